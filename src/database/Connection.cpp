@@ -1,0 +1,174 @@
+#include "Connection.h"
+
+#include "DbError.h"
+#include "SqlFunctions.h"
+#include "Statement.h"
+#include "Transaction.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <QFileInfo>
+
+namespace ovra::db {
+
+Connection::Connection(sqlite3 *db, QString path) : m_db(db), m_path(std::move(path)) {}
+
+Connection::~Connection() { sqlite3_close_v2(m_db); }
+
+std::unique_ptr<Connection> Connection::openWith(const QString &path, const QString &password, int flags)
+{
+    sqlite3 *db = nullptr;
+    const QByteArray file = path.toUtf8();
+    int rc = sqlite3_open_v2(file.constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close_v2(db);
+        throw DbError(message, rc);
+    }
+    std::unique_ptr<Connection> connection(new Connection(db, path));
+    const QByteArray key = password.toUtf8();
+    rc = sqlite3_key(db, key.constData(), int(key.size()));
+    if (rc != SQLITE_OK)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(db)), rc);
+    // The key is checked on the first page read only: force it now, so a wrong
+    // password or a foreign file fails here and not in some later statement.
+    rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(db)), rc);
+    if (connection->scalar(QStringLiteral("PRAGMA cipher_version")).isNull())
+        throw DbError(QStringLiteral("The database engine is not SQLCipher; refusing to work on an unencrypted engine."),
+                      SQLITE_MISUSE);
+    SqlFunctions::registerOn(db);
+    return connection;
+}
+
+std::unique_ptr<Connection> Connection::open(const QString &path, const QString &password)
+{
+    return openWith(path, password, SQLITE_OPEN_READWRITE);
+}
+
+std::unique_ptr<Connection> Connection::create(const QString &path, const QString &password)
+{
+    if (QFileInfo::exists(path))
+        throw DbError(QStringLiteral("Database '%1' already exists.").arg(path), SQLITE_CANTOPEN);
+    if (password.isEmpty())
+        throw DbError(QStringLiteral("An encrypted database needs a password."), SQLITE_MISUSE);
+    return openWith(path, password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+}
+
+int Connection::exec(const QString &sql, const QVariantMap &params)
+{
+    Statement statement(m_db, sql);
+    statement.bindAll(params);
+    while (statement.step()) {
+    }
+    return sqlite3_changes(m_db);
+}
+
+void Connection::execScript(const QString &sql)
+{
+    char *error = nullptr;
+    const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error);
+    if (rc != SQLITE_OK) {
+        const QString message = error ? QString::fromUtf8(error) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_free(error);
+        throw DbError(message, rc);
+    }
+}
+
+QVariant Connection::scalar(const QString &sql, const QVariantMap &params)
+{
+    Statement statement(m_db, sql);
+    statement.bindAll(params);
+    if (!statement.step())
+        return {};
+    return statement.value(0);
+}
+
+qint64 Connection::lastInsertId() const { return sqlite3_last_insert_rowid(m_db); }
+
+bool Connection::inTransaction() const { return sqlite3_get_autocommit(m_db) == 0; }
+
+QString Connection::quoteIdentifier(const QString &name)
+{
+    QString quoted = name;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QStringList Connection::tableColumns(const QString &table)
+{
+    Statement statement(m_db, QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(table)));
+    QStringList columns;
+    while (statement.step())
+        columns << statement.value(1).toString();
+    return columns;
+}
+
+bool Connection::tableExists(const QString &table)
+{
+    return !scalar(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table','view') AND name = :N"),
+                   {{QStringLiteral("N"), table}})
+                .isNull();
+}
+
+QString Connection::createTableStatement(const QString &table)
+{
+    const QVariant sql = scalar(QStringLiteral("SELECT sql FROM main.sqlite_master WHERE type='table' AND name = :N"),
+                                {{QStringLiteral("N"), table}});
+    if (sql.isNull())
+        throw DbError(QStringLiteral("no such table: %1").arg(table), SQLITE_ERROR);
+    return sql.toString();
+}
+
+void Connection::copyRowsToFile(const QString &selectSql, const QVariantMap &params, const QString &file,
+                                const QString &password, const QString &targetTable,
+                                const QString &definitionTable)
+{
+    if (password.isEmpty()) // an empty key would attach a clear file
+        throw DbError(QStringLiteral("An encrypted database needs a password."), SQLITE_MISUSE);
+    const QString schema = QStringLiteral("ovra_copy_target");
+    const QString target = schema + QLatin1Char('.') + quoteIdentifier(targetTable);
+
+    // the shape of the result, learnt before anything is attached
+    QStringList names;
+    QStringList definitions;
+    {
+        Statement probe(m_db, selectSql);
+        for (int i = 0; i < probe.columnCount(); ++i) {
+            names << quoteIdentifier(probe.columnName(i));
+            definitions << names.last() + QLatin1Char(' ') + probe.columnDeclType(i);
+        }
+    }
+    QString create;
+    if (!definitionTable.isEmpty()) {
+        const QString source = createTableStatement(definitionTable);
+        create = QStringLiteral("CREATE TABLE ") + target + source.mid(source.indexOf(QLatin1Char('(')));
+    } else {
+        create = QStringLiteral("CREATE TABLE ") + target + QLatin1Char('(') + definitions.join(QLatin1Char(',')) +
+                 QLatin1Char(')');
+    }
+
+    // attached files inherit this connection's open flags, which never create
+    if (!QFileInfo::exists(file))
+        Connection::create(file, password);
+    {
+        Statement attach(m_db, QStringLiteral("ATTACH DATABASE :FILE AS ") + schema + QStringLiteral(" KEY :KEY"));
+        attach.bindAll({{QStringLiteral("FILE"), file}, {QStringLiteral("KEY"), password}});
+        attach.step();
+    }
+    try {
+        Transaction transaction(*this);
+        execScript(create);
+        exec(QStringLiteral("INSERT INTO ") + target + QLatin1Char('(') + names.join(QLatin1Char(',')) +
+                 QStringLiteral(") ") + selectSql,
+             params);
+        transaction.commit();
+    } catch (...) {
+        sqlite3_exec(m_db, "DETACH DATABASE ovra_copy_target", nullptr, nullptr, nullptr);
+        throw;
+    }
+    execScript(QStringLiteral("DETACH DATABASE ") + schema);
+}
+
+} // namespace ovra::db

@@ -1,0 +1,65 @@
+#pragma once
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <memory>
+
+struct sqlite3;
+
+namespace ovra::db {
+
+// One open, encrypted database file. Refuses to work on an engine that is
+// not SQLCipher, because plain SQLite would silently write clear files.
+class Connection {
+public:
+    // Opens an existing file. A missing file, a wrong password and a foreign
+    // file all fail with the engine's own text.
+    static std::unique_ptr<Connection> open(const QString &path, const QString &password);
+    // Creates a new, empty encrypted file; fails when the file already exists.
+    static std::unique_ptr<Connection> create(const QString &path, const QString &password);
+
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    const QString &path() const { return m_path; }
+
+    // One statement with named parameters (":NAME", keys without the colon).
+    // Returns the number of rows changed.
+    int exec(const QString &sql, const QVariantMap &params = {});
+    // Several statements without parameters (schema scripts).
+    void execScript(const QString &sql);
+    // The first column of the first row, or a null value.
+    QVariant scalar(const QString &sql, const QVariantMap &params = {});
+
+    qint64 lastInsertId() const;
+    bool inTransaction() const;
+
+    // Copies the rows of `selectSql` into a new table `targetTable` of another
+    // encrypted file, which is created when it does not exist. The new table
+    // takes the column definitions of `definitionTable` when given (sizes,
+    // keys and defaults travel along), otherwise the declared types of the
+    // result columns. The file is attached with its key bound, never without.
+    void copyRowsToFile(const QString &selectSql, const QVariantMap &params, const QString &file,
+                        const QString &password, const QString &targetTable,
+                        const QString &definitionTable = {});
+
+    // Names of a table's columns in their order, and whether it exists.
+    QStringList tableColumns(const QString &table);
+    bool tableExists(const QString &table);
+
+    sqlite3 *handle() const { return m_db; }
+
+    static QString quoteIdentifier(const QString &name);
+
+private:
+    Connection(sqlite3 *db, QString path);
+    static std::unique_ptr<Connection> openWith(const QString &path, const QString &password, int flags);
+    QString createTableStatement(const QString &table);
+
+    sqlite3 *m_db;
+    QString m_path;
+};
+
+} // namespace ovra::db

@@ -1,0 +1,44 @@
+#pragma once
+#include <QString>
+#include <QVariant>
+
+#include <vector>
+
+namespace ovra::db {
+
+class Connection;
+
+struct SchemaColumn {
+    QString name;
+    QString type; // auto, int, text, fixed, datetime, memo, blob
+    int size = 0; // for text(n) and fixed(n); 0 when not fixed
+    bool key = false;
+    bool required = false;
+    QVariant defaultValue;
+};
+
+struct SchemaTable {
+    QString name;
+    std::vector<SchemaColumn> columns;
+    const SchemaColumn *column(const QString &name) const;
+};
+
+// The tables of our databases, read from their readable source
+// (`table <name>` followed by `<column> <type> [key] [req] [default '<text>']`)
+// and turned into the engine's statements: sizes enforced by CHECK
+// constraints named after the column, text compared without ASCII case.
+class Schema {
+public:
+    static Schema parse(const QString &source); // fails with the line number
+    static Schema fromFile(const QString &path);
+
+    const std::vector<SchemaTable> &tables() const { return m_tables; }
+    const SchemaTable *table(const QString &name) const;
+    QString createStatement(const SchemaTable &table) const;
+    void createIn(Connection &connection) const;
+
+private:
+    std::vector<SchemaTable> m_tables;
+};
+
+} // namespace ovra::db

@@ -1,0 +1,43 @@
+#include "Transaction.h"
+
+#include "Connection.h"
+
+#include <atomic>
+
+namespace ovra::db {
+
+static QString nextSavepointName()
+{
+    static std::atomic<unsigned> counter{0};
+    return QStringLiteral("sp%1").arg(++counter);
+}
+
+Transaction::Transaction(Connection &connection) : m_connection(connection), m_name(nextSavepointName())
+{
+    m_connection.execScript(QStringLiteral("SAVEPOINT ") + m_name);
+}
+
+Transaction::~Transaction()
+{
+    if (m_open) {
+        try {
+            rollback();
+        } catch (...) {
+            // the connection reports the failure of the statement itself
+        }
+    }
+}
+
+void Transaction::commit()
+{
+    m_connection.execScript(QStringLiteral("RELEASE ") + m_name);
+    m_open = false;
+}
+
+void Transaction::rollback()
+{
+    m_open = false;
+    m_connection.execScript(QStringLiteral("ROLLBACK TO ") + m_name + QStringLiteral("; RELEASE ") + m_name);
+}
+
+} // namespace ovra::db

@@ -1,0 +1,24 @@
+#include "InstallationConfig.h"
+
+#include <QDir>
+#include <QSettings>
+
+namespace ovra::shell {
+
+namespace {
+// The value every installation had before the password became a setting;
+// packages from other installations are encrypted with it.
+const char *const kDefaultPassword = "482915";
+} // namespace
+
+QString InstallationConfig::fileName() { return QStringLiteral("ovra.ini"); }
+
+InstallationConfig::InstallationConfig(const QString &folder)
+{
+    const QSettings settings(QDir(folder).filePath(fileName()), QSettings::IniFormat);
+    m_password = settings.value(QStringLiteral("database/password"), QString::fromLatin1(kDefaultPassword)).toString();
+    if (m_password.isEmpty())
+        m_password = QString::fromLatin1(kDefaultPassword); // an empty key would mean a clear file
+}
+
+} // namespace ovra::shell

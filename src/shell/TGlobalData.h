@@ -1,0 +1,63 @@
+#pragma once
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+namespace ovra::db {
+class Connection;
+class RecordSet;
+} // namespace ovra::db
+
+namespace ovra::shell {
+
+// The one connection to the local database, the shared lookup lists every
+// page binds to, the scratch query and the settings store. Lives for the
+// whole run; pages reach it through instance().
+class TGlobalData : public QObject {
+    Q_OBJECT
+public:
+    TGlobalData();
+    ~TGlobalData() override;
+
+    static TGlobalData *instance();
+    static QString applicationTitle();
+    static QString defaultDatabasePath(); // "ovra2019.mdb" beside the executable
+
+    // Opens the database and then the lookup lists in their order. A failure
+    // is thrown with the engine's text; the lists after a failing one stay
+    // closed.
+    void open(const QString &databasePath, const QString &password);
+    bool isOpen() const { return m_connection != nullptr; }
+    db::Connection &connection() const;
+
+    // Settings of the table 下发系统设置. A key without a row reads as the
+    // empty text; writing it does nothing, as the set of keys is delivered.
+    QString ReadSetting(const QString &key);
+    void WriteSetting(const QString &key, const QString &value);
+
+    db::RecordSet *QueryValidDepartment = nullptr;
+    db::RecordSet *QueryNation = nullptr;
+    db::RecordSet *QueryProvince = nullptr;
+    db::RecordSet *QueryProfTitle = nullptr;
+    db::RecordSet *QuerySchoolLevel = nullptr;
+    db::RecordSet *QueryDegree = nullptr;
+    db::RecordSet *QueryDictParty = nullptr;
+    db::RecordSet *QueryCompanyType = nullptr;
+    db::RecordSet *QueryIndustryType = nullptr;
+    db::RecordSet *QueryMinistriesType = nullptr;
+    db::RecordSet *QueryAllDepartment = nullptr;
+    db::RecordSet *QueryAcad = nullptr;
+    db::RecordSet *QueryHighProfTitle = nullptr;
+    db::RecordSet *QueryCountry = nullptr;
+    db::RecordSet *QuerySetup = nullptr;
+    db::RecordSet *QueryTemp = nullptr; // ad-hoc statements of the pages, opened on demand
+
+private:
+    db::RecordSet *lookup(const QString &sql, bool readOnly);
+    void releaseQueries();
+
+    std::unique_ptr<db::Connection> m_connection;
+};
+
+} // namespace ovra::shell

@@ -1,0 +1,122 @@
+#include "DatabaseBuilder.h"
+
+#include "Connection.h"
+#include "DbError.h"
+#include "Schema.h"
+#include "Transaction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace ovra::tools {
+
+using db::DbError;
+
+DatabaseBuilder::DatabaseBuilder(QString schemaDir, QStringList rowDirs)
+    : m_schemaDir(std::move(schemaDir)), m_rowDirs(std::move(rowDirs))
+{
+}
+
+static QString readText(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw DbError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+    return QString::fromUtf8(file.readAll());
+}
+
+static QVariant cell(const QString &text, const db::SchemaColumn *column, const QString &baseDir)
+{
+    if (text.isEmpty())
+        return {};
+    if (text == QLatin1String("\"\""))
+        return QString();
+    if (text.startsWith(QLatin1String("@file:"))) {
+        QFile file(QDir(baseDir).filePath(text.mid(6)));
+        if (!file.open(QIODevice::ReadOnly))
+            throw DbError(QStringLiteral("Cannot read %1: %2").arg(file.fileName(), file.errorString()));
+        return file.readAll();
+    }
+    if (column && (column->type == QLatin1String("int") || column->type == QLatin1String("auto"))) {
+        bool ok = false;
+        const qlonglong n = text.toLongLong(&ok);
+        if (!ok)
+            throw DbError(QStringLiteral("%1: '%2' is not an integer").arg(column->name, text));
+        return n;
+    }
+    return text;
+}
+
+static void loadRows(db::Connection &connection, const db::Schema &schema, const QString &path)
+{
+    const QString table = QFileInfo(path).completeBaseName();
+    const db::SchemaTable *definition = schema.table(table);
+    if (!definition)
+        throw DbError(QStringLiteral("%1: no table %2 in the schema").arg(path, table));
+    QStringList lines = readText(path).split(QLatin1Char('\n'));
+    while (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    if (lines.isEmpty())
+        return;
+    const QStringList header = lines.takeFirst().split(QLatin1Char('\t'));
+    QStringList names, holders;
+    for (int i = 0; i < header.size(); ++i) {
+        if (!definition->column(header[i]))
+            throw DbError(QStringLiteral("%1: no column %2 in table %3").arg(path, header[i], table));
+        names << db::Connection::quoteIdentifier(header[i]);
+        holders << QStringLiteral(":c%1").arg(i);
+    }
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(db::Connection::quoteIdentifier(table), names.join(QLatin1Char(',')),
+                                 holders.join(QLatin1Char(',')));
+    const QString baseDir = QFileInfo(path).absolutePath();
+    for (int n = 0; n < lines.size(); ++n) {
+        const QStringList fields = lines[n].split(QLatin1Char('\t'));
+        if (fields.size() != header.size())
+            throw DbError(QStringLiteral("%1 line %2: %3 fields, expected %4")
+                              .arg(path)
+                              .arg(n + 2)
+                              .arg(fields.size())
+                              .arg(header.size()));
+        QVariantMap params;
+        for (int i = 0; i < fields.size(); ++i)
+            params.insert(QStringLiteral("c%1").arg(i), cell(fields[i], definition->column(header[i]), baseDir));
+        try {
+            connection.exec(sql, params);
+        } catch (const DbError &e) {
+            throw DbError(QStringLiteral("%1 line %2: %3").arg(path).arg(n + 2).arg(e.message()));
+        }
+    }
+}
+
+void DatabaseBuilder::build(const QString &outPath, const QString &password) const
+{
+    const db::Schema schema = db::Schema::fromFile(QDir(m_schemaDir).filePath(QStringLiteral("tables.txt")));
+    const QString views = readText(QDir(m_schemaDir).filePath(QStringLiteral("views.sql")));
+
+    const QString partial = outPath + QStringLiteral(".part");
+    QFile::remove(partial);
+    try {
+        auto connection = db::Connection::create(partial, password);
+        schema.createIn(*connection);
+        {
+            db::Transaction transaction(*connection);
+            connection->execScript(views);
+            for (const QString &dir : m_rowDirs) {
+                const QStringList files = QDir(dir).entryList({QStringLiteral("*.tsv")}, QDir::Files, QDir::Name);
+                for (const QString &file : files)
+                    loadRows(*connection, schema, QDir(dir).filePath(file));
+            }
+            transaction.commit();
+        }
+    } catch (...) {
+        QFile::remove(partial);
+        throw;
+    }
+    QFile::remove(outPath);
+    if (!QFile::rename(partial, outPath))
+        throw DbError(QStringLiteral("Cannot move %1 to %2").arg(partial, outPath));
+}
+
+} // namespace ovra::tools

@@ -1,0 +1,21 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+namespace ovra::tools {
+
+// Builds a database file from readable sources: the schema text, the views
+// and one tab-separated file per table (first line the column names, an
+// empty field null, `""` the empty text, `@file:<path>` a file's bytes).
+// The file is written under a temporary name and renamed when complete.
+class DatabaseBuilder {
+public:
+    DatabaseBuilder(QString schemaDir, QStringList rowDirs);
+    void build(const QString &outPath, const QString &password) const;
+
+private:
+    QString m_schemaDir;
+    QStringList m_rowDirs;
+};
+
+} // namespace ovra::tools
