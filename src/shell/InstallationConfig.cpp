@@ -17,6 +17,8 @@ InstallationConfig::InstallationConfig(const QString &folder)
 {
     const QSettings settings(QDir(folder).filePath(fileName()), QSettings::IniFormat);
     m_password = settings.value(QStringLiteral("database/password"), QString::fromLatin1(kDefaultPassword)).toString();
+    m_address = settings.value(QStringLiteral("office/address"), QStringLiteral("澄川市明理路 8 号")).toString();
+    m_postcode = settings.value(QStringLiteral("office/postcode"), QStringLiteral("100871")).toString();
     if (m_password.isEmpty())
         m_password = QString::fromLatin1(kDefaultPassword); // an empty key would mean a clear file
 }

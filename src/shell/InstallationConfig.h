@@ -11,10 +11,15 @@ class InstallationConfig {
 public:
     explicit InstallationConfig(const QString &folder);
     const QString &databasePassword() const { return m_password; }
+    // the election office shown under the navigation bar ([office] address, postcode)
+    const QString &officeAddress() const { return m_address; }
+    const QString &officePostalCode() const { return m_postcode; }
     static QString fileName();
 
 private:
     QString m_password;
+    QString m_address;
+    QString m_postcode;
 };
 
 } // namespace ovra::shell

@@ -1,0 +1,28 @@
+#include "PageCatalog.h"
+
+#include "PageRegistry.h"
+#include "TPageIndex.h"
+#include "TPageSetup.h"
+
+namespace ovra::app {
+
+using shell::PageRegistry;
+using shell::TBasePage;
+using shell::TPageUsage;
+
+void PageCatalog::registerAll()
+{
+    const auto any = shell::TPageUsages(TPageUsage::puAny);
+    const auto index = &TBasePage::create<shell::TPageIndex>;
+    PageRegistry::clear();
+    PageRegistry::RegisterPage(QStringLiteral("TOP"), QString(), QStringLiteral("首页"), index, -1, any, 0);
+    PageRegistry::RegisterPage(QStringLiteral("候选人提名"), QStringLiteral("TOP"), QStringLiteral("候选人提名"), index, -1, any, 0);
+    PageRegistry::RegisterPage(QStringLiteral("提名管理"), QStringLiteral("TOP"), QStringLiteral("提名管理"), index, -1, any, 0);
+    PageRegistry::RegisterPage(QStringLiteral("打印功能"), QStringLiteral("TOP"), QStringLiteral("打印功能"), index, -1, any, 0);
+    PageRegistry::RegisterPage(QStringLiteral("系统功能"), QStringLiteral("TOP"), QStringLiteral("数据交互"), index, -1, any, 0);
+    // The pages of the later waves join here in their places as they are built.
+    PageRegistry::RegisterPage(QStringLiteral("系统设置"), QStringLiteral("候选人提名"), QStringLiteral("提名设置"),
+                               &TBasePage::create<management::TPageSetup>, 3, any, 0);
+}
+
+} // namespace ovra::app

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace ovra::app {
+
+// Enters every page that exists into the registry, groups first, in the
+// order of the navigation bar.
+class PageCatalog {
+public:
+    static void registerAll();
+};
+
+} // namespace ovra::app

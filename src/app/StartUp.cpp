@@ -1,0 +1,89 @@
+#include "StartUp.h"
+
+#include "ChineseEnvironment.h"
+#include "Dialogs.h"
+#include "InstallationConfig.h"
+#include "MainWindowList.h"
+#include "PageCatalog.h"
+#include "PageRegistry.h"
+#include "TFormMain.h"
+#include "TFormSplash.h"
+#include "TGlobalData.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace ovra::app {
+
+namespace {
+
+// OVRA_STARTUP_PROBE=1: report the start-up milestones on stdout and end, for
+// the start-up benchmark.
+void probe(const char *milestone)
+{
+    if (qEnvironmentVariableIsSet("OVRA_STARTUP_PROBE")) {
+        std::printf("%s\n", milestone);
+        std::fflush(stdout);
+    }
+}
+
+} // namespace
+
+int StartUp::run(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false); // the splash decides when the program ends
+    widgets::ChineseEnvironment::install(app);
+    const QString title = shell::TGlobalData::applicationTitle();
+    widgets::Dialogs::setTitle(title);
+
+    QCommandLineParser parser;
+    parser.addOption({QStringLiteral("database"), QStringLiteral("另一个数据库文件"), QStringLiteral("file")});
+    parser.process(app);
+
+    auto splash = std::make_unique<shell::TFormSplash>();
+    splash->show();
+    splash->repaint();
+    QApplication::processEvents();
+    probe("splash");
+
+    shell::TGlobalData data;
+    try {
+        const shell::InstallationConfig config(QCoreApplication::applicationDirPath());
+        const QString path = parser.isSet(QStringLiteral("database")) ? parser.value(QStringLiteral("database"))
+                                                                      : shell::TGlobalData::defaultDatabasePath();
+        data.open(path, config.databasePassword());
+    } catch (const std::exception &e) {
+        // Without its database nothing in the program can work: say why and end.
+        splash->hide();
+        widgets::Dialogs::error(QString::fromUtf8(e.what()));
+        return 1;
+    }
+    probe("ready");
+    if (qEnvironmentVariableIsSet("OVRA_STARTUP_PROBE"))
+        return 0;
+
+    PageCatalog::registerAll();
+    auto *main = new shell::TFormMain;
+    QObject::connect(main, &shell::TFormMain::applicationEndRequested, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    QObject::connect(main, &shell::TFormMain::splashRequested, splash.get(), [s = splash.get()] {
+        s->showPledge();
+        s->show();
+        s->raise();
+    });
+    QObject::connect(splash.get(), &shell::TFormSplash::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+
+    const int result = app.exec();
+    for (const auto &w : shell::MainWindowList::windows())
+        delete w.data();
+    shell::MainWindowList::windows().clear();
+    shell::PageRegistry::clear();
+    return result;
+}
+
+} // namespace ovra::app

@@ -1,0 +1,193 @@
+#include "TFormSplash.h"
+
+#include "DateEditTexts.h"
+#include "MainWindowList.h"
+#include "PledgePicture.h"
+#include "TGlobalData.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QSvgRenderer>
+#include <QVBoxLayout>
+
+static void initSplashResources() { Q_INIT_RESOURCE(shell); }
+
+namespace ovra::shell {
+
+namespace {
+TFormSplash *g_splash = nullptr;
+
+QPixmap splashPicture(QSize size)
+{
+    initSplashResources();
+    QSvgRenderer renderer(QStringLiteral(":/splash.svg"));
+    QPixmap pixmap(size);
+    pixmap.fill(Qt::white);
+    QPainter painter(&pixmap);
+    renderer.render(&painter);
+    return pixmap;
+}
+
+QFont pledgeFont(bool bold, const QString &family = QString())
+{
+    QFont font = family.isEmpty() ? QFont() : QFont(family);
+    font.setPixelSize(19);
+    font.setBold(bold);
+    return font;
+}
+
+void centre(QWidget *w)
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        w->move(screen->availableGeometry().center() - w->rect().center());
+}
+} // namespace
+
+TFormSplash::TFormSplash() : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+{
+    // FormCreate
+    g_splash = this;
+    setWindowTitle(TGlobalData::applicationTitle());
+    MainWindowList::windows().clear();
+    widgets::DateEditTexts::today = QStringLiteral("今天");
+    widgets::DateEditTexts::clear = QStringLiteral("清空");
+    widgets::DateEditTexts::invalidDate = QStringLiteral("您输入日期不正确");
+
+    auto *stack = new QStackedLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    Image1 = new QLabel(this);
+    Image1->setScaledContents(true);
+    Image1->setPixmap(splashPicture(QSize(573, 365)));
+    Image1->installEventFilter(this);
+    stack->addWidget(Image1);
+
+    dxLayoutControl1 = new QScrollArea(this);
+    dxLayoutControl1->setWidgetResizable(true);
+    auto *view = new QWidget(dxLayoutControl1);
+    auto *column = new QVBoxLayout(view);
+    column->setContentsMargins(16, 16, 16, 16);
+    cxImage1 = new QLabel(view);
+    cxImage1->setPixmap(QPixmap::fromImage(PledgePicture::render(PledgePicture::text())));
+    cxImage1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    cxImage1->setLineWidth(2);
+    cxImage1->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    column->addWidget(cxImage1, 0, Qt::AlignHCenter);
+    cxCheckBox1 = new QCheckBox(QStringLiteral("本人已阅读以上内容,并愿意遵守相关规定。"), view);
+    cxCheckBox1->setFont(pledgeFont(true));
+    cxCheckBox1->setChecked(true);
+    column->addWidget(cxCheckBox1);
+    cxLabel1 = new QLabel(QStringLiteral("（请被提名人阅读后打印该页，并签字确认。该签字页与提名书一并提交）"), view);
+    cxLabel1->setFont(pledgeFont(false));
+    cxLabel1->setWordWrap(true);
+    column->addWidget(cxLabel1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    cxButtonOK = new QPushButton(QStringLiteral("确定"), view);
+    cxButtonOK->setFont(pledgeFont(true, QStringLiteral("宋体")));
+    cxButtonOK->setMinimumSize(120, 40);
+    buttons->addWidget(cxButtonOK);
+    // 打印 joins here with the printing of the pledge
+    buttons->addStretch(1);
+    column->addLayout(buttons);
+    dxLayoutControl1->setWidget(view);
+    stack->addWidget(dxLayoutControl1);
+    stack->setCurrentWidget(Image1);
+
+    connect(cxCheckBox1, &QCheckBox::toggled, cxButtonOK, &QPushButton::setEnabled);
+    connect(cxButtonOK, &QPushButton::clicked, this, &TFormSplash::cxButtonOKClick);
+
+    TimerSplash.setInterval(3000);
+    TimerSplash.setSingleShot(true);
+    connect(&TimerSplash, &QTimer::timeout, this, &TFormSplash::showPledge);
+    TimerSplash.start();
+    TimerClose.setInterval(1000);
+    connect(&TimerClose, &QTimer::timeout, this, &TFormSplash::TimerCloseTimer);
+
+    resize(573, 365);
+    centre(this);
+}
+
+TFormSplash::~TFormSplash()
+{
+    if (g_splash == this)
+        g_splash = nullptr;
+}
+
+TFormSplash *TFormSplash::instance() { return g_splash; }
+
+bool TFormSplash::pledgeShown() const
+{
+    return static_cast<QStackedLayout *>(layout())->currentWidget() == dxLayoutControl1;
+}
+
+void TFormSplash::showPledge()
+{
+    static_cast<QStackedLayout *>(layout())->setCurrentWidget(dxLayoutControl1);
+    resize(800, 500);
+    centre(this);
+    TimerSplash.stop();
+}
+
+void TFormSplash::cxButtonOKClick()
+{
+    QWidget *main = nullptr;
+    for (const auto &w : MainWindowList::windows())
+        if (w) {
+            main = w;
+            break;
+        }
+    if (!main)
+        return;
+    hide();
+    main->show();
+    main->raise();
+    main->activateWindow();
+}
+
+void TFormSplash::TimerCloseTimer()
+{
+    auto &windows = MainWindowList::windows();
+    QList<QPointer<QWidget>> visible;
+    for (const auto &w : windows) {
+        if (w && w->isVisible())
+            visible.append(w);
+        else if (w)
+            w->deleteLater();
+    }
+    windows = visible;
+    if (windows.isEmpty())
+        close();
+}
+
+void TFormSplash::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    TimerSplash.stop();
+    TimerClose.start();
+}
+
+void TFormSplash::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    TimerClose.stop();
+    emit closed();
+}
+
+bool TFormSplash::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Image1 && event->type() == QEvent::MouseButtonPress) {
+        showPledge();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace ovra::shell

@@ -1,0 +1,52 @@
+#pragma once
+#include <QTimer>
+#include <QWidget>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+
+namespace ovra::shell {
+
+// The first window: the splash picture, then the discipline pledge that must
+// be confirmed before the main window shows. Watches the main windows and
+// closes, ending the program, when none is left.
+class TFormSplash : public QWidget {
+    Q_OBJECT
+public:
+    TFormSplash();
+    ~TFormSplash() override;
+
+    static TFormSplash *instance();
+
+    void showPledge(); // TimerSplashTimer / Image1Click
+    bool pledgeShown() const;
+    void cxButtonOKClick();
+    void TimerCloseTimer();
+
+    QCheckBox *checkBox() const { return cxCheckBox1; }
+    QPushButton *okButton() const { return cxButtonOK; }
+    QTimer &splashTimer() { return TimerSplash; }
+    QTimer &closeTimer() { return TimerClose; }
+
+signals:
+    void closed(); // the program ends
+
+protected:
+    void hideEvent(QHideEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QLabel *Image1;
+    QScrollArea *dxLayoutControl1;
+    QLabel *cxImage1;
+    QCheckBox *cxCheckBox1;
+    QLabel *cxLabel1;
+    QPushButton *cxButtonOK;
+    QTimer TimerSplash;
+    QTimer TimerClose;
+};
+
+} // namespace ovra::shell

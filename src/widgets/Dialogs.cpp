@@ -1,0 +1,113 @@
+#include "Dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace ovra::widgets {
+
+namespace {
+struct State {
+    QString title;
+    bool testMode = false;
+    std::deque<bool> answers;
+    std::deque<QString> fileNames;
+    std::vector<Dialogs::Shown> shown;
+};
+State &state()
+{
+    static State s;
+    return s;
+}
+QWidget *parentOr(QWidget *parent) { return parent ? parent->window() : QApplication::activeWindow(); }
+} // namespace
+
+void Dialogs::setTitle(const QString &title) { state().title = title; }
+const QString &Dialogs::title() { return state().title; }
+
+void Dialogs::show(Kind kind, const QString &text, QWidget *parent)
+{
+    if (state().testMode) {
+        state().shown.push_back({kind, text});
+        return;
+    }
+    switch (kind) {
+    case Kind::Error:
+        QMessageBox::critical(parentOr(parent), title(), text);
+        break;
+    case Kind::Warning:
+        QMessageBox::warning(parentOr(parent), title(), text);
+        break;
+    default:
+        QMessageBox::information(parentOr(parent), title(), text);
+        break;
+    }
+}
+
+void Dialogs::error(const QString &text, QWidget *parent) { show(Kind::Error, text, parent); }
+void Dialogs::warning(const QString &text, QWidget *parent) { show(Kind::Warning, text, parent); }
+void Dialogs::information(const QString &text, QWidget *parent) { show(Kind::Information, text, parent); }
+
+bool Dialogs::question(const QString &text, QWidget *parent)
+{
+    if (state().testMode) {
+        state().shown.push_back({Kind::Question, text});
+        if (state().answers.empty())
+            return false; // an unexpected question is declined and shows up in shown()
+        const bool yes = state().answers.front();
+        state().answers.pop_front();
+        return yes;
+    }
+    return QMessageBox::warning(parentOr(parent), title(), text, QMessageBox::Yes | QMessageBox::No,
+                                QMessageBox::No) == QMessageBox::Yes;
+}
+
+QString Dialogs::openFileName(const QString &caption, const QString &filter, QWidget *parent)
+{
+    if (state().testMode) {
+        if (state().fileNames.empty())
+            return {};
+        const QString name = state().fileNames.front();
+        state().fileNames.pop_front();
+        return name;
+    }
+    return QFileDialog::getOpenFileName(parentOr(parent), caption, QString(), filter);
+}
+
+QString Dialogs::saveFileName(const QString &caption, const QString &suggested, const QString &filter, QWidget *parent)
+{
+    if (state().testMode) {
+        if (state().fileNames.empty())
+            return {};
+        const QString name = state().fileNames.front();
+        state().fileNames.pop_front();
+        return name;
+    }
+    return QFileDialog::getSaveFileName(parentOr(parent), caption, suggested, filter);
+}
+
+void Dialogs::setTestMode(bool on) { state().testMode = on; }
+bool Dialogs::testMode() { return state().testMode; }
+void Dialogs::queueAnswer(bool yes) { state().answers.push_back(yes); }
+void Dialogs::queueFileName(const QString &name) { state().fileNames.push_back(name); }
+const std::vector<Dialogs::Shown> &Dialogs::shown() { return state().shown; }
+
+QStringList Dialogs::shownTexts(Kind kind)
+{
+    QStringList texts;
+    for (const auto &s : state().shown)
+        if (s.kind == kind)
+            texts << s.text;
+    return texts;
+}
+
+void Dialogs::clearShown()
+{
+    state().shown.clear();
+    state().answers.clear();
+    state().fileNames.clear();
+}
+
+int Dialogs::pendingAnswers() { return int(state().answers.size()); }
+
+} // namespace ovra::widgets

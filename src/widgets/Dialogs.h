@@ -1,0 +1,50 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <vector>
+
+class QWidget;
+
+namespace ovra::widgets {
+
+// Every message box and file dialog of the program, with the application
+// title as caption. In test mode nothing is shown: answers and file names
+// come from queues a test fills, and what would have been shown is recorded.
+class Dialogs {
+public:
+    enum class Kind { Error, Warning, Information, Question };
+    struct Shown {
+        Kind kind;
+        QString text;
+    };
+
+    static void setTitle(const QString &title);
+    static const QString &title();
+
+    static void error(const QString &text, QWidget *parent = nullptr);
+    static void warning(const QString &text, QWidget *parent = nullptr);
+    static void information(const QString &text, QWidget *parent = nullptr);
+    // Yes/No with the warning icon; true for Yes
+    static bool question(const QString &text, QWidget *parent = nullptr);
+    // empty when the user cancels
+    static QString openFileName(const QString &caption, const QString &filter, QWidget *parent = nullptr);
+    static QString saveFileName(const QString &caption, const QString &suggested, const QString &filter,
+                                QWidget *parent = nullptr);
+
+    // --- test seams
+    static void setTestMode(bool on);
+    static bool testMode();
+    static void queueAnswer(bool yes);
+    static void queueFileName(const QString &name);
+    static const std::vector<Shown> &shown();
+    static QStringList shownTexts(Kind kind);
+    static void clearShown();
+    static int pendingAnswers();
+
+private:
+    static void show(Kind kind, const QString &text, QWidget *parent);
+};
+
+} // namespace ovra::widgets

@@ -1,0 +1,92 @@
+#include "NavigationBar.h"
+
+#include "IconLists.h"
+
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace ovra::widgets {
+
+NavigationBar::NavigationBar(QWidget *parent) : QWidget(parent)
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFrameShape(QFrame::StyledPanel);
+    auto *content = new QWidget(scroll);
+    content->setObjectName(QStringLiteral("navContent"));
+    m_column = new QVBoxLayout(content);
+    m_column->setContentsMargins(2, 2, 2, 2);
+    m_column->setSpacing(2);
+    m_column->addStretch(1);
+    scroll->setWidget(content);
+    outer->addWidget(scroll);
+    setStyleSheet(QStringLiteral(
+        "#navContent { background: #eef2f8; }"
+        "QToolButton[navHeader=\"true\"] { background: qlineargradient(x1:0,y1:0,x2:0,y2:1, stop:0 #dfe8f5, stop:1 #c3d3ea);"
+        " border: 1px solid #9fb4d3; border-radius: 3px; padding: 4px; font-weight: bold; color: #15395f; text-align: left; }"
+        "QToolButton[navItem=\"true\"] { border: none; padding: 4px; color: #1b2a3a; }"
+        "QToolButton[navItem=\"true\"]:hover { background: #d8e4f4; border-radius: 4px; }"
+        "QToolButton[navItem=\"true\"]:disabled { color: #9aa3ad; }"));
+}
+
+int NavigationBar::addGroup(const QString &caption, int tag)
+{
+    auto *header = new QToolButton(this);
+    header->setProperty("navHeader", true);
+    header->setText(caption);
+    header->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    header->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    header->setCheckable(true);
+    header->setChecked(true);
+    auto *body = new QWidget(this);
+    auto *layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 2, 0, 6);
+    layout->setSpacing(2);
+    connect(header, &QToolButton::toggled, body, &QWidget::setVisible);
+    const int index = int(m_groups.size());
+    // before the stretch that keeps the groups at the top
+    m_column->insertWidget(m_column->count() - 1, header);
+    m_column->insertWidget(m_column->count() - 1, body);
+    m_groups.push_back({header, body, layout, tag});
+    return index;
+}
+
+int NavigationBar::addItem(int group, const QString &caption, const QIcon &icon, int tag)
+{
+    Group &g = m_groups.at(size_t(group));
+    auto *button = new QToolButton(g.body);
+    button->setProperty("navItem", true);
+    button->setText(caption);
+    button->setIcon(icon);
+    button->setIconSize(QSize(IconLists::LargeSize, IconLists::LargeSize));
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    button->setAutoRaise(true);
+    g.layout->addWidget(button);
+    const int index = int(m_items.size());
+    m_items.push_back({button, group, tag});
+    connect(button, &QToolButton::clicked, this, [this, tag] { emit linkClicked(tag); });
+    return index;
+}
+
+QString NavigationBar::groupCaption(int group) const { return m_groups.at(size_t(group)).header->text(); }
+int NavigationBar::itemTag(int item) const { return m_items.at(size_t(item)).tag; }
+int NavigationBar::itemGroup(int item) const { return m_items.at(size_t(item)).group; }
+QString NavigationBar::itemCaption(int item) const { return m_items.at(size_t(item)).button->text(); }
+void NavigationBar::setItemEnabled(int item, bool enabled) { m_items.at(size_t(item)).button->setEnabled(enabled); }
+bool NavigationBar::itemEnabled(int item) const { return m_items.at(size_t(item)).button->isEnabled(); }
+QToolButton *NavigationBar::itemButton(int item) const { return m_items.at(size_t(item)).button; }
+
+void NavigationBar::setBarFont(const QFont &font)
+{
+    for (auto &g : m_groups)
+        g.header->setFont(font);
+    for (auto &i : m_items)
+        i.button->setFont(font);
+}
+
+} // namespace ovra::widgets

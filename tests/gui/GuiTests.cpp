@@ -1,0 +1,21 @@
+#include <QObject>
+
+#include <memory>
+#include <vector>
+
+std::unique_ptr<QObject> makeBasePageTest();
+std::unique_ptr<QObject> makeMainWindowTest();
+std::unique_ptr<QObject> makeSetupPageTest();
+std::unique_ptr<QObject> makeSplashTest();
+std::unique_ptr<QObject> makePageTourTest();
+
+std::vector<std::unique_ptr<QObject>> makeGuiTests()
+{
+    std::vector<std::unique_ptr<QObject>> tests;
+    tests.push_back(makeBasePageTest());
+    tests.push_back(makeMainWindowTest());
+    tests.push_back(makeSetupPageTest());
+    tests.push_back(makeSplashTest());
+    tests.push_back(makePageTourTest()); // last: it leaves the screenshots
+    return tests;
+}
