@@ -93,6 +93,7 @@ TFormSplash::TFormSplash() : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Wind
     cxButtonOK = new QPushButton(QStringLiteral("确定"), view);
     cxButtonOK->setFont(pledgeFont(true, QStringLiteral("宋体")));
     cxButtonOK->setMinimumSize(120, 40);
+    cxButtonOK->setAutoDefault(true);
     buttons->addWidget(cxButtonOK);
     // 打印 joins here with the printing of the pledge
     buttons->addStretch(1);
@@ -134,6 +135,7 @@ void TFormSplash::showPledge()
     resize(800, 500);
     centre(this);
     TimerSplash.stop();
+    cxButtonOK->setFocus(); // Enter confirms without scrolling to the button
 }
 
 void TFormSplash::cxButtonOKClick()
