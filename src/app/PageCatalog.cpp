@@ -1,6 +1,8 @@
 #include "PageCatalog.h"
 
 #include "PageRegistry.h"
+#include "TPageCandAdd.h"
+#include "TPageCandList.h"
 #include "TPageIndex.h"
 #include "TPageSetup.h"
 
@@ -20,6 +22,10 @@ void PageCatalog::registerAll()
     PageRegistry::RegisterPage(QStringLiteral("提名管理"), QStringLiteral("TOP"), QStringLiteral("提名管理"), index, -1, any, 0);
     PageRegistry::RegisterPage(QStringLiteral("打印功能"), QStringLiteral("TOP"), QStringLiteral("打印功能"), index, -1, any, 0);
     PageRegistry::RegisterPage(QStringLiteral("系统功能"), QStringLiteral("TOP"), QStringLiteral("数据交互"), index, -1, any, 0);
+    PageRegistry::RegisterPage(QStringLiteral("新增候选人"), QStringLiteral("候选人提名"), QStringLiteral("新增候选人"),
+                               &TBasePage::create<candidates::TPageCandAdd>, 1, any, 0);
+    PageRegistry::RegisterPage(QStringLiteral("候选人列表"), QStringLiteral("候选人提名"), QStringLiteral("候选人列表"),
+                               &TBasePage::create<candidates::TPageCandList>, 0, any, 0);
     // The pages of the later waves join here in their places as they are built.
     PageRegistry::RegisterPage(QStringLiteral("系统设置"), QStringLiteral("候选人提名"), QStringLiteral("提名设置"),
                                &TBasePage::create<management::TPageSetup>, 3, any, 0);

@@ -7,6 +7,7 @@ std::unique_ptr<QObject> makeBasePageTest();
 std::unique_ptr<QObject> makeMainWindowTest();
 std::unique_ptr<QObject> makeSetupPageTest();
 std::unique_ptr<QObject> makeSplashTest();
+std::unique_ptr<QObject> makeCandidatePagesTest();
 std::unique_ptr<QObject> makePageTourTest();
 
 std::vector<std::unique_ptr<QObject>> makeGuiTests()
@@ -16,6 +17,7 @@ std::vector<std::unique_ptr<QObject>> makeGuiTests()
     tests.push_back(makeMainWindowTest());
     tests.push_back(makeSetupPageTest());
     tests.push_back(makeSplashTest());
+    tests.push_back(makeCandidatePagesTest());
     tests.push_back(makePageTourTest()); // last: it leaves the screenshots
     return tests;
 }

@@ -1,0 +1,139 @@
+#include "TPageCandList.h"
+
+#include "Action.h"
+#include "ActionButton.h"
+#include "CandidateWipe.h"
+#include "DBGrid.h"
+#include "Dialogs.h"
+#include "ErrorReporter.h"
+#include "Field.h"
+#include "IconLists.h"
+#include "RecordSet.h"
+#include "TFormMain.h"
+#include "TGlobalData.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace ovra::candidates {
+
+using shell::TGlobalData;
+using widgets::Dialogs;
+using widgets::GridColumn;
+
+TPageCandList::TPageCandList(QWidget *owner, int tag) : TBasePage(owner, tag)
+{
+    TGlobalData *data = TGlobalData::instance();
+    QueryCandList = new db::RecordSet(data->connection(), this);
+    QueryCandList->setSql(QStringLiteral("SELECT *\nFROM 候选人\nWHERE 是否删除='否'"));
+    QueryCandList->setUpdateTable(QStringLiteral("候选人"));
+
+    auto *box = new QGroupBox(QStringLiteral("候选人列表"), this);
+    auto *boxLayout = new QVBoxLayout(box);
+    DBGrid1 = new widgets::DBGrid(box);
+    boxLayout->addWidget(DBGrid1);
+
+    ActionAdd = new widgets::Action(QStringLiteral("新增"), this);
+    ActionAdd->setIcon(widgets::IconLists::small(QStringLiteral("add")));
+    ActionAdd->setExecute([this] { ActionAddExecute(); });
+    ActionEdit = new widgets::Action(QStringLiteral("编辑"), this);
+    ActionEdit->setIcon(widgets::IconLists::small(QStringLiteral("edit")));
+    ActionEdit->setExecute([this] { ActionEditExecute(); });
+    ActionEdit->setUpdate([this] { return ActionEditUpdate(); });
+    ActionDelete = new widgets::Action(QStringLiteral("删除"), this);
+    ActionDelete->setIcon(widgets::IconLists::small(QStringLiteral("delete")));
+    ActionDelete->setExecute([this] { ActionDeleteExecute(); });
+    ActionDelete->setUpdate([this] { return ActionEditUpdate(); });
+
+    cxButtonClear = new QPushButton(widgets::IconLists::small(QStringLiteral("clear")), QStringLiteral("清空数据"), this);
+    btnAdd = new widgets::ActionButton(ActionAdd, this);
+    btnEdit = new widgets::ActionButton(ActionEdit, this);
+    btnDelete = new widgets::ActionButton(ActionDelete, this);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(cxButtonClear);
+    buttons->addStretch(1);
+    buttons->addWidget(btnAdd);
+    buttons->addWidget(btnEdit);
+    buttons->addWidget(btnDelete);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(box, 1);
+    layout->addLayout(buttons);
+
+    connect(cxButtonClear, &QPushButton::clicked, this,
+            [this] { widgets::ErrorReporter::run([this] { cxButtonClearClick(); }, this); });
+    connect(DBGrid1, &widgets::DBGrid::gridDoubleClicked, this,
+            [this] { widgets::ErrorReporter::run([this] { DBGrid1DblClick(); }, this); });
+
+    QueryCandList->open();
+    DBGrid1->setSource(QueryCandList,
+                       {GridColumn::plain(QStringLiteral("姓名"), 10), GridColumn::plain(QStringLiteral("性别")),
+                        GridColumn::plain(QStringLiteral("出生日期"), 10), GridColumn::plain(QStringLiteral("证件类型")),
+                        GridColumn::plain(QStringLiteral("证件号码"), 18),
+                        GridColumn::lookup(QStringLiteral("拟提名学部"), QStringLiteral("拟提名学部ID"),
+                                           data->QueryValidDepartment, QStringLiteral("ID"), QStringLiteral("名称"), 28)});
+    ActionEdit->evaluate();
+    ActionDelete->evaluate();
+}
+
+QPushButton *TPageCandList::addButton() const { return btnAdd; }
+QPushButton *TPageCandList::editButton() const { return btnEdit; }
+
+int TPageCandList::selectedId() const
+{
+    return QueryCandList->isEmpty() ? 0 : int(QueryCandList->field(QStringLiteral("ID")).asInteger());
+}
+
+bool TPageCandList::ActionEditUpdate() const
+{
+    if (QueryCandList->recordCount() == 0)
+        return false;
+    const QWidget *focus = QApplication::focusWidget();
+    return focus && (focus == DBGrid1 || DBGrid1->isAncestorOf(focus) || focus == btnEdit || focus == btnDelete);
+}
+
+void TPageCandList::ActionAddExecute() { shell::TFormMain::instance()->NewPage(QStringLiteral("新增候选人"), 0, false); }
+
+void TPageCandList::ActionEditExecute()
+{
+    shell::TFormMain::instance()->NewPage(QStringLiteral("编辑候选人"), selectedId(), false);
+}
+
+void TPageCandList::DBGrid1DblClick() { ActionEditExecute(); }
+
+void TPageCandList::ActionDeleteExecute()
+{
+    if (Dialogs::question(QStringLiteral("是否确认删除此候选人？"), this)) {
+        QueryCandList->edit();
+        QueryCandList->field(QStringLiteral("是否删除")).setValue(QStringLiteral("是"));
+        try {
+            QueryCandList->post();
+        } catch (...) {
+            QueryCandList->cancel();
+            DBGrid1->setFocus();
+            throw;
+        }
+        QueryCandList->close();
+        QueryCandList->open();
+    }
+    DBGrid1->setFocus();
+}
+
+void TPageCandList::cxButtonClearClick()
+{
+    if (Dialogs::question(QStringLiteral("是否确认清空所有候选人数据？"), this)) {
+        try {
+            CandidateWipe::run(TGlobalData::instance()->connection());
+        } catch (...) {
+            DBGrid1->setFocus();
+            throw;
+        }
+        QueryCandList->close();
+        QueryCandList->open();
+    }
+    DBGrid1->setFocus();
+}
+
+} // namespace ovra::candidates

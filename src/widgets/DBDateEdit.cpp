@@ -1,0 +1,134 @@
+#include "DBDateEdit.h"
+
+#include "DateEditTexts.h"
+#include "FieldLink.h"
+
+#include <QCalendarWidget>
+#include <QDateTime>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace ovra::widgets {
+
+static QDate parseDate(const QString &text)
+{
+    const QString t = text.trimmed();
+    for (const char *f : {"yyyy/MM/dd", "yyyy-MM-dd", "yyyy/M/d", "yyyy-M-d", "yyyyMMdd"}) {
+        const QDate d = QDate::fromString(t, QString::fromLatin1(f));
+        if (d.isValid())
+            return d;
+    }
+    return {};
+}
+
+DBDateEdit::DBDateEdit(QWidget *parent)
+    : QWidget(parent), m_link(new FieldLink(this, [this](const QVariant &v) { show(v); }))
+{
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    m_edit = new QLineEdit(this);
+    m_edit->setPlaceholderText(QStringLiteral("年/月/日"));
+    m_button = new QToolButton(this);
+    m_button->setArrowType(Qt::DownArrow);
+    m_button->setFocusPolicy(Qt::NoFocus);
+    row->addWidget(m_edit, 1);
+    row->addWidget(m_button);
+    setFocusProxy(m_edit);
+
+    m_popup = new QFrame(this, Qt::Popup);
+    m_popup->setFrameShape(QFrame::StyledPanel);
+    auto *column = new QVBoxLayout(m_popup);
+    column->setContentsMargins(2, 2, 2, 2);
+    m_calendar = new QCalendarWidget(m_popup);
+    m_calendar->setGridVisible(true);
+    column->addWidget(m_calendar);
+    auto *buttons = new QHBoxLayout;
+    m_today = new QPushButton(DateEditTexts::today, m_popup);
+    m_clear = new QPushButton(DateEditTexts::clear, m_popup);
+    buttons->addWidget(m_today);
+    buttons->addStretch(1);
+    buttons->addWidget(m_clear);
+    column->addLayout(buttons);
+
+    connect(m_button, &QToolButton::clicked, this, &DBDateEdit::showPopup);
+    connect(m_edit, &QLineEdit::editingFinished, this, &DBDateEdit::commit);
+    connect(m_edit, &QLineEdit::textEdited, this, [this] { m_link->setEditModified(true); });
+    connect(m_calendar, &QCalendarWidget::clicked, this, [this](QDate d) {
+        m_popup->hide();
+        setDate(d);
+    });
+    connect(m_today, &QPushButton::clicked, this, [this] {
+        m_popup->hide();
+        setDate(QDate::currentDate());
+    });
+    connect(m_clear, &QPushButton::clicked, this, [this] {
+        m_popup->hide();
+        setDate(QDate());
+    });
+}
+
+void DBDateEdit::bind(DataSource *source, const QString &field) { m_link->bind(source, field); }
+
+void DBDateEdit::setButtonsVisible(bool today, bool clear)
+{
+    m_today->setVisible(today);
+    m_clear->setVisible(clear);
+}
+
+void DBDateEdit::show(const QVariant &value)
+{
+    QDate date;
+    if (!value.isNull()) {
+        const QString text = value.toString();
+        date = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss")).date();
+        if (!date.isValid())
+            date = parseDate(text.left(10));
+    }
+    m_edit->setText(date.isValid() ? date.toString(format()) : QString());
+}
+
+QDate DBDateEdit::date() const { return parseDate(m_edit->text()); }
+QString DBDateEdit::text() const { return m_edit->text(); }
+bool DBDateEdit::editModified() const { return m_link->editModified(); }
+
+void DBDateEdit::setDate(const QDate &date)
+{
+    m_edit->setText(date.isValid() ? date.toString(format()) : QString());
+    m_link->write(date.isValid() ? QVariant(QDateTime(date, QTime(0, 0))) : QVariant());
+}
+
+void DBDateEdit::setText(const QString &text)
+{
+    m_edit->setText(text);
+    m_link->setEditModified(true);
+    commit();
+}
+
+void DBDateEdit::commit()
+{
+    if (!m_link->editModified())
+        return;
+    const QDate d = date();
+    if (!d.isValid())
+        m_edit->clear(); // no valid date: the value is empty, not a guess
+    m_link->write(d.isValid() ? QVariant(QDateTime(d, QTime(0, 0))) : QVariant());
+}
+
+void DBDateEdit::showPopup()
+{
+    if (m_initPopup)
+        m_initPopup();
+    const QDate d = date();
+    m_calendar->setSelectedDate(d.isValid() ? d : QDate::currentDate());
+    m_popup->adjustSize();
+    m_popup->move(mapToGlobal(QPoint(0, height())));
+    m_popup->show();
+    m_calendar->setFocus();
+}
+
+} // namespace ovra::widgets

@@ -1,0 +1,81 @@
+#include "DBGrid.h"
+
+#include "ErrorReporter.h"
+#include "RecordSet.h"
+#include "RecordSetModel.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+
+namespace ovra::widgets {
+
+DBGrid::DBGrid(QWidget *parent) : QTableView(parent)
+{
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setAlternatingRowColors(true);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
+    verticalHeader()->setVisible(false);
+    horizontalHeader()->setStretchLastSection(true);
+    horizontalHeader()->setHighlightSections(false);
+}
+
+void DBGrid::setSource(db::RecordSet *set, std::vector<GridColumn> columns)
+{
+    m_set = set;
+    const std::vector<GridColumn> copy = columns;
+    m_model = new RecordSetModel(set, std::move(columns), this);
+    setModel(m_model);
+    const int charWidth = fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    for (int i = 0; i < int(copy.size()); ++i)
+        if (copy[size_t(i)].widthChars > 0)
+            setColumnWidth(i, copy[size_t(i)].widthChars * charWidth + 16);
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
+        if (m_syncing || !current.isValid() || !m_set || current.row() == m_set->currentIndex())
+            return;
+        ErrorReporter::run([&] { m_set->moveTo(current.row()); }, this);
+    });
+    connect(set, &db::RecordSet::rowMoved, this, &DBGrid::followRecordSet);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &DBGrid::followRecordSet);
+    followRecordSet();
+}
+
+void DBGrid::followRecordSet()
+{
+    if (!m_set || !m_set->isActive())
+        return;
+    const int row = m_set->currentIndex();
+    m_syncing = true;
+    if (row >= 0 && row < m_model->rowCount()) {
+        if (currentIndex().row() != row)
+            setCurrentIndex(m_model->index(row, 0));
+        if (selectionMode() == QAbstractItemView::SingleSelection)
+            selectRow(row);
+    }
+    m_syncing = false;
+}
+
+void DBGrid::setMultiSelect(bool multi)
+{
+    setSelectionMode(multi ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+QList<int> DBGrid::selectedRowIndexes() const
+{
+    QList<int> rows;
+    if (selectionModel())
+        for (const QModelIndex &i : selectionModel()->selectedRows())
+            rows << i.row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void DBGrid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QTableView::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton)
+        emit gridDoubleClicked();
+}
+
+} // namespace ovra::widgets

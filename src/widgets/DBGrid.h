@@ -1,0 +1,36 @@
+#pragma once
+#include "GridColumn.h"
+
+#include <QTableView>
+
+#include <vector>
+
+namespace ovra::widgets {
+
+class RecordSetModel;
+
+// A read-only grid over a record set. Selects whole rows; its current row is
+// the record set's current row, both ways.
+class DBGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit DBGrid(QWidget *parent = nullptr);
+    void setSource(db::RecordSet *set, std::vector<GridColumn> columns);
+    void setMultiSelect(bool multi);
+    RecordSetModel *recordModel() const { return m_model; }
+    QList<int> selectedRowIndexes() const;
+
+signals:
+    void gridDoubleClicked(); // on a row or on the empty grid
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    void followRecordSet();
+    RecordSetModel *m_model = nullptr;
+    db::RecordSet *m_set = nullptr;
+    bool m_syncing = false;
+};
+
+} // namespace ovra::widgets

@@ -1,0 +1,71 @@
+#include "DBLookupComboBox.h"
+
+#include "Field.h"
+#include "FieldLink.h"
+#include "RecordSet.h"
+
+namespace ovra::widgets {
+
+DBLookupComboBox::DBLookupComboBox(QWidget *parent)
+    : QComboBox(parent), m_link(new FieldLink(this, [this](const QVariant &v) { showKey(v); }))
+{
+    setEditable(false);
+    connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (!m_showing)
+            m_link->write(index < 0 ? QVariant() : itemData(index));
+    });
+}
+
+void DBLookupComboBox::bind(DataSource *source, const QString &field) { m_link->bind(source, field); }
+
+void DBLookupComboBox::setListSource(db::RecordSet *list, const QString &keyField, const QStringList &listFields)
+{
+    m_list = list;
+    m_keyField = keyField;
+    m_listFields = listFields;
+    fill();
+    if (list)
+        connect(list, &db::RecordSet::rowsReset, this, &DBLookupComboBox::fill, Qt::UniqueConnection);
+}
+
+void DBLookupComboBox::fill()
+{
+    m_showing = true;
+    clear();
+    if (m_list && m_list->isActive()) {
+        // read the rows by index: the list's current row belongs to others
+        const int key = m_list->columnIndex(m_keyField);
+        std::vector<int> shown;
+        for (const QString &f : m_listFields)
+            shown.push_back(m_list->columnIndex(f));
+        for (int r = 0; r < m_list->recordCount(); ++r) {
+            QStringList parts;
+            for (int c : shown)
+                if (c >= 0)
+                    parts << m_list->valueAt(r, c).toString();
+            addItem(parts.join(QStringLiteral("  ")), m_list->valueAt(r, key));
+        }
+    }
+    m_showing = false;
+    showKey(m_link->read());
+}
+
+void DBLookupComboBox::showKey(const QVariant &key)
+{
+    m_showing = true;
+    int index = -1;
+    if (!key.isNull())
+        for (int i = 0; i < count(); ++i)
+            if (itemData(i).toLongLong() == key.toLongLong()) {
+                index = i;
+                break;
+            }
+    setCurrentIndex(index);
+    m_showing = false;
+}
+
+QVariant DBLookupComboBox::currentKey() const { return currentIndex() < 0 ? QVariant() : itemData(currentIndex()); }
+
+bool DBLookupComboBox::editModified() const { return m_link->editModified(); }
+
+} // namespace ovra::widgets

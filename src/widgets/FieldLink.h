@@ -1,0 +1,49 @@
+#pragma once
+#include <QObject>
+#include <QPointer>
+
+#include "DataSource.h"
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+namespace ovra::db {
+class RecordSet;
+}
+
+namespace ovra::widgets {
+
+
+// The tie of one editor to one column of a data source: shows the value of
+// the current row, writes the user's changes (starting the editing of the
+// row when needed) and keeps the editor's edit-modified flag.
+class FieldLink : public QObject {
+    Q_OBJECT
+public:
+    using Show = std::function<void(const QVariant &)>;
+    FieldLink(QObject *owner, Show show);
+
+    void bind(DataSource *source, const QString &field);
+    DataSource *source() const { return m_source; }
+    const QString &field() const { return m_field; }
+    db::RecordSet *dataSet() const;
+    bool canRead() const;
+
+    QVariant read() const;            // null without a current row
+    bool write(const QVariant &value); // false when it failed; the error is shown
+    void refresh();
+
+    bool editModified() const { return m_modified; }
+    void setEditModified(bool modified) { m_modified = modified; }
+
+private:
+    int column() const;
+    QPointer<DataSource> m_source;
+    QString m_field;
+    Show m_show;
+    bool m_modified = false;
+    bool m_writing = false;
+};
+
+} // namespace ovra::widgets

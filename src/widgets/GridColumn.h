@@ -1,0 +1,31 @@
+#pragma once
+#include <QString>
+
+namespace ovra::db {
+class RecordSet;
+}
+
+namespace ovra::widgets {
+
+// One column of a grid: a column of the record set, or a looked-up text
+// (the `lookupResult` of the list row whose `lookupKey` equals `field`).
+struct GridColumn {
+    QString field;
+    QString title;
+    int widthChars = 0; // 0: the grid decides
+    db::RecordSet *lookupList = nullptr;
+    QString lookupKey;
+    QString lookupResult;
+
+    static GridColumn plain(const QString &field, int widthChars = 0, const QString &title = {})
+    {
+        return {field, title.isEmpty() ? field : title, widthChars, nullptr, {}, {}};
+    }
+    static GridColumn lookup(const QString &title, const QString &keyField, db::RecordSet *list,
+                             const QString &listKey, const QString &listResult, int widthChars = 0)
+    {
+        return {keyField, title, widthChars, list, listKey, listResult};
+    }
+};
+
+} // namespace ovra::widgets

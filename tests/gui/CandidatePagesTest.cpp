@@ -1,0 +1,212 @@
+#include "Action.h"
+#include "Connection.h"
+#include "DBComboBox.h"
+#include "DBDateEdit.h"
+#include "DBGrid.h"
+#include "DBLookupComboBox.h"
+#include "DBTextEdit.h"
+#include "Dialogs.h"
+#include "Field.h"
+#include "GuiTestSupport.h"
+#include "RecordSet.h"
+#include "TFormMain.h"
+#include "TPageCandAdd.h"
+#include "TPageCandList.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace ovra;
+using widgets::Dialogs;
+
+namespace {
+
+class CandidatePagesTest : public QObject {
+    Q_OBJECT
+private:
+    template <class Page>
+    Page *open(shell::TFormMain &main, const char *id)
+    {
+        main.NewPage(QString::fromUtf8(id), 0, false);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return qobject_cast<Page *>(main.currentPage());
+    }
+    static void showActive(QWidget &w)
+    {
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+    }
+    // Keys for ASCII, the input method's commit for Chinese, as users type them.
+    static void type(QWidget *w, const QString &text)
+    {
+        for (const QChar c : text) {
+            if (c.unicode() < 0x80) {
+                QTest::keyClick(w, char(c.unicode()));
+            } else {
+                QInputMethodEvent event;
+                event.setCommitString(QString(c));
+                QApplication::sendEvent(w, &event);
+            }
+        }
+    }
+    static int count(test::GuiEnvironment &env, const char *sql)
+    {
+        return env.data().connection().scalar(QString::fromUtf8(sql)).toInt();
+    }
+
+private slots:
+    void init() { Dialogs::clearShown(); }
+
+    void editAndDeleteFollowTheFocus()
+    {
+        test::GuiEnvironment env;
+        env.setChannel("1");
+        shell::TFormMain main;
+        showActive(main);
+        auto *page = open<candidates::TPageCandList>(main, "候选人列表");
+        QCOMPARE(page->list()->recordCount(), 2);
+        page->grid()->setFocus();
+        widgets::Action::updateAll();
+        QVERIFY(page->editAction()->isEnabled());
+        QVERIFY(page->deleteAction()->isEnabled());
+        page->addButton()->setFocus();
+        widgets::Action::updateAll();
+        QVERIFY(!page->editAction()->isEnabled());
+        QVERIFY(!page->deleteAction()->isEnabled());
+        QTest::mouseClick(page->grid()->viewport(), Qt::LeftButton, {}, QPoint(20, 10)); // clicking into the grid
+        widgets::Action::updateAll();
+        QVERIFY(page->editAction()->isEnabled());
+        QVERIFY(page->editButton()->isEnabled());
+        main.hide();
+    }
+
+    void deleteMarksOneCandidateAndKeepsItsRows()
+    {
+        test::GuiEnvironment env;
+        env.setChannel("1");
+        shell::TFormMain main;
+        showActive(main);
+        auto *page = open<candidates::TPageCandList>(main, "候选人列表");
+        page->grid()->setFocus();
+        page->list()->first();
+        const QVariant id = page->list()->value(QStringLiteral("ID"));
+
+        Dialogs::queueAnswer(false);
+        page->deleteAction()->execute();
+        QCOMPARE(page->list()->recordCount(), 2);
+        QVERIFY(page->grid()->hasFocus());
+
+        Dialogs::queueAnswer(true);
+        page->deleteAction()->execute();
+        QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Question).last(), QStringLiteral("是否确认删除此候选人？"));
+        QCOMPARE(page->list()->recordCount(), 1);
+        QCOMPARE(page->grid()->model()->rowCount(), 1);
+        QCOMPARE(env.data().connection().scalar("SELECT 是否删除 FROM 候选人 WHERE ID=:ID", {{"ID", id}}).toString(),
+                 QStringLiteral("是"));
+        QCOMPARE(env.data().connection().scalar("SELECT COUNT(*) FROM 候选人联系信息 WHERE 候选人ID=:ID", {{"ID", id}}).toInt(), 1);
+        QVERIFY(page->grid()->hasFocus());
+        main.hide();
+    }
+
+    void wipeEmptiesTheList()
+    {
+        test::GuiEnvironment env;
+        env.setChannel("1");
+        shell::TFormMain main;
+        auto *page = open<candidates::TPageCandList>(main, "候选人列表");
+        Dialogs::queueAnswer(false);
+        QTest::mouseClick(page->clearButton(), Qt::LeftButton);
+        QCOMPARE(count(env, "SELECT COUNT(*) FROM 候选人"), 3);
+        Dialogs::queueAnswer(true);
+        QTest::mouseClick(page->clearButton(), Qt::LeftButton);
+        QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Question).last(), QStringLiteral("是否确认清空所有候选人数据？"));
+        QCOMPARE(page->list()->recordCount(), 0);
+        QCOMPARE(count(env, "SELECT COUNT(*) FROM 候选人"), 0);
+        QCOMPARE(count(env, "SELECT COUNT(*) FROM 候选人工作单位"), 0);
+        widgets::Action::updateAll();
+        QVERIFY(!page->editAction()->isEnabled());
+        QVERIFY(Dialogs::shownTexts(Dialogs::Kind::Error).isEmpty());
+    }
+
+    void typingRemovesBlanksAndTheSaveRuleWatchesTheEditors()
+    {
+        test::GuiEnvironment env;
+        env.setChannel("1");
+        shell::TFormMain main;
+        showActive(main);
+        auto *page = open<candidates::TPageCandAdd>(main, "新增候选人");
+        auto saveEnabled = [page] {
+            page->saveAction()->evaluate();
+            return page->saveAction()->isEnabled();
+        };
+        QCOMPARE(page->idTypeBox()->currentText(), QStringLiteral("身份证"));
+        type(page->nameEdit(), QStringLiteral("  "));
+        QCOMPARE(page->nameEdit()->text(), QString());
+        type(page->nameEdit(), QStringLiteral("林 晓\u3000峰"));
+        QCOMPARE(page->nameEdit()->text(), QStringLiteral("林晓峰"));
+        QCOMPARE(page->candidate()->value(QStringLiteral("姓名")).toString(), QStringLiteral("林晓峰"));
+        type(page->idNumberEdit(), QStringLiteral("1101 0119\u30006606061234"));
+        QCOMPARE(page->idNumberEdit()->text(), QStringLiteral("110101196606061234"));
+        page->sexBox()->setCurrentIndex(1);
+        page->birthdayEdit()->setText(QStringLiteral("1966/06/06"));
+        QVERIFY(!saveEnabled()); // no department yet
+        page->departmentBox()->setCurrentIndex(page->departmentBox()->findText(QStringLiteral("医药卫生学部")));
+        QVERIFY(saveEnabled());
+        page->birthdayEdit()->setText(QStringLiteral("1966/13/45"));
+        QVERIFY(page->candidate()->value(QStringLiteral("出生日期")).isNull());
+        QVERIFY(!saveEnabled());
+        main.hide();
+    }
+
+    void birthdayCalendarOpensOn1950AndTheTypeHint()
+    {
+        test::GuiEnvironment env;
+        shell::TFormMain main;
+        auto *page = open<candidates::TPageCandAdd>(main, "新增候选人");
+        page->birthdayEdit()->setDate(QDate(1960, 5, 4));
+        page->birthdayEdit()->showPopup();
+        QCOMPARE(page->candidate()->field(QStringLiteral("出生日期")).asDateTime().date(), QDate(1950, 1, 1));
+        QCOMPARE(page->birthdayEdit()->calendar()->selectedDate(), QDate(1950, 1, 1));
+        QApplication::activePopupWidget() ? QApplication::activePopupWidget()->hide() : void();
+
+        page->idTypeBox()->setEditText(QStringLiteral("护照"));
+        page->idTypeBox()->hidePopup();
+        QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Information), QStringList{"如有身份证，请首选身份证"});
+        QCOMPARE(page->candidate()->value(QStringLiteral("证件类型")).toString(), QStringLiteral("护照"));
+    }
+
+    void savingCreatesTheCandidateAndCancelReturnsToTheList()
+    {
+        test::GuiEnvironment env;
+        env.setChannel("1");
+        shell::TFormMain main;
+        auto *page = open<candidates::TPageCandAdd>(main, "新增候选人");
+        type(page->nameEdit(), QStringLiteral("王新"));
+        type(page->idNumberEdit(), QStringLiteral("11010119660606123"));
+        page->sexBox()->setCurrentIndex(0);
+        page->birthdayEdit()->setText(QStringLiteral("1966/06/06"));
+        page->departmentBox()->setCurrentIndex(0);
+        page->saveAction()->execute();
+        QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Information), QStringList{"提示:身份证号码长度非18位，请核实"});
+        QCOMPARE(count(env, "SELECT COUNT(*) FROM 候选人 WHERE 姓名='王新' AND 出生日期='1966-06-06 00:00:00'"), 1);
+        QCOMPARE(count(env, "SELECT COUNT(*) FROM 候选人工作单位 w JOIN 候选人 c ON w.候选人ID = c.ID WHERE c.姓名='王新'"), 1);
+
+        auto *again = open<candidates::TPageCandAdd>(main, "新增候选人");
+        type(again->nameEdit(), QStringLiteral("王新"));
+        again->cancelAction()->execute();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(qobject_cast<candidates::TPageCandList *>(main.currentPage()));
+        QCOMPARE(count(env, "SELECT COUNT(*) FROM 候选人 WHERE 姓名='王新'"), 1);
+    }
+};
+
+} // namespace
+
+std::unique_ptr<QObject> makeCandidatePagesTest() { return std::make_unique<CandidatePagesTest>(); }
+
+#include "CandidatePagesTest.moc"
