@@ -2,6 +2,7 @@
 
 #include "PageRegistry.h"
 #include "TPageCandAdd.h"
+#include "TPageCandEdit.h"
 #include "TPageCandList.h"
 #include "TPageIndex.h"
 #include "TPageSetup.h"
@@ -26,6 +27,8 @@ void PageCatalog::registerAll()
                                &TBasePage::create<candidates::TPageCandAdd>, 1, any, 0);
     PageRegistry::RegisterPage(QStringLiteral("候选人列表"), QStringLiteral("候选人提名"), QStringLiteral("候选人列表"),
                                &TBasePage::create<candidates::TPageCandList>, 0, any, 0);
+    PageRegistry::RegisterPage(QStringLiteral("编辑候选人"), QStringLiteral("候选人提名"), QStringLiteral("候选人信息"),
+                               &TBasePage::create<candidates::TPageCandEdit>, -1, any, -1);
     // The pages of the later waves join here in their places as they are built.
     PageRegistry::RegisterPage(QStringLiteral("系统设置"), QStringLiteral("候选人提名"), QStringLiteral("提名设置"),
                                &TBasePage::create<management::TPageSetup>, 3, any, 0);

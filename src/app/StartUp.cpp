@@ -9,6 +9,7 @@
 #include "TFormMain.h"
 #include "TFormSplash.h"
 #include "TGlobalData.h"
+#include "TPopUpMonthEdit.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -47,6 +48,7 @@ int StartUp::run(int argc, char **argv)
 
     auto splash = std::make_unique<shell::TFormSplash>();
     splash->show();
+    candidates::TPopUpMonthEdit monthPicker; // one for the whole run
     splash->repaint();
     QApplication::processEvents();
     probe("splash");

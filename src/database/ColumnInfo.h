@@ -15,7 +15,9 @@ struct ColumnInfo {
     bool updatable = false; // written back to the update table
     bool key = false;
     bool required = false;
+    bool readOnly = false; // shown, never changed through this set
     bool lazy = false; // long value read on first use
+    int lookup = -1;   // a looked-up display column: index of its definition
 
     static ColumnKind kindOf(const QString &declType);
     bool isLong() const { return kind == ColumnKind::LongText || kind == ColumnKind::Blob; }

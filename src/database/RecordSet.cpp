@@ -151,11 +151,19 @@ void RecordSet::open()
                           tableColumns.contains(c.origin.toLower());
             c.key = c.updatable && m_keyNames.contains(c.origin, Qt::CaseInsensitive);
             c.required = m_requiredNames.contains(c.name, Qt::CaseInsensitive);
+            c.readOnly = m_readOnlyNames.contains(c.name, Qt::CaseInsensitive);
             if (names.contains(c.name.toLower()))
                 uniqueNames = false;
             names.insert(c.name.toLower());
             columns.push_back(c);
         }
+    }
+    for (int i = 0; i < int(m_lookupDefinitions.size()); ++i) {
+        ColumnInfo c;
+        c.name = m_lookupDefinitions[size_t(i)].name;
+        c.kind = ColumnKind::Other;
+        c.lookup = i;
+        columns.push_back(c);
     }
     m_columns = std::move(columns);
     m_columnIndex.clear();
@@ -173,14 +181,19 @@ void RecordSet::open()
     const bool canLazy = m_lazyLong && uniqueNames && !m_keyColumns.empty() &&
                          int(m_keyColumns.size()) == m_keyNames.size();
     for (auto &c : m_columns) {
+        if (c.lookup >= 0)
+            continue;
         c.lazy = canLazy && c.updatable && c.isLong();
         anyLazy = anyLazy || c.lazy;
         selected << (c.lazy ? QStringLiteral("NULL") : Connection::quoteIdentifier(c.name));
     }
+    const int stored = columnCount() - int(m_lookupDefinitions.size());
+    selected = selected.mid(0, stored);
     const QString sql = anyLazy ? QStringLiteral("SELECT ") + selected.join(QLatin1Char(',')) +
                                       QStringLiteral(" FROM (") + m_sql + QLatin1Char(')')
                                 : m_sql;
 
+    m_sortColumn = m_sortName.isEmpty() ? -1 : columnIndex(m_sortName);
     Statement statement(m_connection.handle(), sql);
     statement.bindAll(m_params);
     const int n = columnCount();
@@ -188,8 +201,10 @@ void RecordSet::open()
         auto row = std::make_unique<Row>();
         row->id = m_nextRowId++;
         row->values.reserve(n);
-        for (int i = 0; i < n; ++i)
+        for (int i = 0; i < stored; ++i)
             row->values.append(statement.value(i));
+        for (int i = stored; i < n; ++i)
+            row->values.append(QVariant());
         if (anyLazy) {
             row->unloaded.resize(size_t(n), false);
             for (int i = 0; i < n; ++i)
@@ -252,6 +267,14 @@ QStringList RecordSet::columnNames() const
     return names;
 }
 
+void RecordSet::setColumnReadOnly(const QString &column)
+{
+    m_readOnlyNames << column;
+    const int i = columnIndex(column);
+    if (i >= 0)
+        m_columns[size_t(i)].readOnly = true;
+}
+
 void RecordSet::setRequired(const QString &column, bool required)
 {
     m_requiredNames.removeAll(column);
@@ -292,6 +315,7 @@ void RecordSet::rebuildView(const Row *keep)
             continue;
         m_view.push_back(row.get());
     }
+    sortView();
     int index = m_view.empty() ? -1 : 0;
     if (keep) {
         auto it = std::find(m_view.begin(), m_view.end(), keep);
@@ -301,6 +325,21 @@ void RecordSet::rebuildView(const Row *keep)
     m_current = index;
     m_bof = true;
     m_eof = m_view.empty();
+}
+
+void RecordSet::sortView()
+{
+    if (m_sortColumn < 0)
+        return;
+    const int c = m_sortColumn;
+    std::stable_sort(m_view.begin(), m_view.end(), [c](const Row *a, const Row *b) {
+        // rows without a number yet (a new row) stay after the numbered ones
+        const QVariant &x = a->values[c];
+        const QVariant &y = b->values[c];
+        if (x.isNull() || y.isNull())
+            return !x.isNull() && y.isNull();
+        return x.toLongLong() < y.toLongLong();
+    });
 }
 
 void RecordSet::setCurrent(int index)
@@ -459,14 +498,47 @@ QVariant RecordSet::rowValue(const Row &row, int column) const
 {
     if (column < 0 || column >= columnCount())
         throw DbError(text("Column index out of range"));
+    if (m_columns[size_t(column)].lookup >= 0)
+        return lookupValue(row, m_columns[size_t(column)]);
     loadLong(const_cast<Row &>(row), column);
     return row.values[column];
+}
+
+QVariant RecordSet::lookupValue(const Row &row, const ColumnInfo &column) const
+{
+    const LookupDefinition &d = m_lookupDefinitions[size_t(column.lookup)];
+    const int key = columnIndex(d.keyColumn);
+    if (key < 0 || !d.list || !d.list->isActive())
+        return {};
+    const QVariant &keyValue = (&row == currentRow() && (m_state == DataSetState::Edit || m_state == DataSetState::Insert))
+                                   ? m_buffer[key]
+                                   : row.values[key];
+    if (keyValue.isNull())
+        return {};
+    const int listKey = d.list->columnIndex(d.listKey);
+    const int listResult = d.list->columnIndex(d.listResult);
+    if (listKey < 0 || listResult < 0)
+        return {};
+    for (int r = 0; r < d.list->recordCount(); ++r)
+        if (matches(d.list->valueAt(r, listKey), keyValue, 0))
+            return d.list->valueAt(r, listResult);
+    return {};
+}
+
+void RecordSet::addLookupColumn(const QString &name, const QString &keyColumn, RecordSet *list, const QString &listKey,
+                                const QString &listResult)
+{
+    m_lookupDefinitions.push_back({name, keyColumn, list, listKey, listResult});
 }
 
 QVariant RecordSet::value(int column) const
 {
     if (column < 0 || column >= columnCount())
         throw DbError(text("Column index out of range"));
+    if (m_columns[size_t(column)].lookup >= 0) {
+        const Row *row = currentRow();
+        return row ? lookupValue(*row, m_columns[size_t(column)]) : QVariant();
+    }
     if (m_state == DataSetState::Edit || m_state == DataSetState::Insert) {
         if (!m_bufferLoaded[size_t(column)]) {
             Row *row = currentRow();
@@ -507,6 +579,8 @@ void RecordSet::setValue(int column, const QVariant &value)
         throw notEditing();
     if (column < 0 || column >= columnCount())
         throw DbError(text("Column index out of range"));
+    if (m_columns[size_t(column)].lookup >= 0 || m_columns[size_t(column)].readOnly)
+        throw DbError(QStringLiteral("Field '%1' cannot be modified").arg(m_columns[size_t(column)].name));
     const QVariant v = normalised(m_columns[size_t(column)], value);
     if (!m_bufferLoaded[size_t(column)])
         this->value(column); // the row must know its old value to compare and to cancel
@@ -655,7 +729,13 @@ void RecordSet::post()
     m_modified = false;
     m_buffer.clear();
     setState(DataSetState::Browse);
-    emit rowChanged(m_current);
+    if (m_sortColumn >= 0) {
+        rebuildView(row);
+        m_bof = m_eof = false;
+        emit rowsReset();
+    } else {
+        emit rowChanged(m_current);
+    }
     runHooks(RecordSetHook::AfterPost);
 }
 
@@ -770,8 +850,8 @@ void RecordSet::write(Row &row, WriteKind kind, const QList<QVariant> &values, q
         QStringList names, holders;
         for (int i = 0; i < columnCount(); ++i) {
             const ColumnInfo &c = m_columns[size_t(i)];
-            if (!c.updatable || values[i].isNull())
-                continue; // left to the table's default
+            if (!c.updatable || values[i].isNull() || (m_engineKeys && c.key))
+                continue; // left to the table's default or the engine
             names << Connection::quoteIdentifier(c.origin);
             holders << QStringLiteral(":v") + QString::number(i);
             params.insert(QStringLiteral("v") + QString::number(i), values[i]);
@@ -814,7 +894,7 @@ void RecordSet::adoptNewKey(Row &row, qint64 key)
     if (m_keyColumns.size() != 1)
         return;
     const int k = m_keyColumns.front();
-    if (row.values[k].isNull())
+    if (row.values[k].isNull() || m_engineKeys)
         row.values[k] = qlonglong(key);
 }
 
@@ -833,31 +913,45 @@ void RecordSet::applyUpdates()
         return;
     // Every change of this set goes in one transaction: a failing row leaves
     // the database as it was and the whole log still pending.
-    std::vector<std::pair<Row *, qint64>> newKeys;
     {
         Transaction transaction(m_connection);
-        for (Row *row : m_log) {
-            switch (row->status) {
-            case Row::Inserted: {
-                qint64 key = 0;
-                write(*row, WriteKind::Insert, row->values, &key);
-                newKeys.emplace_back(row, key);
-                break;
-            }
-            case Row::Modified:
-                write(*row, WriteKind::Update, row->values, nullptr);
-                break;
-            case Row::Deleted:
-                write(*row, WriteKind::Delete, row->values, nullptr);
-                break;
-            case Row::Unchanged:
-                break;
-            }
-        }
+        writeUpdates();
         transaction.commit();
     }
-    for (auto &[row, key] : newKeys)
+    commitUpdates();
+}
+
+void RecordSet::writeUpdates()
+{
+    checkActive();
+    m_writtenKeys.clear();
+    Transaction transaction(m_connection);
+    for (Row *row : m_log) {
+        switch (row->status) {
+        case Row::Inserted: {
+            qint64 key = 0;
+            write(*row, WriteKind::Insert, row->values, &key);
+            m_writtenKeys.emplace_back(row, key);
+            break;
+        }
+        case Row::Modified:
+            write(*row, WriteKind::Update, row->values, nullptr);
+            break;
+        case Row::Deleted:
+            write(*row, WriteKind::Delete, row->values, nullptr);
+            break;
+        case Row::Unchanged:
+            break;
+        }
+    }
+    transaction.commit();
+}
+
+void RecordSet::commitUpdates()
+{
+    for (auto &[row, key] : m_writtenKeys)
         adoptNewKey(*row, key);
+    m_writtenKeys.clear();
     std::vector<Row *> deleted;
     for (Row *row : m_log) {
         if (row->status == Row::Deleted)

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -79,6 +80,15 @@ public:
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
     bool readOnly() const { return m_readOnly; }
     void setLazyLongColumns(bool lazy) { m_lazyLong = lazy; }
+    // The engine gives new rows their key; a key set in memory is temporary.
+    void setEngineAssignedKeys(bool engine) { m_engineKeys = engine; }
+    // Rows shown in the order of this integer column, kept so as values change.
+    void setSortColumn(const QString &column) { m_sortName = column; }
+
+    // A display column: `listResult` of the row of `list` whose `listKey`
+    // equals this set's `keyColumn`; null when there is none. Read only.
+    void addLookupColumn(const QString &name, const QString &keyColumn, RecordSet *list, const QString &listKey,
+                         const QString &listResult);
 
     // --- life
     void open();
@@ -94,6 +104,7 @@ public:
     int requireColumn(const QString &name) const; // fails with "Field '<name>' not found"
     QStringList columnNames() const;
     void setRequired(const QString &column, bool required = true);
+    void setColumnReadOnly(const QString &column);
 
     // --- navigation
     void first();
@@ -137,6 +148,11 @@ public:
     int changeCount() const;
     void applyUpdates();
     void cancelUpdates();
+    // Two steps, for a save that spans several sets in one transaction:
+    // writeUpdates() writes the pending changes and leaves them pending;
+    // commitUpdates() marks them done once the transaction has committed.
+    void writeUpdates();
+    void commitUpdates();
 
     // --- filtering
     void setFilter(Filter filter);
@@ -157,6 +173,13 @@ signals:
 private:
     struct Row;
     enum class WriteKind { Insert, Update, Delete };
+    struct LookupDefinition {
+        QString name;
+        QString keyColumn;
+        QPointer<RecordSet> list;
+        QString listKey;
+        QString listResult;
+    };
 
     void checkActive() const;
     void checkCanModify() const;
@@ -177,6 +200,8 @@ private:
     void logChange(Row *row);
     static bool sameValue(const QVariant &a, const QVariant &b);
     static bool matches(const QVariant &have, const QVariant &want, int options);
+    QVariant lookupValue(const Row &row, const ColumnInfo &column) const;
+    void sortView();
 
     Connection &m_connection;
     QString m_sql;
@@ -186,10 +211,16 @@ private:
     bool m_cached = false;
     bool m_readOnly = false;
     bool m_lazyLong = true;
+    bool m_engineKeys = false;
+    QString m_sortName;
+    int m_sortColumn = -1;
+    std::vector<LookupDefinition> m_lookupDefinitions;
+    std::vector<std::pair<Row *, qint64>> m_writtenKeys;
 
     std::vector<ColumnInfo> m_columns;
     QHash<QString, int> m_columnIndex;
     QStringList m_requiredNames;
+    QStringList m_readOnlyNames;
     std::vector<int> m_keyColumns;
 
     std::vector<std::unique_ptr<Row>> m_rows; // every row, deleted ones too until applied

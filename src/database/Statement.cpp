@@ -7,6 +7,8 @@
 #include <QDate>
 #include <QDateTime>
 
+#include <cstdio>
+
 namespace ovra::db {
 
 Statement::Statement(sqlite3 *db, const QString &sql) : m_db(db)
@@ -16,6 +18,9 @@ Statement::Statement(sqlite3 *db, const QString &sql) : m_db(db)
     if (rc != SQLITE_OK) {
         sqlite3_finalize(m_stmt);
         m_stmt = nullptr;
+        // statement texts carry no values (those are bound), so they may be shown to developers
+        if (qEnvironmentVariableIsSet("OVRA_TRACE_SQL"))
+            std::fprintf(stderr, "ovra: cannot prepare: %s\n", text.constData());
         throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db)), rc);
     }
     if (!m_stmt) // only blanks or a comment

@@ -25,7 +25,7 @@ DBComboBox::DBComboBox(QWidget *parent)
 
 void DBComboBox::bind(DataSource *source, const QString &field) { m_link->bind(source, field); }
 
-bool DBComboBox::editModified() const { return m_link->editModified(); }
+QString DBComboBox::displayText() const { return currentText(); }
 
 void DBComboBox::userChanged(const QString &text)
 {

@@ -1,4 +1,6 @@
 #pragma once
+#include "DataEditor.h"
+
 #include <QComboBox>
 
 namespace ovra::widgets {
@@ -8,12 +10,13 @@ class FieldLink;
 
 // A combo box whose text is the value of a column: a fixed list, or a list
 // with free text when editable.
-class DBComboBox : public QComboBox {
+class DBComboBox : public QComboBox, public DataEditor {
     Q_OBJECT
 public:
     explicit DBComboBox(QWidget *parent = nullptr);
     void bind(DataSource *source, const QString &field);
-    bool editModified() const;
+    FieldLink *fieldLink() const override { return m_link; }
+    QString displayText() const override;
     QString text() const { return currentText(); }
 
 signals:

@@ -94,7 +94,7 @@ void DBDateEdit::show(const QVariant &value)
 
 QDate DBDateEdit::date() const { return parseDate(m_edit->text()); }
 QString DBDateEdit::text() const { return m_edit->text(); }
-bool DBDateEdit::editModified() const { return m_link->editModified(); }
+QString DBDateEdit::displayText() const { return m_edit->text(); }
 
 void DBDateEdit::setDate(const QDate &date)
 {

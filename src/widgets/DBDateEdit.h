@@ -1,4 +1,6 @@
 #pragma once
+#include "DataEditor.h"
+
 #include <QDate>
 #include <QWidget>
 
@@ -17,7 +19,7 @@ class FieldLink;
 
 // A date box bound to a date-time column: typed as yyyy/MM/dd or picked from
 // a calendar. A text that is no valid date leaves the value empty.
-class DBDateEdit : public QWidget {
+class DBDateEdit : public QWidget, public DataEditor {
     Q_OBJECT
 public:
     explicit DBDateEdit(QWidget *parent = nullptr);
@@ -30,7 +32,8 @@ public:
     void setDate(const QDate &date); // as if picked by the user
     QString text() const;
     void setText(const QString &text); // as if typed and confirmed
-    bool editModified() const;
+    FieldLink *fieldLink() const override { return m_link; }
+    QString displayText() const override;
     void showPopup();
     void commit(); // writes a typed text now (normally on leaving the box)
     QCalendarWidget *calendar() const { return m_calendar; }

@@ -4,7 +4,26 @@
 #include "FieldLink.h"
 #include "RecordSet.h"
 
+#include <QAbstractItemView>
+#include <QStyledItemDelegate>
+
 namespace ovra::widgets {
+
+namespace {
+constexpr int FullTextRole = Qt::UserRole + 1;
+// The drop-down list shows every shown column of an entry.
+class FullTextDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QVariant full = index.data(FullTextRole);
+        if (full.isValid())
+            option->text = full.toString();
+    }
+};
+} // namespace
 
 DBLookupComboBox::DBLookupComboBox(QWidget *parent)
     : QComboBox(parent), m_link(new FieldLink(this, [this](const QVariant &v) { showKey(v); }))
@@ -28,6 +47,13 @@ void DBLookupComboBox::setListSource(db::RecordSet *list, const QString &keyFiel
         connect(list, &db::RecordSet::rowsReset, this, &DBLookupComboBox::fill, Qt::UniqueConnection);
 }
 
+void DBLookupComboBox::setDisplayField(const QString &field)
+{
+    m_displayField = field;
+    view()->setItemDelegate(new FullTextDelegate(view()));
+    fill();
+}
+
 void DBLookupComboBox::fill()
 {
     m_showing = true;
@@ -38,12 +64,15 @@ void DBLookupComboBox::fill()
         std::vector<int> shown;
         for (const QString &f : m_listFields)
             shown.push_back(m_list->columnIndex(f));
+        const int display = m_displayField.isEmpty() ? -1 : m_list->columnIndex(m_displayField);
         for (int r = 0; r < m_list->recordCount(); ++r) {
             QStringList parts;
             for (int c : shown)
                 if (c >= 0)
                     parts << m_list->valueAt(r, c).toString();
-            addItem(parts.join(QStringLiteral("  ")), m_list->valueAt(r, key));
+            const QString full = parts.join(QStringLiteral("  "));
+            addItem(display >= 0 ? m_list->valueAt(r, display).toString() : full, m_list->valueAt(r, key));
+            setItemData(count() - 1, full, FullTextRole);
         }
     }
     m_showing = false;
@@ -66,6 +95,6 @@ void DBLookupComboBox::showKey(const QVariant &key)
 
 QVariant DBLookupComboBox::currentKey() const { return currentIndex() < 0 ? QVariant() : itemData(currentIndex()); }
 
-bool DBLookupComboBox::editModified() const { return m_link->editModified(); }
+QString DBLookupComboBox::displayText() const { return currentText(); }
 
 } // namespace ovra::widgets

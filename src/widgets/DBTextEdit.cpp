@@ -15,7 +15,7 @@ DBTextEdit::DBTextEdit(QWidget *parent)
 
 void DBTextEdit::bind(DataSource *source, const QString &field) { m_link->bind(source, field); }
 
-bool DBTextEdit::editModified() const { return m_link->editModified(); }
+QString DBTextEdit::displayText() const { return text(); }
 
 void DBTextEdit::userEdited(const QString &typed)
 {

@@ -1,5 +1,6 @@
 #include "ErrorReporter.h"
 
+#include "Abort.h"
 #include "Dialogs.h"
 
 #include <exception>
@@ -10,6 +11,8 @@ void ErrorReporter::showCurrentException(QWidget *parent)
 {
     try {
         throw;
+    } catch (const db::Abort &) {
+        // already told
     } catch (const std::exception &e) {
         Dialogs::error(QString::fromUtf8(e.what()), parent);
     } catch (...) {

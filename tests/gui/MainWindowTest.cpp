@@ -129,10 +129,10 @@ private slots:
         TFormMain main;
         shell::TBasePage *page = main.currentPage();
         try {
-            main.NewPage(QStringLiteral("编辑候选人"), 42, false);
+            main.NewPage(QStringLiteral("打印提名书"), 42, false);
             QFAIL("no error for an unregistered page");
         } catch (const std::exception &e) {
-            QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("未找到页面: 编辑候选人"));
+            QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("未找到页面: 打印提名书"));
         }
         QCOMPARE(main.currentPage(), page);
     }

@@ -14,8 +14,11 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     ovra::widgets::ChineseEnvironment::install(app);
+    // OVRA_GUI_TEST=<class> runs one test class, with the usual QtTest arguments
+    const QByteArray only = qgetenv("OVRA_GUI_TEST");
     int failures = 0;
     for (auto &test : makeGuiTests())
-        failures += QTest::qExec(test.get(), argc, argv);
+        if (only.isEmpty() || QByteArray(test->metaObject()->className()).endsWith(only))
+            failures += QTest::qExec(test.get(), argc, argv);
     return failures == 0 ? 0 : 1;
 }

@@ -1,0 +1,211 @@
+#include "TBaseTab.h"
+
+#include "Action.h"
+#include "DBComboBox.h"
+#include "DBDateEdit.h"
+#include "DBLookupComboBox.h"
+#include "DBPopupEdit.h"
+#include "DBTextEdit.h"
+#include "DataEditor.h"
+#include "DataSource.h"
+#include "Field.h"
+#include "FieldLink.h"
+#include "IconLists.h"
+#include "MonthValue.h"
+#include "RecordSet.h"
+#include "TPopUpMonthEdit.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QToolTip>
+
+namespace ovra::candidates {
+
+namespace {
+const QString kNumber = QStringLiteral("序号");
+
+widgets::Action *listAction(QObject *owner, const char *caption, const char *icon)
+{
+    auto *a = new widgets::Action(QString::fromUtf8(caption), owner);
+    a->setIcon(widgets::IconLists::small(QString::fromLatin1(icon)));
+    return a;
+}
+} // namespace
+
+TBaseTab::TBaseTab(QWidget *owner) : QWidget(owner)
+{
+    BaseActionAppend = listAction(this, "增加", "add");
+    BaseActionAppend->setExecute([this] { BaseActionAppendExecute(); });
+    BaseActionAppend->setUpdate([this] { return BaseActionAppendUpdate(); });
+    BaseActionDelete = listAction(this, "删除", "delete");
+    BaseActionDelete->setExecute([this] { BaseActionDeleteExecute(); });
+    BaseActionDelete->setUpdate([this] { return BaseActionDeleteUpdate(); });
+    BaseActionMoveUp = listAction(this, "上移", "up");
+    BaseActionMoveUp->setExecute([this] { BaseActionMoveUpExecute(); });
+    BaseActionMoveUp->setUpdate([this] { return BaseActionMoveUpUpdate(); });
+    BaseActionMoveDown = listAction(this, "下移", "down");
+    BaseActionMoveDown->setExecute([this] { BaseActionMoveDownExecute(); });
+    BaseActionMoveDown->setUpdate([this] { return BaseActionMoveDownUpdate(); });
+}
+
+TBaseTab::~TBaseTab() = default;
+
+void TBaseTab::bindDataSets(const QList<db::RecordSet *> &dataSets)
+{
+    for (widgets::DataSource *source : findChildren<widgets::DataSource *>()) {
+        const QString stem = source->objectName().mid(2);
+        for (db::RecordSet *set : dataSets)
+            if (set && set->objectName().mid(3) == stem)
+                source->setDataSet(set);
+    }
+    const int thisYear = QDate::currentDate().year();
+    for (QComboBox *box : findChildren<QComboBox *>())
+        if (box->property("tag").toInt() == 1)
+            for (int year = thisYear; year >= 1949; --year)
+                box->addItem(QString::number(year));
+}
+
+bool TBaseTab::ValueModified() const
+{
+    for (QWidget *w : findChildren<QWidget *>()) {
+        const auto *editor = dynamic_cast<const widgets::DataEditor *>(w);
+        if (!editor || !editor->editModified())
+            continue;
+        if (qobject_cast<widgets::DBLookupComboBox *>(w) && w->property("tag").toInt() != 0)
+            continue;
+        return true;
+    }
+    return false;
+}
+
+void TBaseTab::TabActived(QObject *) {}
+
+bool TBaseTab::CheckError(QWidget *&component, QString &message) const
+{
+    for (QWidget *w : findChildren<QWidget *>()) {
+        const bool kind = qobject_cast<widgets::DBComboBox *>(w) || qobject_cast<widgets::DBLookupComboBox *>(w) ||
+                          qobject_cast<widgets::DBDateEdit *>(w) || qobject_cast<widgets::DBTextEdit *>(w);
+        const auto *editor = dynamic_cast<const widgets::DataEditor *>(w);
+        if (!kind || !editor)
+            continue;
+        const widgets::FieldLink *link = editor->fieldLink();
+        db::RecordSet *set = link->dataSet();
+        if (!set || link->field().isEmpty() || !set->isActive())
+            continue;
+        const int column = set->columnIndex(link->field());
+        if (column < 0 || !set->column(column).required)
+            continue;
+        if (editor->displayText().trimmed().isEmpty()) {
+            component = w;
+            message = QStringLiteral("必填的字段");
+            return true;
+        }
+    }
+    return false;
+}
+
+void TBaseTab::ShowError()
+{
+    QWidget *component = nullptr;
+    QString message;
+    if (CheckError(component, message) && component)
+        QToolTip::showText(component->mapToGlobal(QPoint(component->width() / 2, component->height())), message,
+                           component, QRect(), 1500);
+}
+
+void TBaseTab::MonthPopupEditPropertiesPopup(QObject *sender)
+{
+    auto *field = qobject_cast<widgets::DBPopupEdit *>(sender);
+    TPopUpMonthEdit *picker = TPopUpMonthEdit::instance();
+    if (!field || !picker)
+        return;
+    const QVariant stored = field->fieldLink()->read();
+    picker->prepare(MonthValue::pickerYear(stored.isNull() ? QString() : stored.toString()),
+                    field->property("tag").toInt() == 1);
+    field->setPopupContent(picker);
+}
+
+// ------------------------------------------------------------ list commands
+
+bool TBaseTab::quiet() const
+{
+    return FTabDataSet && FTabDataSet->isActive() && FTabDataSet->state() == db::DataSetState::Browse &&
+           FTabDataSet->changeCount() == 0;
+}
+
+int TBaseTab::number() const { return int(FTabDataSet->field(kNumber).asInteger()); }
+
+bool TBaseTab::BaseActionAppendUpdate() const { return quiet() && FTabDataSet->recordCount() < FMaxRecord; }
+bool TBaseTab::BaseActionDeleteUpdate() const { return quiet() && !FTabDataSet->isEmpty(); }
+bool TBaseTab::BaseActionMoveUpUpdate() const { return quiet() && !FTabDataSet->isEmpty() && number() >= 2; }
+bool TBaseTab::BaseActionMoveDownUpdate() const
+{
+    return quiet() && !FTabDataSet->isEmpty() && number() < FTabDataSet->recordCount();
+}
+
+void TBaseTab::BaseActionAppendExecute()
+{
+    FTabDataSet->append();
+    if (FTabDataSet->columnIndex(QStringLiteral("国家ID")) >= 0)
+        FTabDataSet->setValue(QStringLiteral("国家ID"), 1);
+}
+
+void TBaseTab::BaseActionDeleteExecute()
+{
+    db::RecordSet &set = *FTabDataSet;
+    const auto mark = set.bookmark();
+    const int current = number();
+    for (int i = 0; i < set.recordCount(); ++i) {
+        set.moveTo(i);
+        const int n = number();
+        if (n > current) {
+            set.edit();
+            set.setValue(kNumber, n - 1);
+            set.post();
+        }
+    }
+    set.gotoBookmark(mark);
+    set.remove();
+}
+
+void TBaseTab::BaseActionMoveUpExecute()
+{
+    db::RecordSet &set = *FTabDataSet;
+    const auto mark = set.bookmark();
+    const int n = number();
+    set.edit();
+    set.setValue(kNumber, n - 1);
+    set.post();
+    for (int i = 0; i < set.recordCount(); ++i) {
+        set.moveTo(i);
+        if (set.bookmark() != mark && number() == n - 1) {
+            set.edit();
+            set.setValue(kNumber, n);
+            set.post();
+            break;
+        }
+    }
+    set.gotoBookmark(mark);
+}
+
+void TBaseTab::BaseActionMoveDownExecute()
+{
+    db::RecordSet &set = *FTabDataSet;
+    const auto mark = set.bookmark();
+    const int n = number();
+    for (int i = 0; i < set.recordCount(); ++i) {
+        set.moveTo(i);
+        if (set.bookmark() != mark && number() == n + 1) {
+            set.edit();
+            set.setValue(kNumber, n);
+            set.post();
+            break;
+        }
+    }
+    set.gotoBookmark(mark);
+    set.edit();
+    set.setValue(kNumber, n + 1);
+    set.post();
+}
+
+} // namespace ovra::candidates

@@ -1,0 +1,62 @@
+#pragma once
+#include <QList>
+#include <QWidget>
+
+namespace ovra::db {
+class RecordSet;
+}
+namespace ovra::widgets {
+class Action;
+}
+
+namespace ovra::candidates {
+
+// The base of every tab of the candidate editor: caption, binding of the
+// tab's data sources to the editor's record sets by name, year lists, the
+// unsaved-change test, required-field check, and the four list commands.
+// A tab builds its controls in its constructor and then calls
+// bindDataSets() with the editor's record sets.
+class TBaseTab : public QWidget {
+    Q_OBJECT
+public:
+    explicit TBaseTab(QWidget *owner);
+    ~TBaseTab() override;
+
+    QString TabCaption() const { return FTabCaption; }
+    db::RecordSet *TabDataSet() const { return FTabDataSet; }
+    int MaxRecord() const { return FMaxRecord; }
+
+    virtual bool ValueModified() const;
+    virtual void TabActived(QObject *sender);
+    virtual bool CheckError(QWidget *&component, QString &message) const;
+    void ShowError();
+    virtual void MonthPopupEditPropertiesPopup(QObject *sender);
+
+    widgets::Action *BaseActionAppend;
+    widgets::Action *BaseActionDelete;
+    widgets::Action *BaseActionMoveUp;
+    widgets::Action *BaseActionMoveDown;
+
+    void BaseActionAppendExecute();
+    void BaseActionDeleteExecute();
+    void BaseActionMoveUpExecute();
+    void BaseActionMoveDownExecute();
+    bool BaseActionAppendUpdate() const;
+    bool BaseActionDeleteUpdate() const;
+    bool BaseActionMoveUpUpdate() const;
+    bool BaseActionMoveDownUpdate() const;
+
+protected:
+    // data source "DS<stem>" shows record set "CDS<stem>"; then year lists
+    void bindDataSets(const QList<db::RecordSet *> &dataSets);
+
+    QString FTabCaption;
+    db::RecordSet *FTabDataSet = nullptr;
+    int FMaxRecord = 10;
+
+private:
+    bool quiet() const;
+    int number() const; // 序号 of the current row
+};
+
+} // namespace ovra::candidates

@@ -1,0 +1,363 @@
+#include "TPageCandEdit.h"
+
+#include "Abort.h"
+#include "Action.h"
+#include "ActionButton.h"
+#include "Barcode.h"
+#include "BlankRemoval.h"
+#include "Connection.h"
+#include "DBLookupComboBox.h"
+#include "DBTextEdit.h"
+#include "DataSource.h"
+#include "DbError.h"
+#include "Dialogs.h"
+#include "EditorTabCatalog.h"
+#include "ErrorReporter.h"
+#include "Field.h"
+#include "IconLists.h"
+#include "RecordSet.h"
+#include "TBaseTab.h"
+#include "TGlobalData.h"
+#include "Transaction.h"
+
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRandomGenerator>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace ovra::candidates {
+
+using shell::TGlobalData;
+using widgets::Dialogs;
+
+namespace {
+const QString kNumber = QStringLiteral("序号");
+// the sets that hold the one companion row of a candidate: no 序号
+bool isCompanion(const QString &name)
+{
+    return name == QLatin1String("CDSExtraInfo") || name == QLatin1String("CDSCompany") ||
+           name == QLatin1String("CDSContact");
+}
+} // namespace
+
+db::RecordSet *TPageCandEdit::createSet(const char *name, const char *table, bool list, const QStringList &required)
+{
+    auto *set = new db::RecordSet(TGlobalData::instance()->connection(), this);
+    const QString t = QString::fromUtf8(table);
+    set->setObjectName(QString::fromLatin1(name));
+    if (t == QStringLiteral("候选人"))
+        set->setSql(QStringLiteral("SELECT * FROM 候选人\nWHERE ID=:ID"));
+    else if (list)
+        set->setSql(QStringLiteral("SELECT * FROM %1\nWHERE 候选人ID=:ID\nORDER BY 序号").arg(t));
+    else
+        set->setSql(QStringLiteral("SELECT * FROM %1\nWHERE 候选人ID=:ID").arg(t));
+    set->setUpdateTable(t, {t == QStringLiteral("候选人补充信息") ? QStringLiteral("候选人ID") : QStringLiteral("ID")});
+    set->setCachedUpdates(true);
+    set->setParam(QStringLiteral("ID"), tag());
+    if (list)
+        set->setSortColumn(kNumber);
+    for (const QString &column : required)
+        set->setRequired(column);
+    m_sets.push_back(set);
+    return set;
+}
+
+TPageCandEdit::TPageCandEdit(QWidget *owner, int tag) : TBasePage(owner, tag)
+{
+    TGlobalData *data = TGlobalData::instance();
+    createSet("CDSParty", "候选人所属党派", true, {QStringLiteral("党派ID")});
+    CDSSchoolRecord = createSet("CDSSchoolRecord", "候选人主要学历", true, {QStringLiteral("学校")});
+    db::RecordSet *experience = createSet("CDSExperience", "候选人主要经历", true, {QStringLiteral("单位")});
+    experience->addLookupColumn(QStringLiteral("技术职称"), QStringLiteral("职称ID"), data->QueryProfTitle,
+                                QStringLiteral("ID"), QStringLiteral("名称"));
+    createSet("CDSPartTimeJob", "候选人主要兼职", true, {QStringLiteral("单位名称")});
+    createSet("CDSPrize", "候选人科技奖项", true, {QStringLiteral("获奖年份"), QStringLiteral("奖项名称")});
+    createSet("CDSPatent", "候选人发明专利", true,
+              {QStringLiteral("年份"), QStringLiteral("名称"), QStringLiteral("专利号"), QStringLiteral("专利类型")});
+    createSet("CDSPaper", "候选人论文专著", true, {QStringLiteral("发表年份"), QStringLiteral("著作名称")});
+    createSet("CDSFruit", "候选人主要成果", true, {});
+    CDSCandidate = createSet("CDSCandidate", "候选人", false,
+                             {QStringLiteral("姓名"), QStringLiteral("证件类型"), QStringLiteral("证件号码"),
+                              QStringLiteral("出生日期"), QStringLiteral("拟提名学部ID")});
+    for (const char *column : {"增选年度", "提名渠道ID", "推荐单位名称", "推荐单位负责人", "遴选部门ID", "遴选得票数"})
+        CDSCandidate->setColumnReadOnly(QString::fromUtf8(column));
+    CDSExtraInfo = createSet("CDSExtraInfo", "候选人补充信息", false, {});
+    createSet("CDSCompany", "候选人工作单位", false, {});
+    createSet("CDSContact", "候选人联系信息", false, {});
+    createSet("CDSSocietyJob", "候选人社会职务", true, {QStringLiteral("单位"), QStringLiteral("类别")});
+    CDSAcadList = createSet("CDSAcadList", "候选人提名院士", true, {});
+    CDSAcadList->addLookupColumn(QStringLiteral("提名院士所在学部"), QStringLiteral("提名院士所在学部ID"),
+                                 data->QueryAllDepartment, QStringLiteral("ID"), QStringLiteral("名称"));
+    CDSAcadList->addLookupColumn(QStringLiteral("提名院士姓名"), QStringLiteral("提名院士ID"), data->QueryAcad,
+                                 QStringLiteral("ID"), QStringLiteral("姓名"));
+    // a temporary key in memory; the engine gives the stored row its own
+    CDSAcadList->setEngineAssignedKeys(true);
+    createSet("CDSAbroad", "候选人海外经历", true, {QStringLiteral("年限"), QStringLiteral("单位")});
+    installHooks();
+    for (db::RecordSet *set : m_sets)
+        set->open();
+
+    // top bar
+    DSCandidate = new widgets::DataSource(CDSCandidate, this);
+    TEName = new widgets::DBTextEdit(this);
+    TEName->setMaxLength(30);
+    TEName->setTextFilter(&BlankRemoval::apply);
+    TEName->bind(DSCandidate, QStringLiteral("姓名"));
+    LCBDepartment = new widgets::DBLookupComboBox(this);
+    LCBDepartment->setListSource(data->QueryAllDepartment, QStringLiteral("ID"),
+                                 {QStringLiteral("编码"), QStringLiteral("名称")});
+    LCBDepartment->setDisplayField(QStringLiteral("名称"));
+    LCBDepartment->setDropDownRows(9);
+    LCBDepartment->bind(DSCandidate, QStringLiteral("拟提名学部ID"));
+    auto *top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("姓名"), this));
+    top->addWidget(TEName, 1);
+    top->addSpacing(16);
+    top->addWidget(new QLabel(QStringLiteral("拟提名学部"), this));
+    top->addWidget(LCBDepartment, 2);
+
+    PCCand = new QTabWidget(this);
+    PCCand->setUsesScrollButtons(true);
+    const QList<db::RecordSet *> sets(m_sets.begin(), m_sets.end());
+    for (const auto &factory : EditorTabCatalog::factories()) {
+        TBaseTab *tab = factory(PCCand, sets);
+        m_tabs.push_back(tab);
+        PCCand->addTab(tab, tab->TabCaption());
+    }
+    connect(PCCand, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index >= 0 && index < int(m_tabs.size()))
+            widgets::ErrorReporter::run([&] { m_tabs[size_t(index)]->TabActived(this); }, this);
+    });
+
+    ActionSave = new widgets::Action(QStringLiteral("保存"), this);
+    ActionSave->setIcon(widgets::IconLists::small(QStringLiteral("save")));
+    ActionSave->setExecute([this] { ActionSaveExecute(); });
+    ActionSave->setUpdate([this] { return ActionSaveUpdate(); });
+    ActionCancel = new widgets::Action(QStringLiteral("取消"), this);
+    ActionCancel->setIcon(widgets::IconLists::small(QStringLiteral("cancel")));
+    ActionCancel->setExecute([this] { ActionCancelExecute(); });
+    ActionCancel->setUpdate([this] { return ActionSaveUpdate(); });
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(new widgets::ActionButton(ActionSave, this));
+    buttons->addWidget(new widgets::ActionButton(ActionCancel, this));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(PCCand, 1);
+    layout->addLayout(buttons);
+    ActionSave->evaluate();
+    ActionCancel->evaluate();
+}
+
+TPageCandEdit::~TPageCandEdit()
+{
+    // the tabs' editors follow the record sets: they go first
+    for (TBaseTab *tab : m_tabs)
+        delete tab;
+    m_tabs.clear();
+}
+
+db::RecordSet *TPageCandEdit::dataSet(const QString &name) const
+{
+    for (db::RecordSet *set : m_sets)
+        if (set->objectName() == name)
+            return set;
+    return nullptr;
+}
+
+void TPageCandEdit::installHooks()
+{
+    for (db::RecordSet *set : m_sets) {
+        if (set == CDSCandidate)
+            continue;
+        const bool numbered = !isCompanion(set->objectName());
+        set->addHook(db::RecordSetHook::AfterInsert, [this, numbered](db::RecordSet &rs) {
+            int next = 1;
+            if (numbered) {
+                const int c = rs.columnIndex(kNumber);
+                for (int i = 0; i < rs.recordCount(); ++i)
+                    if (i != rs.currentIndex())
+                        next = std::max(next, int(rs.valueAt(i, c).toLongLong()) + 1);
+            }
+            const QDateTime now = QDateTime::currentDateTime();
+            rs.setValue(QStringLiteral("候选人ID"), tag());
+            rs.setValue(QStringLiteral("增选年度"), CDSCandidate->value(QStringLiteral("增选年度")));
+            rs.setValue(QStringLiteral("候选人UUID"), CDSCandidate->value(QStringLiteral("候选人UUID")));
+            rs.setValue(QStringLiteral("创建时间"), now);
+            rs.setValue(QStringLiteral("修改时间"), now);
+            if (numbered)
+                rs.setValue(kNumber, next);
+        });
+    }
+    CDSCandidate->addHook(db::RecordSetHook::BeforePost, [this](db::RecordSet &) { candidateBeforePost(); });
+    CDSCandidate->addFieldHook(QStringLiteral("籍贯省市ID"),
+                               [](db::RecordSet &rs, int) { rs.setValue(QStringLiteral("籍贯地区"), QVariant()); });
+    CDSCandidate->addFieldHook(QStringLiteral("出生地省市ID"),
+                               [](db::RecordSet &rs, int) { rs.setValue(QStringLiteral("出生地地区"), QVariant()); });
+    CDSAcadList->addHook(db::RecordSetHook::BeforePost, [this](db::RecordSet &) { acadListBeforePost(); });
+
+    auto stampCandidate = [this](db::RecordSet &, int) { StampBarcode(QStringLiteral("候选人信息条形码"), 1); };
+    CDSExtraInfo->addFieldHook(QStringLiteral("主要成就文档"), stampCandidate);
+    CDSExtraInfo->addFieldHook(QStringLiteral("成就贡献简介"), stampCandidate);
+    const std::pair<const char *, std::pair<const char *, int>> own[] = {
+        {"单位审核意见", {"单位审核意见条形码", 2}},
+        {"提名院士意见", {"提名院士意见条形码", 3}},
+        {"推荐单位意见", {"推荐单位意见条形码", 3}},
+        {"遴选部门意见", {"遴选意见条形码", 4}}};
+    for (const auto &[watched, stamp] : own) {
+        const QString column = QString::fromUtf8(stamp.first);
+        const int kind = stamp.second;
+        CDSExtraInfo->addFieldHook(QString::fromUtf8(watched), [column, kind](db::RecordSet &rs, int) {
+            rs.setValue(column, Barcode::make(kind));
+        });
+    }
+}
+
+void TPageCandEdit::StampBarcode(const QString &column, int kind)
+{
+    if (column == QStringLiteral("候选人信息条形码")) {
+        if (CDSCandidate->isEmpty())
+            return;
+        if (CDSCandidate->state() == db::DataSetState::Browse)
+            CDSCandidate->edit();
+        CDSCandidate->setValue(column, Barcode::make(kind));
+        CDSCandidate->post();
+        return;
+    }
+    CDSExtraInfo->setValue(column, Barcode::make(kind));
+}
+
+void TPageCandEdit::candidateBeforePost()
+{
+    db::RecordSet &c = *CDSCandidate;
+    QVariant subject;
+    for (const char *level : {"三级学科ID", "二级学科ID", "一级学科ID"}) {
+        const QVariant v = c.value(QString::fromUtf8(level));
+        if (!v.isNull()) {
+            subject = v;
+            break;
+        }
+    }
+    c.setValue(QStringLiteral("学科ID"), subject);
+    auto emptyText = [&c](const char *column) {
+        const QVariant v = c.value(QString::fromUtf8(column));
+        return !v.isNull() && v.toString().isEmpty();
+    };
+    if (emptyText("机关干部") || emptyText("军队干部") || emptyText("学风道德"))
+        Dialogs::error(QStringLiteral("无此类情况的，请在对应情况下方填写“无”；有此类情况的，请在对应情况前的□内划“√”，"
+                                      "并在对应情况下方填写相应信息"),
+                       this);
+    if (emptyText("党政处分"))
+        Dialogs::error(QStringLiteral("请先在“无此类情况”或“有此类情况”前的□内划“√”；有此类情况的，需填写何时何处何原因受过何种处分或处理"),
+                       this);
+}
+
+void TPageCandEdit::acadListBeforePost()
+{
+    db::RecordSet &a = *CDSAcadList;
+    if (a.value(QStringLiteral("提名院士ID")).isNull()) {
+        Dialogs::error(QStringLiteral("请选择提名院士！"), this);
+        throw db::Abort();
+    }
+    const QVariant id = a.value(QStringLiteral("ID"));
+    if (id.isNull() || id.toLongLong() <= 0)
+        a.setValue(QStringLiteral("ID"), QRandomGenerator::global()->bounded(1, 10000001));
+    a.setValue(QStringLiteral("修改时间"), QDateTime::currentDateTime());
+}
+
+QString TPageCandEdit::translatePostError(const QString &text)
+{
+    QString t = text;
+    t.replace(QStringLiteral("Field value required."), QStringLiteral("请将字段填写完整"));
+    t.replace(QStringLiteral("Field"), QStringLiteral("请检查字段"));
+    t.replace(QStringLiteral("must have a value"), QStringLiteral("是否填写完整"));
+    t.replace(QStringLiteral("ID"), QString());
+    return t;
+}
+
+bool TPageCandEdit::hasPendingChanges() const
+{
+    for (db::RecordSet *set : m_sets)
+        if (set->changeCount() > 0)
+            return true;
+    return false;
+}
+
+bool TPageCandEdit::ActionSaveUpdate() const
+{
+    if (hasPendingChanges() || TEName->editModified() || LCBDepartment->editModified())
+        return true;
+    for (TBaseTab *tab : m_tabs)
+        if (tab->ValueModified())
+            return true;
+    return false;
+}
+
+void TPageCandEdit::ActionSaveExecute()
+{
+    db::Connection &connection = TGlobalData::instance()->connection();
+    if (!CDSCandidate->isEmpty()) {
+        const QString number = CDSCandidate->field(QStringLiteral("证件号码")).asString();
+        if (connection.scalar(QStringLiteral("SELECT COUNT(*) FROM 候选人 WHERE 是否删除='否' AND ID<>:ID AND 证件号码=:N"),
+                              {{QStringLiteral("ID"), tag()}, {QStringLiteral("N"), number}})
+                .toInt() >= 1) {
+            Dialogs::error(QStringLiteral("身份证件号 %1 已存在，无法保存信息！").arg(number), this);
+            return;
+        }
+    }
+    auto postShown = [this](const std::function<void()> &work) {
+        try {
+            work();
+        } catch (const db::Abort &) {
+        } catch (const std::exception &e) {
+            Dialogs::error(translatePostError(QString::fromUtf8(e.what())), this);
+        }
+    };
+    // The whole record is written in one transaction: a failing set leaves
+    // the database as it was and every change still pending.
+    std::vector<db::RecordSet *> written;
+    {
+        db::Transaction transaction(connection);
+        for (db::RecordSet *set : m_sets) {
+            if (set->state() != db::DataSetState::Browse)
+                postShown([set] { set->modified() ? set->post() : set->cancel(); });
+            if (set->changeCount() == 0)
+                continue;
+            if (set == CDSSchoolRecord)
+                postShown([this] { StampBarcode(QStringLiteral("候选人信息条形码"), 1); });
+            try {
+                set->writeUpdates();
+            } catch (const std::exception &) {
+                Dialogs::error(QStringLiteral("请填写完整各项信息"), this);
+                return; // rolled back
+            }
+            written.push_back(set);
+        }
+        transaction.commit();
+    }
+    for (db::RecordSet *set : written) {
+        set->commitUpdates();
+        if (set->state() == db::DataSetState::Browse)
+            set->reopen(); // new rows show the keys the database gave them
+    }
+}
+
+void TPageCandEdit::ActionCancelExecute()
+{
+    for (db::RecordSet *set : m_sets) {
+        set->cancel();
+        set->cancelUpdates();
+    }
+}
+
+bool TPageCandEdit::CloseQuery()
+{
+    if (!ActionSaveUpdate())
+        return true;
+    return Dialogs::question(QStringLiteral("候选人信息尚未保存，要继续吗？"), this);
+}
+
+} // namespace ovra::candidates

@@ -1,0 +1,68 @@
+#pragma once
+#include "TBasePage.h"
+
+#include <vector>
+
+class QTabWidget;
+
+namespace ovra::db {
+class RecordSet;
+}
+namespace ovra::widgets {
+class Action;
+class DataSource;
+class DBLookupComboBox;
+class DBTextEdit;
+} // namespace ovra::widgets
+
+namespace ovra::candidates {
+
+class TBaseTab;
+
+// The whole nomination record of one candidate (the tag is its ID), in
+// cached record sets shown by the editor's tabs; saved or cancelled as one.
+class TPageCandEdit : public shell::TBasePage {
+    Q_OBJECT
+public:
+    TPageCandEdit(QWidget *owner, int tag);
+    ~TPageCandEdit() override;
+
+    bool CloseQuery() override;
+    bool ActionSaveUpdate() const;
+    void ActionSaveExecute();
+    void ActionCancelExecute();
+    void StampBarcode(const QString &column, int kind);
+
+    db::RecordSet *dataSet(const QString &name) const; // by its name, "CDSCandidate"
+    const std::vector<db::RecordSet *> &dataSets() const { return m_sets; }
+    const std::vector<TBaseTab *> &tabs() const { return m_tabs; }
+    QTabWidget *pageControl() const { return PCCand; }
+    widgets::DBTextEdit *nameEdit() const { return TEName; }
+    widgets::DBLookupComboBox *departmentBox() const { return LCBDepartment; }
+    widgets::Action *saveAction() const { return ActionSave; }
+    widgets::Action *cancelAction() const { return ActionCancel; }
+
+    static QString translatePostError(const QString &text);
+
+private:
+    db::RecordSet *createSet(const char *name, const char *table, bool list, const QStringList &required);
+    void installHooks();
+    void candidateBeforePost();
+    void acadListBeforePost();
+    bool hasPendingChanges() const;
+
+    std::vector<db::RecordSet *> m_sets;
+    std::vector<TBaseTab *> m_tabs;
+    db::RecordSet *CDSCandidate = nullptr;
+    db::RecordSet *CDSExtraInfo = nullptr;
+    db::RecordSet *CDSSchoolRecord = nullptr;
+    db::RecordSet *CDSAcadList = nullptr;
+    widgets::DataSource *DSCandidate;
+    widgets::DBTextEdit *TEName;
+    widgets::DBLookupComboBox *LCBDepartment;
+    QTabWidget *PCCand;
+    widgets::Action *ActionSave;
+    widgets::Action *ActionCancel;
+};
+
+} // namespace ovra::candidates

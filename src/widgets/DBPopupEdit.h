@@ -1,0 +1,53 @@
+#pragma once
+#include "DataEditor.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QFrame;
+class QLineEdit;
+class QToolButton;
+
+namespace ovra::widgets {
+
+class DataSource;
+
+// A field whose value is chosen in a drop-down panel (the month fields). The
+// panel's content is shared: it is lent to the field while its drop-down is
+// open. The text is shown read-only.
+class DBPopupEdit : public QWidget, public DataEditor {
+    Q_OBJECT
+public:
+    explicit DBPopupEdit(QWidget *parent = nullptr);
+    ~DBPopupEdit() override;
+    void bind(DataSource *source, const QString &field);
+    // the panel content, and what to do each time before it opens
+    void setPopupContent(QWidget *content) { m_content = content; }
+    void setOnPopup(std::function<void(DBPopupEdit *)> onPopup) { m_onPopup = std::move(onPopup); }
+
+    void showPopup();
+    void closePopup();
+    bool popupVisible() const;
+    // the field whose open drop-down holds `widget`, if any
+    static DBPopupEdit *owning(QWidget *widget);
+
+    void setValue(const QString &value); // as if chosen: written, edit-modified
+    QString text() const;
+    FieldLink *fieldLink() const override { return m_link; }
+    QString displayText() const override { return text(); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void returnContent();
+    FieldLink *m_link;
+    QLineEdit *m_edit;
+    QToolButton *m_button;
+    QFrame *m_popup;
+    QWidget *m_content = nullptr;
+    std::function<void(DBPopupEdit *)> m_onPopup;
+};
+
+} // namespace ovra::widgets
