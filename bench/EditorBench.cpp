@@ -1,0 +1,135 @@
+// Opening and saving the candidate editor on a maximal record: every list at
+// its row limit, a 100 KB photograph and a 200 KB achievements document.
+#include "Connection.h"
+#include "Dialogs.h"
+#include "Field.h"
+#include "RecordSet.h"
+#include "TBasePage.h"
+#include "TGlobalData.h"
+#include "TPageCandEdit.h"
+#include "Transaction.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace ovra;
+
+namespace {
+
+// each list table with values for the columns the editor requires
+const std::pair<const char *, const char *> kLists[] = {
+    {"候选人所属党派", "党派ID = 1"},
+    {"候选人主要学历", "学校 = '澄川大学'"},
+    {"候选人主要经历", "单位 = '澄川大学'"},
+    {"候选人主要兼职", "单位名称 = '澄川学会'"},
+    {"候选人科技奖项", "获奖年份 = '2020', 奖项名称 = '科技进步奖'"},
+    {"候选人发明专利", "年份 = '2020', 名称 = '一种装置', 专利号 = 'ZL1', 专利类型 = '发明'"},
+    {"候选人论文专著", "发表年份 = '2020', 著作名称 = '论文'"},
+    {"候选人主要成果", "成果简介 = '成果'"},
+    {"候选人社会职务", "单位 = '学会', 类别 = '学术团体'"},
+    {"候选人提名院士", "提名院士ID = 1"},
+    {"候选人海外经历", "年限 = '1', 单位 = '大学'"}};
+
+void fillMaximalRecord(db::Connection &c)
+{
+    db::Transaction t(c);
+    for (const auto &[table, required] : kLists) {
+        for (int n = 1; n <= 10; ++n)
+            c.exec(QStringLiteral("INSERT INTO %1 (候选人ID, 序号, 增选年度) VALUES (1, :N, '2027')").arg(QString::fromUtf8(table)),
+                   {{QStringLiteral("N"), n}});
+        c.exec(QStringLiteral("UPDATE %1 SET %2").arg(QString::fromUtf8(table), QString::fromUtf8(required)));
+    }
+    c.exec(QStringLiteral("UPDATE 候选人补充信息 SET 照片 = :P, 主要成就文档 = :D, 单位审核意见 = :T WHERE 候选人ID = 1"),
+           {{QStringLiteral("P"), QByteArray(100 * 1024, '\x42')},
+            {QStringLiteral("D"), QByteArray(200 * 1024, '\x17')},
+            {QStringLiteral("T"), QString(600, QChar(0x610F))}});
+    t.commit();
+}
+
+struct Environment {
+    Environment()
+    {
+        const QString path = dir.filePath(QStringLiteral("bench.mdb"));
+        QFile::copy(QStringLiteral(OVRA_FIXTURE_DB), path);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        data.open(path, QStringLiteral("482915"));
+        fillMaximalRecord(data.connection());
+        widgets::Dialogs::setTestMode(true);
+    }
+    QTemporaryDir dir;
+    shell::TGlobalData data;
+};
+
+Environment &environment()
+{
+    static Environment e;
+    return e;
+}
+
+std::unique_ptr<candidates::TPageCandEdit> openEditor()
+{
+    return std::unique_ptr<candidates::TPageCandEdit>(static_cast<candidates::TPageCandEdit *>(
+        shell::TBasePage::create<candidates::TPageCandEdit>(nullptr, 1)));
+}
+
+} // namespace
+
+static void OpenMaximalRecord(benchmark::State &state)
+{
+    environment();
+    for (auto _ : state) {
+        auto editor = openEditor();
+        // what the photo and document tabs read when shown
+        db::RecordSet *extra = editor->dataSet(QStringLiteral("CDSExtraInfo"));
+        benchmark::DoNotOptimize(extra->field(QStringLiteral("照片")).asBytes().size());
+        benchmark::DoNotOptimize(extra->field(QStringLiteral("主要成就文档")).asBytes().size());
+    }
+}
+BENCHMARK(OpenMaximalRecord)->Unit(benchmark::kMillisecond);
+
+static void SaveMaximalRecord(benchmark::State &state)
+{
+    environment();
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto editor = openEditor();
+        // a change in every row of every list, a new photo and document
+        for (db::RecordSet *set : editor->dataSets()) {
+            const int modified = set->columnIndex(QStringLiteral("修改时间"));
+            for (int i = 0; modified >= 0 && i < set->recordCount(); ++i) {
+                set->moveTo(i);
+                set->edit();
+                set->setValue(modified, QStringLiteral("2026-12-15 10:00:%1").arg(round % 60, 2, 10, QLatin1Char('0')));
+                set->post();
+            }
+        }
+        db::RecordSet *extra = editor->dataSet(QStringLiteral("CDSExtraInfo"));
+        extra->edit();
+        extra->setValue(QStringLiteral("照片"), QByteArray(100 * 1024, char(round)));
+        extra->setValue(QStringLiteral("主要成就文档"), QByteArray(200 * 1024, char(round + 1)));
+        extra->post();
+        ++round;
+        state.ResumeTiming();
+        editor->ActionSaveExecute();
+        state.PauseTiming();
+        if (!widgets::Dialogs::shown().empty())
+            state.SkipWithError("the save reported an error");
+        editor.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(SaveMaximalRecord)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
