@@ -10,7 +10,6 @@
 #include "DataSource.h"
 #include "Field.h"
 #include "FieldLink.h"
-#include "IconLists.h"
 #include "MonthValue.h"
 #include "RecordSet.h"
 #include "TPopUpMonthEdit.h"
@@ -24,28 +23,22 @@ namespace ovra::candidates {
 namespace {
 const QString kNumber = QStringLiteral("序号");
 
-widgets::Action *listAction(QObject *owner, const char *caption, const char *icon)
-{
-    auto *a = new widgets::Action(QString::fromUtf8(caption), owner);
-    a->setIcon(widgets::IconLists::small(QString::fromLatin1(icon)));
-    return a;
-}
 } // namespace
 
 TBaseTab::TBaseTab(QWidget *owner) : QWidget(owner)
 {
-    BaseActionAppend = listAction(this, "增加", "add");
-    BaseActionAppend->setExecute([this] { BaseActionAppendExecute(); });
-    BaseActionAppend->setUpdate([this] { return BaseActionAppendUpdate(); });
-    BaseActionDelete = listAction(this, "删除", "delete");
-    BaseActionDelete->setExecute([this] { BaseActionDeleteExecute(); });
-    BaseActionDelete->setUpdate([this] { return BaseActionDeleteUpdate(); });
-    BaseActionMoveUp = listAction(this, "上移", "up");
-    BaseActionMoveUp->setExecute([this] { BaseActionMoveUpExecute(); });
-    BaseActionMoveUp->setUpdate([this] { return BaseActionMoveUpUpdate(); });
-    BaseActionMoveDown = listAction(this, "下移", "down");
-    BaseActionMoveDown->setExecute([this] { BaseActionMoveDownExecute(); });
-    BaseActionMoveDown->setUpdate([this] { return BaseActionMoveDownUpdate(); });
+    BaseActionAppend = new widgets::Action(QStringLiteral("增加"), QStringLiteral("add"), this,
+                                           [this] { BaseActionAppendExecute(); },
+                                           [this] { return BaseActionAppendUpdate(); });
+    BaseActionDelete = new widgets::Action(QStringLiteral("删除"), QStringLiteral("delete"), this,
+                                           [this] { BaseActionDeleteExecute(); },
+                                           [this] { return BaseActionDeleteUpdate(); });
+    BaseActionMoveUp = new widgets::Action(QStringLiteral("上移"), QStringLiteral("up"), this,
+                                           [this] { BaseActionMoveUpExecute(); },
+                                           [this] { return BaseActionMoveUpUpdate(); });
+    BaseActionMoveDown = new widgets::Action(QStringLiteral("下移"), QStringLiteral("down"), this,
+                                             [this] { BaseActionMoveDownExecute(); },
+                                             [this] { return BaseActionMoveDownUpdate(); });
 }
 
 TBaseTab::~TBaseTab() = default;

@@ -12,7 +12,6 @@
 #include "Dialogs.h"
 #include "ErrorReporter.h"
 #include "Field.h"
-#include "IconLists.h"
 #include "RecordSet.h"
 #include "TFormMain.h"
 #include "TGlobalData.h"
@@ -81,13 +80,11 @@ TPageCandAdd::TPageCandAdd(QWidget *owner, int tag) : TBasePage(owner, tag)
     grid->setColumnStretch(3, 1);
     grid->setColumnStretch(5, 2);
 
-    ActionSave = new widgets::Action(QStringLiteral("保存并继续"), this);
-    ActionSave->setIcon(widgets::IconLists::small(QStringLiteral("save")));
-    ActionSave->setExecute([this] { ActionSaveExecute(); });
-    ActionSave->setUpdate([this] { return ActionSaveUpdate(); });
-    ActionCancel = new widgets::Action(QStringLiteral("取消新增"), this);
-    ActionCancel->setIcon(widgets::IconLists::small(QStringLiteral("cancel")));
-    ActionCancel->setExecute([this] { ActionCancelExecute(); });
+    ActionSave = new widgets::Action(QStringLiteral("保存并继续"), QStringLiteral("save"), this,
+                                     [this] { ActionSaveExecute(); },
+                                     [this] { return ActionSaveUpdate(); });
+    ActionCancel = new widgets::Action(QStringLiteral("取消新增"), QStringLiteral("cancel"), this,
+                                       [this] { ActionCancelExecute(); });
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);

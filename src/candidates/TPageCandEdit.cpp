@@ -14,7 +14,6 @@
 #include "EditorTabCatalog.h"
 #include "ErrorReporter.h"
 #include "Field.h"
-#include "IconLists.h"
 #include "RecordSet.h"
 #include "TBaseTab.h"
 #include "TGlobalData.h"
@@ -131,14 +130,12 @@ TPageCandEdit::TPageCandEdit(QWidget *owner, int tag) : TBasePage(owner, tag)
             widgets::ErrorReporter::run([&] { m_tabs[size_t(index)]->TabActived(this); }, this);
     });
 
-    ActionSave = new widgets::Action(QStringLiteral("保存"), this);
-    ActionSave->setIcon(widgets::IconLists::small(QStringLiteral("save")));
-    ActionSave->setExecute([this] { ActionSaveExecute(); });
-    ActionSave->setUpdate([this] { return ActionSaveUpdate(); });
-    ActionCancel = new widgets::Action(QStringLiteral("取消"), this);
-    ActionCancel->setIcon(widgets::IconLists::small(QStringLiteral("cancel")));
-    ActionCancel->setExecute([this] { ActionCancelExecute(); });
-    ActionCancel->setUpdate([this] { return ActionSaveUpdate(); });
+    ActionSave = new widgets::Action(QStringLiteral("保存"), QStringLiteral("save"), this,
+                                     [this] { ActionSaveExecute(); },
+                                     [this] { return ActionSaveUpdate(); });
+    ActionCancel = new widgets::Action(QStringLiteral("取消"), QStringLiteral("cancel"), this,
+                                       [this] { ActionCancelExecute(); },
+                                       [this] { return ActionSaveUpdate(); });
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(new widgets::ActionButton(ActionSave, this));

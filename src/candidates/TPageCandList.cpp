@@ -36,17 +36,14 @@ TPageCandList::TPageCandList(QWidget *owner, int tag) : TBasePage(owner, tag)
     DBGrid1 = new widgets::DBGrid(box);
     boxLayout->addWidget(DBGrid1);
 
-    ActionAdd = new widgets::Action(QStringLiteral("新增"), this);
-    ActionAdd->setIcon(widgets::IconLists::small(QStringLiteral("add")));
-    ActionAdd->setExecute([this] { ActionAddExecute(); });
-    ActionEdit = new widgets::Action(QStringLiteral("编辑"), this);
-    ActionEdit->setIcon(widgets::IconLists::small(QStringLiteral("edit")));
-    ActionEdit->setExecute([this] { ActionEditExecute(); });
-    ActionEdit->setUpdate([this] { return ActionEditUpdate(); });
-    ActionDelete = new widgets::Action(QStringLiteral("删除"), this);
-    ActionDelete->setIcon(widgets::IconLists::small(QStringLiteral("delete")));
-    ActionDelete->setExecute([this] { ActionDeleteExecute(); });
-    ActionDelete->setUpdate([this] { return ActionEditUpdate(); });
+    ActionAdd = new widgets::Action(QStringLiteral("新增"), QStringLiteral("add"), this,
+                                    [this] { ActionAddExecute(); });
+    ActionEdit = new widgets::Action(QStringLiteral("编辑"), QStringLiteral("edit"), this,
+                                     [this] { ActionEditExecute(); },
+                                     [this] { return ActionEditUpdate(); });
+    ActionDelete = new widgets::Action(QStringLiteral("删除"), QStringLiteral("delete"), this,
+                                       [this] { ActionDeleteExecute(); },
+                                       [this] { return ActionEditUpdate(); });
 
     cxButtonClear = new QPushButton(widgets::IconLists::small(QStringLiteral("clear")), QStringLiteral("清空数据"), this);
     btnAdd = new widgets::ActionButton(ActionAdd, this);

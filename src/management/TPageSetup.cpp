@@ -6,7 +6,6 @@
 #include "Dialogs.h"
 #include "ErrorReporter.h"
 #include "Field.h"
-#include "IconLists.h"
 #include "RecordSet.h"
 #include "SettingValue.h"
 #include "TFormMain.h"
@@ -58,12 +57,10 @@ TPageSetup::TPageSetup(QWidget *owner, int tag) : TBasePage(owner, tag)
     unitForm->addRow(QStringLiteral("负责人"), TEDepInCharge);
     form->addRow(GroupUnit);
 
-    ActionSave = new widgets::Action(QStringLiteral("保存"), this);
-    ActionSave->setIcon(widgets::IconLists::small(QStringLiteral("save")));
-    ActionSave->setExecute([this] { ActionSaveExecute(); });
-    ActionCancel = new widgets::Action(QStringLiteral("取消"), this);
-    ActionCancel->setIcon(widgets::IconLists::small(QStringLiteral("cancel")));
-    ActionCancel->setExecute([this] { ActionCancelExecute(); });
+    ActionSave = new widgets::Action(QStringLiteral("保存"), QStringLiteral("save"), this,
+                                     [this] { ActionSaveExecute(); });
+    ActionCancel = new widgets::Action(QStringLiteral("取消"), QStringLiteral("cancel"), this,
+                                       [this] { ActionCancelExecute(); });
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);

@@ -1,6 +1,7 @@
 #include "Action.h"
 
 #include "ErrorReporter.h"
+#include "IconLists.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -40,6 +41,15 @@ Action::Action(const QString &text, QObject *parent) : QAction(text, parent)
     liveActions().insert(this);
     connect(this, &QAction::triggered, this, &Action::execute);
     installIdleHook();
+}
+
+Action::Action(const QString &text, const QString &icon, QObject *parent, std::function<void()> execute,
+               std::function<bool()> update)
+    : Action(text, parent)
+{
+    setIcon(IconLists::small(icon));
+    m_execute = std::move(execute);
+    m_update = std::move(update);
 }
 
 Action::~Action() { liveActions().remove(this); }

@@ -12,6 +12,9 @@ class Action : public QAction {
     Q_OBJECT
 public:
     Action(const QString &text, QObject *parent);
+    // a command with its small icon (by name), what it does and, optionally, its enable rule
+    Action(const QString &text, const QString &icon, QObject *parent, std::function<void()> execute,
+           std::function<bool()> update = {});
     ~Action() override;
     void setExecute(std::function<void()> execute) { m_execute = std::move(execute); }
     void setUpdate(std::function<bool()> update) { m_update = std::move(update); }

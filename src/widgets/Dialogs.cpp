@@ -19,6 +19,14 @@ State &state()
     static State s;
     return s;
 }
+QString nextFileName()
+{
+    if (state().fileNames.empty())
+        return {}; // as if the user cancelled
+    const QString name = state().fileNames.front();
+    state().fileNames.pop_front();
+    return name;
+}
 QWidget *parentOr(QWidget *parent) { return parent ? parent->window() : QApplication::activeWindow(); }
 } // namespace
 
@@ -64,25 +72,15 @@ bool Dialogs::question(const QString &text, QWidget *parent)
 
 QString Dialogs::openFileName(const QString &caption, const QString &filter, QWidget *parent)
 {
-    if (state().testMode) {
-        if (state().fileNames.empty())
-            return {};
-        const QString name = state().fileNames.front();
-        state().fileNames.pop_front();
-        return name;
-    }
+    if (state().testMode)
+        return nextFileName();
     return QFileDialog::getOpenFileName(parentOr(parent), caption, QString(), filter);
 }
 
 QString Dialogs::saveFileName(const QString &caption, const QString &suggested, const QString &filter, QWidget *parent)
 {
-    if (state().testMode) {
-        if (state().fileNames.empty())
-            return {};
-        const QString name = state().fileNames.front();
-        state().fileNames.pop_front();
-        return name;
-    }
+    if (state().testMode)
+        return nextFileName();
     return QFileDialog::getSaveFileName(parentOr(parent), caption, suggested, filter);
 }
 
