@@ -5,7 +5,7 @@
 #include "Statement.h"
 #include "Transaction.h"
 
-#include <sqlcipher/sqlite3.h>
+#include <sqlite3.h>
 
 #include <QFileInfo>
 
@@ -15,7 +15,43 @@ Connection::Connection(sqlite3 *db, QString path) : m_db(db), m_path(std::move(p
 
 Connection::~Connection() { sqlite3_close_v2(m_db); }
 
-std::unique_ptr<Connection> Connection::openWith(const QString &path, const QString &password, int flags)
+namespace {
+
+[[noreturn]] void failOn(sqlite3 *db, int rc)
+{
+    throw DbError(db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc)), rc);
+}
+
+void configure(sqlite3 *db, int option, int value)
+{
+    const int rc = sqlite3_db_config(db, option, value, nullptr);
+    if (rc != SQLITE_OK)
+        failOn(db, rc);
+}
+
+// Limits for a file from another party: generous for what our packages hold
+// (a photograph, a document of a few pages), tight for anything else.
+void limitUntrusted(sqlite3 *db)
+{
+    sqlite3_limit(db, SQLITE_LIMIT_LENGTH, 256 * 1024 * 1024);
+    sqlite3_limit(db, SQLITE_LIMIT_SQL_LENGTH, 100000);
+    sqlite3_limit(db, SQLITE_LIMIT_COLUMN, 200);
+    sqlite3_limit(db, SQLITE_LIMIT_EXPR_DEPTH, 100);
+    sqlite3_limit(db, SQLITE_LIMIT_COMPOUND_SELECT, 10);
+    sqlite3_limit(db, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, 1000);
+    sqlite3_limit(db, SQLITE_LIMIT_VARIABLE_NUMBER, 1000);
+    sqlite3_limit(db, SQLITE_LIMIT_TRIGGER_DEPTH, 1);
+    sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 0);
+}
+
+int majorVersion(const QVariant &cipherVersion)
+{
+    return cipherVersion.toString().section(QLatin1Char('.'), 0, 0).toInt();
+}
+
+} // namespace
+
+std::unique_ptr<Connection> Connection::openWith(const QString &path, const QString &password, int flags, Trust trust)
 {
     sqlite3 *db = nullptr;
     const QByteArray file = path.toUtf8();
@@ -26,25 +62,71 @@ std::unique_ptr<Connection> Connection::openWith(const QString &path, const QStr
         throw DbError(message, rc);
     }
     std::unique_ptr<Connection> connection(new Connection(db, path));
+    configure(db, SQLITE_DBCONFIG_DEFENSIVE, 1);
+    if (trust == Trust::Untrusted) {
+        configure(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0);
+        configure(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0);
+        configure(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0);
+        limitUntrusted(db);
+    }
+    // Files keep the SQLCipher 3 format, which installations in use and the
+    // sqlcipher tool of the distribution read. The default also covers files
+    // attached later (packages written by export).
+    rc = sqlite3_exec(db, "PRAGMA cipher_default_compatibility = 3", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        failOn(db, rc);
     const QByteArray key = password.toUtf8();
     rc = sqlite3_key(db, key.constData(), int(key.size()));
     if (rc != SQLITE_OK)
-        throw DbError(QString::fromUtf8(sqlite3_errmsg(db)), rc);
+        failOn(db, rc);
+    rc = sqlite3_exec(db, "PRAGMA cipher_compatibility = 3", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        failOn(db, rc);
     // The key is checked on the first page read only: force it now, so a wrong
     // password or a foreign file fails here and not in some later statement.
     rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
-        throw DbError(QString::fromUtf8(sqlite3_errmsg(db)), rc);
-    if (connection->scalar(QStringLiteral("PRAGMA cipher_version")).isNull())
-        throw DbError(QStringLiteral("The database engine is not SQLCipher; refusing to work on an unencrypted engine."),
+        failOn(db, rc);
+    // plain SQLite, or an old SQLCipher, would silently write clear or weak files
+    const QVariant version = connection->scalar(QStringLiteral("PRAGMA cipher_version"));
+    if (version.isNull() || majorVersion(version) < 4)
+        throw DbError(QStringLiteral("The database engine is not SQLCipher 4 or later; refusing to work on it."),
                       SQLITE_MISUSE);
+    if (trust == Trust::Untrusted)
+        connection->checkPackage();
     SqlFunctions::registerOn(db);
     return connection;
 }
 
+void Connection::checkPackage()
+{
+    const QString name = QFileInfo(m_path).fileName();
+    bool intact = false;
+    try {
+        execScript(QStringLiteral("PRAGMA cell_size_check = ON"));
+        Statement check(m_db, QStringLiteral("PRAGMA quick_check"));
+        intact = check.step() && check.value(0).toString() == QLatin1String("ok") && !check.step();
+    } catch (const DbError &) {
+        intact = false; // an unreadable page is as bad as a broken one
+    }
+    if (!intact)
+        throw DbError(QStringLiteral("数据包“%1”已损坏，未通过完整性检查，不能读取。").arg(name), SQLITE_CORRUPT);
+    const QVariant foreign = scalar(QStringLiteral(
+        "SELECT count(*) FROM sqlite_master WHERE type IN ('view','trigger') "
+        "OR (type='table' AND sql LIKE 'CREATE VIRTUAL TABLE%')"));
+    if (foreign.toLongLong() > 0)
+        throw DbError(QStringLiteral("数据包“%1”含有视图、触发器或虚拟表，不是本系统写出的数据包，不能读取。").arg(name),
+                      SQLITE_AUTH);
+}
+
 std::unique_ptr<Connection> Connection::open(const QString &path, const QString &password)
 {
-    return openWith(path, password, SQLITE_OPEN_READWRITE);
+    return openWith(path, password, SQLITE_OPEN_READWRITE, Trust::Local);
+}
+
+std::unique_ptr<Connection> Connection::openPackage(const QString &path, const QString &password)
+{
+    return openWith(path, password, SQLITE_OPEN_READONLY, Trust::Untrusted);
 }
 
 std::unique_ptr<Connection> Connection::create(const QString &path, const QString &password)
@@ -53,7 +135,7 @@ std::unique_ptr<Connection> Connection::create(const QString &path, const QStrin
         throw DbError(QStringLiteral("Database '%1' already exists.").arg(path), SQLITE_CANTOPEN);
     if (password.isEmpty())
         throw DbError(QStringLiteral("An encrypted database needs a password."), SQLITE_MISUSE);
-    return openWith(path, password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    return openWith(path, password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, Trust::Local);
 }
 
 int Connection::exec(const QString &sql, const QVariantMap &params)

@@ -16,6 +16,12 @@ public:
     // Opens an existing file. A missing file, a wrong password and a foreign
     // file all fail with the engine's own text.
     static std::unique_ptr<Connection> open(const QString &path, const QString &password);
+    // Opens a file written by another party (an exchange package) read-only,
+    // with the engine's defences for untrusted files: no triggers or views,
+    // a schema that is not trusted, tight limits, nothing attached, and an
+    // integrity check before any row is read. A file that fails the check or
+    // holds views, triggers or virtual tables is refused.
+    static std::unique_ptr<Connection> openPackage(const QString &path, const QString &password);
     // Creates a new, empty encrypted file; fails when the file already exists.
     static std::unique_ptr<Connection> create(const QString &path, const QString &password);
 
@@ -55,7 +61,9 @@ public:
 
 private:
     Connection(sqlite3 *db, QString path);
-    static std::unique_ptr<Connection> openWith(const QString &path, const QString &password, int flags);
+    enum class Trust { Local, Untrusted };
+    static std::unique_ptr<Connection> openWith(const QString &path, const QString &password, int flags, Trust trust);
+    void checkPackage();
     QString createTableStatement(const QString &table);
 
     sqlite3 *m_db;

@@ -6,7 +6,7 @@
 #include "Statement.h"
 #include "Transaction.h"
 
-#include <sqlcipher/sqlite3.h>
+#include <sqlite3.h>
 
 #include <QDateTime>
 #include <QSet>

@@ -2,7 +2,7 @@
 
 #include "DbError.h"
 
-#include <sqlcipher/sqlite3.h>
+#include <sqlite3.h>
 
 #include <QCollator>
 #include <QLocale>

@@ -30,7 +30,7 @@ TEST(Connection, OpensOnlyWithItsPasswordAndGivesTheEngineText)
     t.empty(QStringLiteral("a.mdb"));
     EXPECT_EQ(openError(t.path(QStringLiteral("a.mdb")), QString::fromLatin1(test::kPassword)), QString());
     EXPECT_EQ(openError(t.path(QStringLiteral("a.mdb")), QStringLiteral("wrong")),
-              QStringLiteral("file is encrypted or is not a database"));
+              QStringLiteral("file is not a database"));
     EXPECT_EQ(openError(t.path(QStringLiteral("missing.mdb")), QStringLiteral("x")),
               QStringLiteral("unable to open database file"));
     EXPECT_FALSE(QFile::exists(t.path(QStringLiteral("missing.mdb")))) << "opening must never create a file";
@@ -40,7 +40,7 @@ TEST(Connection, OpensOnlyWithItsPasswordAndGivesTheEngineText)
     foreign.write(QByteArray(4096, 'z'));
     foreign.close();
     EXPECT_EQ(openError(foreign.fileName(), QString::fromLatin1(test::kPassword)),
-              QStringLiteral("file is encrypted or is not a database"));
+              QStringLiteral("file is not a database"));
 }
 
 TEST(Connection, WritesNoClearTextAndRefusesToOverwrite)
@@ -135,7 +135,7 @@ TEST(Connection, CopiedRowsOpenInAnotherFileOnlyWithItsPassword)
     EXPECT_FALSE(c->tableExists(QStringLiteral("ovra_copy_target.候选人"))) << "the package stays detached";
 
     EXPECT_EQ(openError(package, QString::fromLatin1(test::kPassword)),
-              QStringLiteral("file is encrypted or is not a database"));
+              QStringLiteral("file is not a database"));
     auto p = Connection::open(package, QStringLiteral("pkg-secret"));
     EXPECT_EQ(p->scalar(QStringLiteral("SELECT COUNT(*) FROM 候选人")).toInt(), 2);
     EXPECT_EQ(p->scalar(QStringLiteral("SELECT 是否删除 FROM 候选人 WHERE ID = 2")).toString(), QStringLiteral("否"));

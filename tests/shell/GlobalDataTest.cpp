@@ -116,7 +116,7 @@ TEST(GlobalDataOpen, FailuresCarryTheEngineText)
         data.open(path, "not-the-password");
         FAIL();
     } catch (const db::DbError &e) {
-        EXPECT_EQ(e.message(), "file is encrypted or is not a database");
+        EXPECT_EQ(e.message(), "file is not a database");
     }
 
     // a missing view stops the lists at that point
