@@ -29,12 +29,12 @@ QString SaveUnit::columnOf(const QString &message)
 {
     // "Field '<column>' …" of the record set; "length(<column>)" of a failed check
     static const QRegularExpression field(QStringLiteral("^Field '([^']+)'"));
-    static const QRegularExpression check(QStringLiteral("CHECK constraint failed: .*length\\(\"?([^\")]+)\"?\\)"));
+    static const QRegularExpression check(QStringLiteral("CHECK constraint failed: (?:.*length\\(\"?([^\")]+)\"?\\)|(\\S+)$)"));
     static const QRegularExpression notNull(QStringLiteral("NOT NULL constraint failed: [^.]+\\.(.+)$"));
     for (const QRegularExpression *e : {&field, &check, &notNull}) {
         const QRegularExpressionMatch m = e->match(message);
         if (m.hasMatch())
-            return m.captured(1);
+            return m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
     }
     return {};
 }
