@@ -3,13 +3,12 @@
 #include "Connection.h"
 #include "Field.h"
 #include "RecordSet.h"
+#include "SaveUnit.h"
 #include "TGlobalData.h"
 #include "TestDatabase.h"
 #include "Transaction.h"
 
 #include <benchmark/benchmark.h>
-
-#define SAVE_SETS(c, rs) (rs).applyUpdates()
 
 using namespace ovra;
 
@@ -104,8 +103,10 @@ static void Save10000ChangedRows(benchmark::State &state)
             rs.setValue(QStringLiteral("单位"), QStringLiteral("单位%1-%2").arg(round).arg(i));
             rs.post();
         }
+        db::SaveUnit save(*c);
+        save.add(&rs);
         state.ResumeTiming();
-        SAVE_SETS(*c, rs);
+        save.save();
     }
 }
 BENCHMARK(Save10000ChangedRows)->Unit(benchmark::kMillisecond);

@@ -36,7 +36,6 @@ void RowStore::swap(RowStore &other) noexcept
 void RowStore::rebuildView(const Visible &visible, int sortColumn)
 {
     m_view.clear();
-    m_view.reserve(m_rows.size());
     for (const auto &row : m_rows)
         if (row->status != StoredRow::Deleted && (!visible || visible(*row)))
             m_view.push_back(row.get());

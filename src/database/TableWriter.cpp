@@ -8,6 +8,15 @@
 
 namespace ovra::db {
 
+namespace {
+// A cached statement goes back to the cache reset, also after a failure, so
+// that it holds no lock and no half-finished step.
+struct ResetAfterUse {
+    Statement &statement;
+    ~ResetAfterUse() { statement.reset(); }
+};
+} // namespace
+
 TableWriter::TableWriter(Connection &connection, QString table, const std::vector<ColumnInfo> &columns,
                          std::vector<int> keyColumns, int keyNames, bool engineKeys)
     : m_connection(connection), m_table(std::move(table)), m_columns(columns), m_keyColumns(std::move(keyColumns)),
@@ -62,21 +71,21 @@ QList<QVariant> TableWriter::insert(const QList<QVariant> &values)
             names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
                             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                   .arg(table, names.join(QLatin1Char(',')), holders.join(QLatin1Char(','))));
+        ResetAfterUse done{insert};
         for (size_t n = 0; n < written.size(); ++n)
             insert.bind(int(n) + 1, values[written[n]]);
         while (insert.step()) {
         }
-        insert.reset();
     }
     // memory shows what the database holds: defaults and the engine's key
     QList<QVariant> result = values;
     Statement &read = m_connection.cached(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
                                               .arg(stored.join(QLatin1Char(',')), table));
+    ResetAfterUse done{read};
     read.bind(1, m_connection.lastInsertId());
     if (read.step())
         for (size_t n = 0; n < readBack.size(); ++n)
             result[readBack[n]] = read.value(int(n));
-    read.reset();
     return result;
 }
 
@@ -102,12 +111,12 @@ void TableWriter::update(const StoredRow &row, const QList<QVariant> &values)
     Statement &update = m_connection.cached(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                                                 .arg(Connection::quoteIdentifier(m_table),
                                                      sets.join(QLatin1Char(',')), keyCondition()));
+    ResetAfterUse done{update};
     for (size_t n = 0; n < changed.size(); ++n)
         update.bind(int(n) + 1, values[changed[n]]);
     bindKeys(update, row, int(changed.size()) + 1);
     while (update.step()) {
     }
-    update.reset();
     if (m_connection.changes() == 0)
         throw DbError(QStringLiteral("Row cannot be located for updating. Some values may have been changed since "
                                      "it was last read."));
@@ -118,10 +127,10 @@ void TableWriter::remove(const StoredRow &row)
     checkKeys();
     Statement &remove = m_connection.cached(
         QStringLiteral("DELETE FROM %1 WHERE %2").arg(Connection::quoteIdentifier(m_table), keyCondition()));
+    ResetAfterUse done{remove};
     bindKeys(remove, row, 1);
     while (remove.step()) {
     }
-    remove.reset();
     if (m_connection.changes() == 0)
         throw DbError(QStringLiteral("Row cannot be located for updating. Some values may have been changed since "
                                      "it was last read."));
@@ -132,10 +141,9 @@ QVariant TableWriter::readLong(const StoredRow &row, int column)
     Statement &read = m_connection.cached(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
                                               .arg(Connection::quoteIdentifier(m_columns[size_t(column)].origin),
                                                    Connection::quoteIdentifier(m_table), keyCondition()));
+    ResetAfterUse done{read};
     bindKeys(read, row, 1);
-    const QVariant v = read.step() ? read.value(0) : QVariant();
-    read.reset();
-    return v;
+    return read.step() ? read.value(0) : QVariant();
 }
 
 QString TableWriter::keyText(const QList<QVariant> &values) const
