@@ -22,6 +22,8 @@ struct RoundTrip {
     QVariant read;          // null QVariant when null is expected
 };
 
+void PrintTo(const RoundTrip &r, std::ostream *out) { *out << r.name; }
+
 class NullRoundTripTest : public ::testing::TestWithParam<RoundTrip> {};
 
 } // namespace

@@ -61,6 +61,8 @@ struct FailureCase {
     std::function<void(Scratch &)> run;
 };
 
+void PrintTo(const FailureCase &c, std::ostream *out) { *out << c.name; }
+
 class RecordSetFailureTest : public ::testing::TestWithParam<FailureCase> {};
 
 const QString kTooLong(31, QChar(0x5B66)); // longer than 专业 text(30)
