@@ -202,28 +202,26 @@ void RecordSet::open()
                                 : m_sql;
 
     RowStore rows;
-    {
-        Statement statement(m_connection.handle(), sql);
-        statement.bindAll(m_params);
-        const int n = int(columns.size());
-        quint64 nextId = m_nextRowId;
-        while (statement.step()) {
-            auto row = std::make_unique<StoredRow>();
-            row->id = nextId++;
-            row->values.reserve(n);
-            for (int i = 0; i < stored; ++i)
-                row->values.append(statement.value(i));
-            for (int i = stored; i < n; ++i)
-                row->values.append(QVariant());
-            if (anyLazy) {
-                row->unloaded.resize(size_t(n), false);
-                for (int i = 0; i < n; ++i)
-                    row->unloaded[size_t(i)] = columns[size_t(i)].lazy;
-            }
-            rows.add(std::move(row));
+    Statement statement(m_connection.handle(), sql);
+    statement.bindAll(m_params);
+    const int n = int(columns.size());
+    quint64 nextId = m_nextRowId;
+    while (statement.step()) {
+        auto row = std::make_unique<StoredRow>();
+        row->id = nextId++;
+        row->values.reserve(n);
+        for (int i = 0; i < stored; ++i)
+            row->values.append(statement.value(i));
+        for (int i = stored; i < n; ++i)
+            row->values.append(QVariant());
+        if (anyLazy) {
+            row->unloaded.resize(size_t(n), false);
+            for (int i = 0; i < n; ++i)
+                row->unloaded[size_t(i)] = columns[size_t(i)].lazy;
         }
-        m_nextRowId = nextId;
+        rows.add(std::move(row));
     }
+    m_nextRowId = nextId;
 
     // nothing below fails: the new rows take the place of the old
     m_store.swap(rows);

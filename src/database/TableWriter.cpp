@@ -46,6 +46,10 @@ void TableWriter::bindKeys(Statement &statement, const StoredRow &row, int first
         statement.bind(first + int(k), stored[m_keyColumns[k]]);
 }
 
+// Statements here change one row each, so OR FAIL loses nothing: a failing
+// row changes nothing and the caller's savepoint undoes the rest. It spares
+// the engine a statement journal, an encrypted page copy for every row.
+
 QList<QVariant> TableWriter::insert(const QList<QVariant> &values)
 {
     checkKeys();
@@ -68,8 +72,8 @@ QList<QVariant> TableWriter::insert(const QList<QVariant> &values)
     }
     {
         Statement &insert = m_connection.cached(
-            names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
-                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            names.isEmpty() ? QStringLiteral("INSERT OR FAIL INTO %1 DEFAULT VALUES").arg(table)
+                            : QStringLiteral("INSERT OR FAIL INTO %1 (%2) VALUES (%3)")
                                   .arg(table, names.join(QLatin1Char(',')), holders.join(QLatin1Char(','))));
         ResetAfterUse done{insert};
         for (size_t n = 0; n < written.size(); ++n)
@@ -108,7 +112,7 @@ void TableWriter::update(const StoredRow &row, const QList<QVariant> &values)
     }
     if (sets.isEmpty())
         return;
-    Statement &update = m_connection.cached(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+    Statement &update = m_connection.cached(QStringLiteral("UPDATE OR FAIL %1 SET %2 WHERE %3")
                                                 .arg(Connection::quoteIdentifier(m_table),
                                                      sets.join(QLatin1Char(',')), keyCondition()));
     ResetAfterUse done{update};
