@@ -21,16 +21,12 @@ void RecordSetModel::reset()
 {
     beginResetModel();
     m_sourceColumns.clear();
-    m_lookups.assign(m_columns.size(), {});
-    for (size_t i = 0; i < m_columns.size(); ++i) {
-        const GridColumn &c = m_columns[i];
+    m_lookups.clear();
+    for (const GridColumn &c : m_columns) {
         m_sourceColumns.push_back(m_set && m_set->isActive() ? m_set->columnIndex(c.field) : -1);
-        if (c.lookupList && c.lookupList->isActive()) {
-            const int key = c.lookupList->columnIndex(c.lookupKey);
-            const int result = c.lookupList->columnIndex(c.lookupResult);
-            for (int r = 0; key >= 0 && result >= 0 && r < c.lookupList->recordCount(); ++r)
-                m_lookups[i].insert(c.lookupList->valueAt(r, key).toLongLong(), c.lookupList->valueAt(r, result).toString());
-        }
+        // the index follows its list: built on first use, again after the list changes
+        m_lookups.push_back(c.lookupList ? std::make_unique<db::LookupIndex>(c.lookupList, c.lookupKey, c.lookupResult)
+                                         : nullptr);
     }
     endResetModel();
 }
@@ -50,8 +46,8 @@ QString RecordSetModel::displayText(int row, int column) const
     const QVariant v = m_set->valueAt(row, source);
     if (v.isNull())
         return {};
-    if (m_columns[size_t(column)].lookupList)
-        return m_lookups[size_t(column)].value(v.toLongLong());
+    if (const db::LookupIndex *lookup = m_lookups[size_t(column)].get())
+        return lookup->value(v).toString();
     if (m_set->column(source).kind == db::ColumnKind::DateTime) {
         const QDateTime t = QDateTime::fromString(v.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         if (t.isValid())

@@ -5,8 +5,10 @@
 #include <QHash>
 #include <QPointer>
 
+#include "LookupIndex.h"
 #include "RecordSet.h"
 
+#include <memory>
 #include <vector>
 
 namespace ovra::widgets {
@@ -31,7 +33,7 @@ private:
     void reset();
     std::vector<GridColumn> m_columns;
     std::vector<int> m_sourceColumns;
-    std::vector<QHash<qlonglong, QString>> m_lookups;
+    std::vector<std::unique_ptr<db::LookupIndex>> m_lookups; // one per looked-up column
     QPointer<db::RecordSet> m_set;
 };
 
