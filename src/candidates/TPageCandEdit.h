@@ -3,8 +3,6 @@
 
 #include <vector>
 
-class QTabWidget;
-
 namespace ovra::db {
 class RecordSet;
 }
@@ -13,6 +11,7 @@ class Action;
 class DataSource;
 class DBLookupComboBox;
 class DBTextEdit;
+class PageControl;
 } // namespace ovra::widgets
 
 namespace ovra::candidates {
@@ -36,7 +35,7 @@ public:
     db::RecordSet *dataSet(const QString &name) const; // by its name, "CDSCandidate"
     const std::vector<db::RecordSet *> &dataSets() const { return m_sets; }
     const std::vector<TBaseTab *> &tabs() const { return m_tabs; }
-    QTabWidget *pageControl() const { return PCCand; }
+    widgets::PageControl *pageControl() const { return PCCand; }
     widgets::DBTextEdit *nameEdit() const { return TEName; }
     widgets::DBLookupComboBox *departmentBox() const { return LCBDepartment; }
     widgets::Action *saveAction() const { return ActionSave; }
@@ -60,7 +59,7 @@ private:
     widgets::DataSource *DSCandidate;
     widgets::DBTextEdit *TEName;
     widgets::DBLookupComboBox *LCBDepartment;
-    QTabWidget *PCCand;
+    widgets::PageControl *PCCand;
     widgets::Action *ActionSave;
     widgets::Action *ActionCancel;
 };
