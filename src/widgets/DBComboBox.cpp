@@ -28,13 +28,37 @@ void DBComboBox::show(const QVariant &value)
         setEditText(text);
 }
 
-// The line edit of a free-text box appears when the box becomes editable.
+// The line edit of a free-text box appears when the box becomes editable;
+// it is looked for again whenever it may be about to take typing.
+void DBComboBox::followTyping()
+{
+    if (QLineEdit *edit = lineEdit())
+        connect(edit, &QLineEdit::textEdited, this, &DBComboBox::typed, Qt::UniqueConnection);
+}
+
+void DBComboBox::bind(DataSource *source, const QString &field)
+{
+    followTyping();
+    DataEditor::bind(source, field);
+}
+
 void DBComboBox::childEvent(QChildEvent *event)
 {
     QComboBox::childEvent(event);
-    if (event->type() == QEvent::ChildAdded)
-        if (auto *edit = qobject_cast<QLineEdit *>(event->child()))
-            connect(edit, &QLineEdit::textEdited, this, &DBComboBox::typed, Qt::UniqueConnection);
+    if (event->type() == QEvent::ChildPolished)
+        followTyping();
+}
+
+void DBComboBox::showEvent(QShowEvent *event)
+{
+    followTyping();
+    QComboBox::showEvent(event);
+}
+
+void DBComboBox::focusInEvent(QFocusEvent *event)
+{
+    followTyping();
+    QComboBox::focusInEvent(event);
 }
 
 void DBComboBox::typed(const QString &text) { writeUser(db::NullRule::fromEditorText(text)); }

@@ -12,6 +12,7 @@ class DBComboBox : public QComboBox, public DataEditor {
     Q_OBJECT
 public:
     explicit DBComboBox(QWidget *parent = nullptr);
+    void bind(DataSource *source, const QString &field);
     QString displayText() const override;
     QString text() const { return currentText(); }
 
@@ -23,10 +24,13 @@ signals:
 
 protected:
     void childEvent(QChildEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
 
 private:
     void show(const QVariant &value);
     void typed(const QString &text);
+    void followTyping();
     bool m_open = false;
 };
 

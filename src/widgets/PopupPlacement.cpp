@@ -18,14 +18,17 @@ QRect PopupPlacement::place(const QRect &editor, const QSize &popup, const QRect
 
 void PopupPlacement::show(QWidget *popup, QWidget *editor)
 {
-    popup->adjustSize();
     const QRect global(editor->mapToGlobal(QPoint(0, 0)), editor->size());
     QScreen *screen = QGuiApplication::screenAt(global.center());
     if (!screen)
         screen = editor->screen();
     const QRect area = screen ? screen->availableGeometry() : QRect(global.topLeft(), popup->size());
-    popup->move(place(global, popup->size(), area).topLeft());
+    popup->ensurePolished();
+    popup->adjustSize();
+    popup->move(place(global, popup->frameSize(), area).topLeft());
     popup->show();
+    // a first showing may settle on another size: place it again
+    popup->move(place(global, popup->frameSize(), area).topLeft());
 }
 
 } // namespace ovra::widgets
