@@ -148,7 +148,8 @@ TPageCandEdit::TPageCandEdit(QWidget *owner, int tag) : TBasePage(owner, tag)
 
 TPageCandEdit::~TPageCandEdit()
 {
-    // the tabs' editors follow the record sets: they go first
+    // the tabs' editors follow the record sets: they go first, unannounced
+    disconnect(PCCand, nullptr, this, nullptr);
     for (TBaseTab *tab : m_tabs)
         delete tab;
     m_tabs.clear();

@@ -31,7 +31,7 @@ void DBGrid::setSource(db::RecordSet *set, std::vector<GridColumn> columns)
     setModel(m_model);
     // the given widths in characters; the others fit their title and rows; the last fills the rest
     const int charWidth = fontMetrics().horizontalAdvance(QLatin1Char('0'));
-    for (int i = 0; i < int(copy.size()); ++i) {
+    for (int i = 0; i + 1 < int(copy.size()); ++i) {
         if (copy[size_t(i)].widthChars > 0)
             setColumnWidth(i, copy[size_t(i)].widthChars * charWidth + 16);
         else
