@@ -2,6 +2,7 @@
 #include "Action.h"
 #include "Connection.h"
 #include "DBComboBox.h"
+#include "DBLookupComboBox.h"
 #include "DBDateEdit.h"
 #include "DBGrid.h"
 #include "DBMemo.h"
@@ -57,6 +58,8 @@ public:
         years = new widgets::DBComboBox(this);
         years->addItem(QStringLiteral("（不详）"));
         years->setProperty("tag", 1);
+        keyList = new widgets::DBLookupComboBox(this);
+        keyList->setProperty("tag", 1); // left out of ValueModified; never a year list
         bindDataSets(sets);
         FTabCaption = QStringLiteral("主要学历");
         FTabDataSet = ds->dataSet();
@@ -68,6 +71,7 @@ public:
     widgets::DBPopupEdit *start;
     widgets::DBPopupEdit *end;
     widgets::DBComboBox *years;
+    widgets::DBLookupComboBox *keyList;
 };
 
 class OpinionTestTab : public TBaseTab {
@@ -158,6 +162,7 @@ private slots:
         QCOMPARE(tab->years->count(), 1 + thisYear - 1949 + 1);
         QCOMPARE(tab->years->itemText(1), QString::number(thisYear));
         QCOMPARE(tab->years->itemText(tab->years->count() - 1), QStringLiteral("1949"));
+        QCOMPARE(tab->keyList->count(), 0);
         QVERIFY(!saveEnabled());
         QCOMPARE(set("CDSSchoolRecord")->recordCount(), 3);
         QCOMPARE(tab->school->text(), QStringLiteral("学校1"));
@@ -471,6 +476,19 @@ private slots:
         tab->end->showPopup();
         QCOMPARE(picker.yearBox()->value(), 2000); // "至今" opens on 2000 too
         tab->end->closePopup();
+
+        // a stored year beyond the offered ones is shown as it is and never rewritten
+        editor->cancelAction()->execute();
+        const QString later = QString::number(QDate::currentDate().year() + 20) + QStringLiteral(".6");
+        env->data().connection().exec("UPDATE 候选人主要学历 SET 结束年月=:M WHERE 序号=1", {{"M", later}});
+        set("CDSSchoolRecord")->reopen();
+        set("CDSSchoolRecord")->first();
+        tab->end->showPopup();
+        QCOMPARE(picker.yearBox()->value(), QDate::currentDate().year() + 20);
+        tab->end->closePopup();
+        QCOMPARE(set("CDSSchoolRecord")->changeCount(), 0);
+        QCOMPARE(set("CDSSchoolRecord")->state(), db::DataSetState::Browse);
+        QCOMPARE(tab->end->text(), later);
         QVERIFY(picker.parentWidget() == nullptr); // only lent to the field
     }
 
