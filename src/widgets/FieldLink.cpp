@@ -24,8 +24,6 @@ void FieldLink::bind(DataSource *source, const QString &field)
                 refresh();
         });
     }
-    db::RecordSet *set = dataSet();
-    m_wasBrowsing = !set || set->state() == db::DataSetState::Browse;
     refresh();
 }
 
@@ -69,6 +67,8 @@ void FieldLink::refresh()
 {
     if (m_writing)
         return; // the editor already shows what it wrote
+    db::RecordSet *set = dataSet(); // possibly another set than before
+    m_wasBrowsing = !set || set->state() == db::DataSetState::Browse;
     m_modified = false;
     redisplay();
 }
