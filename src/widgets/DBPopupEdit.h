@@ -1,6 +1,7 @@
 #pragma once
 #include "DataEditor.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -42,7 +43,7 @@ private:
     QLineEdit *m_edit;
     QToolButton *m_button;
     QFrame *m_popup;
-    QWidget *m_content = nullptr;
+    QPointer<QWidget> m_content; // shared and lent: it may go first
     std::function<void(DBPopupEdit *)> m_onPopup;
 };
 
