@@ -1,6 +1,9 @@
 // Opening and saving the candidate editor on a maximal record: every list at
 // its row limit, a 100 KB photograph and a 200 KB achievements document.
 #include "Connection.h"
+#include "DBDateEdit.h"
+#include "DBTextEdit.h"
+#include "DataSource.h"
 #include "Dialogs.h"
 #include "Field.h"
 #include "RecordSet.h"
@@ -12,6 +15,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <benchmark/benchmark.h>
 
@@ -123,6 +127,23 @@ static void SaveMaximalRecord(benchmark::State &state)
     }
 }
 BENCHMARK(SaveMaximalRecord)->Unit(benchmark::kMillisecond);
+
+// A tab's worth of date boxes bound to the candidate row, and a keystroke in
+// another editor of the same row: what the user waits for on opening and typing.
+static void FiftyDateBoxes(benchmark::State &state)
+{
+    environment();
+    auto editor = openEditor();
+    widgets::DataSource source(editor->dataSet(QStringLiteral("CDSCandidate")));
+    for (auto _ : state) {
+        QWidget tab;
+        for (int i = 0; i < 50; ++i)
+            (new widgets::DBDateEdit(&tab))->bind(&source, QStringLiteral("出生日期"));
+        QTest::keyClick(editor->nameEdit(), Qt::Key_X);
+        editor->ActionCancelExecute();
+    }
+}
+BENCHMARK(FiftyDateBoxes)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

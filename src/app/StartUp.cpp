@@ -1,6 +1,8 @@
 #include "StartUp.h"
 
 #include "ChineseEnvironment.h"
+#include "DbError.h"
+#include "EngineErrorText.h"
 #include "Dialogs.h"
 #include "InstallationConfig.h"
 #include "MainWindowList.h"
@@ -54,15 +56,19 @@ int StartUp::run(int argc, char **argv)
     probe("splash");
 
     shell::TGlobalData data;
+    const QString path = parser.isSet(QStringLiteral("database")) ? parser.value(QStringLiteral("database"))
+                                                                  : shell::TGlobalData::defaultDatabasePath();
     try {
         const shell::InstallationConfig config(QCoreApplication::applicationDirPath());
-        const QString path = parser.isSet(QStringLiteral("database")) ? parser.value(QStringLiteral("database"))
-                                                                      : shell::TGlobalData::defaultDatabasePath();
         data.open(path, config.databasePassword());
     } catch (const std::exception &e) {
-        // Without its database nothing in the program can work: say why and end.
-        splash->hide();
-        widgets::Dialogs::error(QString::fromUtf8(e.what()));
+        // Without its database nothing in the program can work: say why, in
+        // front of the splash that is still up, and end.
+        const auto *engine = dynamic_cast<const db::DbError *>(&e);
+        const QString text = engine ? db::EngineErrorText::withExplanation(engine->code(), engine->message(), path)
+                                    : QString::fromUtf8(e.what());
+        splash->splashTimer().stop(); // the picture stays behind the box
+        widgets::Dialogs::error(text, splash.get());
         return 1;
     }
     probe("ready");
@@ -81,6 +87,8 @@ int StartUp::run(int argc, char **argv)
     QObject::connect(splash.get(), &shell::TFormSplash::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
 
     const int result = app.exec();
+    // windows released during the last events go now, before the data they use
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (const auto &w : shell::MainWindowList::windows())
         delete w.data();
     shell::MainWindowList::windows().clear();

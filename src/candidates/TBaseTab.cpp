@@ -45,17 +45,29 @@ TBaseTab::~TBaseTab() = default;
 
 void TBaseTab::bindDataSets(const QList<db::RecordSet *> &dataSets)
 {
+    m_unbound.clear();
     for (widgets::DataSource *source : findChildren<widgets::DataSource *>()) {
         const QString stem = source->objectName().mid(2);
+        bool bound = false;
         for (db::RecordSet *set : dataSets)
-            if (set && set->objectName().mid(3) == stem)
+            if (set && set->objectName().mid(3) == stem) {
                 source->setDataSet(set);
+                bound = true;
+            }
+        // one with a list of its own keeps it; one without was meant to bind
+        if (!bound && !source->dataSet()) {
+            m_unbound << source->objectName();
+            qWarning("%s: data source %s matches no record set of the editor", metaObject()->className(),
+                     qPrintable(source->objectName()));
+        }
     }
     const int thisYear = QDate::currentDate().year();
-    for (QComboBox *box : findChildren<QComboBox *>())
+    QStringList years;
+    for (int year = thisYear; year >= 1949; --year)
+        years << QString::number(year);
+    for (widgets::DBComboBox *box : findChildren<widgets::DBComboBox *>())
         if (box->property("tag").toInt() == 1)
-            for (int year = thisYear; year >= 1949; --year)
-                box->addItem(QString::number(year));
+            box->addItems(years);
 }
 
 bool TBaseTab::ValueModified() const
@@ -138,6 +150,8 @@ bool TBaseTab::BaseActionMoveDownUpdate() const
 
 void TBaseTab::BaseActionAppendExecute()
 {
+    if (!widgets::DataEditor::flushEditors(window()))
+        return;
     FTabDataSet->append();
     if (FTabDataSet->columnIndex(QStringLiteral("国家ID")) >= 0)
         FTabDataSet->setValue(QStringLiteral("国家ID"), 1);
@@ -145,6 +159,8 @@ void TBaseTab::BaseActionAppendExecute()
 
 void TBaseTab::BaseActionDeleteExecute()
 {
+    if (!widgets::DataEditor::flushEditors(window()))
+        return;
     db::RecordSet &set = *FTabDataSet;
     const auto mark = set.bookmark();
     const int current = number();
@@ -163,6 +179,8 @@ void TBaseTab::BaseActionDeleteExecute()
 
 void TBaseTab::BaseActionMoveUpExecute()
 {
+    if (!widgets::DataEditor::flushEditors(window()))
+        return;
     db::RecordSet &set = *FTabDataSet;
     const auto mark = set.bookmark();
     const int n = number();
@@ -183,6 +201,8 @@ void TBaseTab::BaseActionMoveUpExecute()
 
 void TBaseTab::BaseActionMoveDownExecute()
 {
+    if (!widgets::DataEditor::flushEditors(window()))
+        return;
     db::RecordSet &set = *FTabDataSet;
     const auto mark = set.bookmark();
     const int n = number();

@@ -1,5 +1,6 @@
 #pragma once
 #include <QList>
+#include <QStringList>
 #include <QWidget>
 
 namespace ovra::db {
@@ -31,6 +32,9 @@ public:
     virtual bool CheckError(QWidget *&component, QString &message) const;
     void ShowError();
     virtual void MonthPopupEditPropertiesPopup(QObject *sender);
+    // data sources that were meant to show one of the editor's record sets (they
+    // have none of their own) and matched none by name
+    const QStringList &unboundDataSources() const { return m_unbound; }
 
     widgets::Action *BaseActionAppend;
     widgets::Action *BaseActionDelete;
@@ -47,7 +51,8 @@ public:
     bool BaseActionMoveDownUpdate() const;
 
 protected:
-    // data source "DS<stem>" shows record set "CDS<stem>"; then year lists
+    // data source "DS<stem>" shows record set "CDS<stem>"; then year lists on
+    // the free-text combo boxes with tag 1
     void bindDataSets(const QList<db::RecordSet *> &dataSets);
 
     QString FTabCaption;
@@ -56,6 +61,7 @@ protected:
 
 private:
     bool quiet() const;
+    QStringList m_unbound;
     int number() const; // 序号 of the current row
 };
 

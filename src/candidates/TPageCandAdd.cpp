@@ -1,13 +1,14 @@
 #include "TPageCandAdd.h"
 
 #include "Action.h"
-#include "ActionButton.h"
+#include "ActionBar.h"
 #include "BlankRemoval.h"
 #include "CandidateRegistration.h"
 #include "DBComboBox.h"
 #include "DBDateEdit.h"
 #include "DBLookupComboBox.h"
 #include "DBTextEdit.h"
+#include "DataEditor.h"
 #include "DataSource.h"
 #include "Dialogs.h"
 #include "ErrorReporter.h"
@@ -52,6 +53,7 @@ TPageCandAdd::TPageCandAdd(QWidget *owner, int tag) : TBasePage(owner, tag)
     CBSex->addItems({QStringLiteral("男"), QStringLiteral("女")});
     DEBirthday = new widgets::DBDateEdit(box);
     DEBirthday->setButtonsVisible(false, false);
+    DEBirthday->setInvalidDateClears(true);
     DEBirthday->setInitPopup([this] { DEBirthdayPropertiesInitPopup(); });
     CBIDType = new widgets::DBComboBox(box);
     CBIDType->setEditable(true);
@@ -86,10 +88,7 @@ TPageCandAdd::TPageCandAdd(QWidget *owner, int tag) : TBasePage(owner, tag)
     ActionCancel = new widgets::Action(QStringLiteral("取消新增"), QStringLiteral("cancel"), this,
                                        [this] { ActionCancelExecute(); });
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(new widgets::ActionButton(ActionSave, this));
-    buttons->addWidget(new widgets::ActionButton(ActionCancel, this));
+    QHBoxLayout *buttons = widgets::ActionBar::create(this, {ActionSave, ActionCancel});
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(box);
     layout->addLayout(buttons);
@@ -126,7 +125,7 @@ void TPageCandAdd::DEBirthdayPropertiesInitPopup() { DEBirthday->setDate(QDate(1
 
 void TPageCandAdd::ActionSaveExecute()
 {
-    DEBirthday->commit();
+    widgets::DataEditor::flushEditors(this);
     CandidateRegistration registration(*TGlobalData::instance(),
                                        [this](const QString &hint) { Dialogs::information(hint, this); });
     const CandidateRegistration::Outcome outcome = registration.save(*QueryCandAdd);

@@ -2,13 +2,14 @@
 
 #include "Abort.h"
 #include "Action.h"
-#include "ActionButton.h"
+#include "ActionBar.h"
 #include "Barcode.h"
 #include "BlankRemoval.h"
 #include "CandidateTables.h"
 #include "Connection.h"
 #include "DBLookupComboBox.h"
 #include "DBTextEdit.h"
+#include "DataEditor.h"
 #include "DataSource.h"
 #include "DbError.h"
 #include "Dialogs.h"
@@ -16,6 +17,7 @@
 #include "ErrorReporter.h"
 #include "Field.h"
 #include "FieldLink.h"
+#include "PageControl.h"
 #include "RecordSet.h"
 #include "SaveError.h"
 #include "SaveUnit.h"
@@ -26,7 +28,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRandomGenerator>
-#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace ovra::candidates {
@@ -115,15 +116,14 @@ TPageCandEdit::TPageCandEdit(QWidget *owner, int tag) : TBasePage(owner, tag)
     top->addWidget(new QLabel(QStringLiteral("拟提名学部"), this));
     top->addWidget(LCBDepartment, 2);
 
-    PCCand = new QTabWidget(this);
-    PCCand->setUsesScrollButtons(true);
+    PCCand = new widgets::PageControl(this);
     const QList<db::RecordSet *> sets(m_sets.begin(), m_sets.end());
     for (const auto &factory : EditorTabCatalog::factories()) {
         TBaseTab *tab = factory(PCCand, sets);
         m_tabs.push_back(tab);
         PCCand->addTab(tab, tab->TabCaption());
     }
-    connect(PCCand, &QTabWidget::currentChanged, this, [this](int index) {
+    connect(PCCand, &widgets::PageControl::currentChanged, this, [this](int index) {
         if (index >= 0 && index < int(m_tabs.size()))
             widgets::ErrorReporter::run([&] { m_tabs[size_t(index)]->TabActived(this); }, this);
     });
@@ -134,10 +134,7 @@ TPageCandEdit::TPageCandEdit(QWidget *owner, int tag) : TBasePage(owner, tag)
     ActionCancel = new widgets::Action(QStringLiteral("取消"), QStringLiteral("cancel"), this,
                                        [this] { ActionCancelExecute(); },
                                        [this] { return ActionSaveUpdate(); });
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(new widgets::ActionButton(ActionSave, this));
-    buttons->addWidget(new widgets::ActionButton(ActionCancel, this));
+    QHBoxLayout *buttons = widgets::ActionBar::create(this, {ActionSave, ActionCancel});
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
@@ -150,7 +147,8 @@ TPageCandEdit::TPageCandEdit(QWidget *owner, int tag) : TBasePage(owner, tag)
 TPageCandEdit::~TPageCandEdit()
 {
     m_save.reset();
-    // the tabs' editors follow the record sets: they go first
+    // the tabs' editors follow the record sets: they go first, unannounced
+    disconnect(PCCand, nullptr, this, nullptr);
     for (TBaseTab *tab : m_tabs)
         delete tab;
     m_tabs.clear();
@@ -295,6 +293,8 @@ bool TPageCandEdit::ActionSaveUpdate() const
 
 void TPageCandEdit::ActionSaveExecute()
 {
+    if (!widgets::DataEditor::flushEditors(this))
+        return;
     db::Connection &connection = TGlobalData::instance()->connection();
     if (!CDSCandidate->isEmpty()) {
         const QString number = CDSCandidate->field(QStringLiteral("证件号码")).asString();

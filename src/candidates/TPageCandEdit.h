@@ -4,8 +4,6 @@
 #include <memory>
 #include <vector>
 
-class QTabWidget;
-
 namespace ovra::db {
 class RecordSet;
 class SaveUnit;
@@ -16,6 +14,7 @@ class Action;
 class DataSource;
 class DBLookupComboBox;
 class DBTextEdit;
+class PageControl;
 } // namespace ovra::widgets
 
 namespace ovra::candidates {
@@ -39,7 +38,7 @@ public:
     db::RecordSet *dataSet(const QString &name) const; // by its name, "CDSCandidate"
     const std::vector<db::RecordSet *> &dataSets() const { return m_sets; }
     const std::vector<TBaseTab *> &tabs() const { return m_tabs; }
-    QTabWidget *pageControl() const { return PCCand; }
+    widgets::PageControl *pageControl() const { return PCCand; }
     widgets::DBTextEdit *nameEdit() const { return TEName; }
     widgets::DBLookupComboBox *departmentBox() const { return LCBDepartment; }
     widgets::Action *saveAction() const { return ActionSave; }
@@ -66,7 +65,7 @@ private:
     widgets::DataSource *DSCandidate;
     widgets::DBTextEdit *TEName;
     widgets::DBLookupComboBox *LCBDepartment;
-    QTabWidget *PCCand;
+    widgets::PageControl *PCCand;
     widgets::Action *ActionSave;
     widgets::Action *ActionCancel;
 };

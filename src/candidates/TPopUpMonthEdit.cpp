@@ -26,8 +26,8 @@ TPopUpMonthEdit::TPopUpMonthEdit() : QWidget(nullptr)
     column->addWidget(BtnUntilNow);
     auto *yearRow = new QHBoxLayout;
     SEYear = new QSpinBox(this);
-    // up to this year: a fixed last year would lock out every later month
-    SEYear->setRange(1900, QDate::currentDate().year());
+    // ten years ahead: the planned end of a term of office
+    SEYear->setRange(1900, QDate::currentDate().year() + 10);
     SEYear->setValue(2000);
     yearRow->addWidget(SEYear, 1);
     yearRow->addWidget(new QLabel(QStringLiteral("年"), this));
@@ -56,7 +56,10 @@ TPopUpMonthEdit *TPopUpMonthEdit::instance() { return g_picker; }
 void TPopUpMonthEdit::prepare(const QString &yearText, bool untilNow)
 {
     BtnUntilNow->setVisible(untilNow);
-    SEYear->setValue(yearText.toInt());
+    // a stored year outside the usual span is shown as it is, never clamped
+    const int year = yearText.toInt();
+    SEYear->setRange(qMin(1900, year), qMax(QDate::currentDate().year() + 10, year));
+    SEYear->setValue(year);
 }
 
 void TPopUpMonthEdit::BtnMonthClick(QPushButton *button)

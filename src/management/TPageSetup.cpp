@@ -1,7 +1,7 @@
 #include "TPageSetup.h"
 
 #include "Action.h"
-#include "ActionButton.h"
+#include "ActionBar.h"
 #include "ChannelSetup.h"
 #include "Dialogs.h"
 #include "ErrorReporter.h"
@@ -62,10 +62,7 @@ TPageSetup::TPageSetup(QWidget *owner, int tag) : TBasePage(owner, tag)
     ActionCancel = new widgets::Action(QStringLiteral("取消"), QStringLiteral("cancel"), this,
                                        [this] { ActionCancelExecute(); });
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(new widgets::ActionButton(ActionSave, this));
-    buttons->addWidget(new widgets::ActionButton(ActionCancel, this));
+    QHBoxLayout *buttons = widgets::ActionBar::create(this, {ActionSave, ActionCancel});
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(box);
     layout->addLayout(buttons);

@@ -306,8 +306,18 @@ void TFormMain::showEvent(QShowEvent *event)
 
 void TFormMain::closeEvent(QCloseEvent *event)
 {
-    // closing hides; the splash releases hidden main windows and ends the program
+    // closing hides; the splash releases hidden main windows and ends the
+    // program. Each page may first keep the window open (unsaved changes).
     event->ignore();
+    for (int i = 0; i < TabControlMain->count(); ++i) {
+        TBasePage *page = pageOfTab(i);
+        if (!page)
+            continue;
+        if (i != TabControlMain->currentIndex())
+            TabControlMain->setCurrentIndex(i); // the question is about what the user sees
+        if (!page->CloseQuery())
+            return;
+    }
     hide();
 }
 

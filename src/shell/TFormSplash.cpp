@@ -5,6 +5,7 @@
 #include "PledgePicture.h"
 #include "TGlobalData.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -156,6 +157,10 @@ void TFormSplash::cxButtonOKClick()
 
 void TFormSplash::TimerCloseTimer()
 {
+    // a modal loop may be running inside a hidden window (a question asked
+    // while it closes): releasing the window now would free what that loop uses
+    if (QApplication::activeModalWidget())
+        return;
     auto &windows = MainWindowList::windows();
     QList<QPointer<QWidget>> visible;
     for (const auto &w : windows) {

@@ -1,6 +1,7 @@
 #include "DBCheckComboBox.h"
 
 #include "FieldLink.h"
+#include "NullRule.h"
 
 #include <QAbstractItemView>
 #include <QMouseEvent>
@@ -10,7 +11,7 @@
 namespace ovra::widgets {
 
 DBCheckComboBox::DBCheckComboBox(QWidget *parent)
-    : QComboBox(parent), m_link(new FieldLink(this, [this](const QVariant &v) { show(v); })),
+    : QComboBox(parent), DataEditor(this, [this](const QVariant &v) { show(v); }),
       m_model(new QStandardItemModel(this))
 {
     setModel(m_model);
@@ -18,14 +19,12 @@ DBCheckComboBox::DBCheckComboBox(QWidget *parent)
         if (m_showing)
             return;
         const QString value = displayText();
-        m_link->write(value.isEmpty() ? QVariant() : QVariant(value));
+        writeUser(db::NullRule::fromEditorText(value));
         update();
     });
     // a click ticks an item and keeps the list open
     view()->viewport()->installEventFilter(this);
 }
-
-void DBCheckComboBox::bind(DataSource *source, const QString &field) { m_link->bind(source, field); }
 
 void DBCheckComboBox::setItems(const QStringList &items)
 {
@@ -38,12 +37,12 @@ void DBCheckComboBox::setItems(const QStringList &items)
         m_model->appendRow(item);
     }
     m_showing = false;
-    show(m_link->read());
+    show(fieldLink()->read());
 }
 
 void DBCheckComboBox::show(const QVariant &value)
 {
-    const QStringList ticked = value.isNull() ? QStringList() : value.toString().split(m_delimiter, Qt::SkipEmptyParts);
+    const QStringList ticked = db::NullRule::isNull(value) ? QStringList() : value.toString().split(m_delimiter, Qt::SkipEmptyParts);
     m_showing = true;
     for (int i = 0; i < m_model->rowCount(); ++i) {
         QStandardItem *item = m_model->item(i);

@@ -7,20 +7,16 @@ class QStandardItemModel;
 
 namespace ovra::widgets {
 
-class DataSource;
-
 // A list of items with tick boxes; the column holds the ticked items' texts
-// joined by the delimiter, in list order.
+// joined by the delimiter, in list order. Writes when the user ticks.
 class DBCheckComboBox : public QComboBox, public DataEditor {
     Q_OBJECT
 public:
     explicit DBCheckComboBox(QWidget *parent = nullptr);
-    void bind(DataSource *source, const QString &field);
     void setItems(const QStringList &items);
     void setDelimiter(const QString &delimiter) { m_delimiter = delimiter; }
     QStringList checkedItems() const;
     void setChecked(const QString &item, bool checked); // as if ticked by the user
-    FieldLink *fieldLink() const override { return m_link; }
     QString displayText() const override;
 
 protected:
@@ -29,7 +25,6 @@ protected:
 
 private:
     void show(const QVariant &value);
-    FieldLink *m_link;
     QStandardItemModel *m_model;
     QString m_delimiter = QStringLiteral(",");
     bool m_showing = false;

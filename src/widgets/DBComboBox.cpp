@@ -1,42 +1,84 @@
 #include "DBComboBox.h"
 
-#include "FieldLink.h"
+#include "NullRule.h"
 
+#include <QAbstractItemView>
+#include <QChildEvent>
 #include <QLineEdit>
 
 namespace ovra::widgets {
 
 DBComboBox::DBComboBox(QWidget *parent)
-    : QComboBox(parent), m_link(new FieldLink(this, [this](const QVariant &v) {
-          m_showing = true;
-          const QString text = v.isNull() ? QString() : v.toString();
-          const int index = findText(text);
-          if (isEditable()) {
-              setCurrentIndex(index);
-              setEditText(text);
-          } else {
-              setCurrentIndex(index);
-          }
-          m_showing = false;
-      }))
+    : QComboBox(parent), DataEditor(this, [this](const QVariant &v) { show(v); })
 {
-    connect(this, &QComboBox::currentTextChanged, this, &DBComboBox::userChanged);
+    connect(this, &QComboBox::activated, this,
+            [this](int index) { writeUser(db::NullRule::fromEditorText(itemText(index))); });
+    // a new or changed list must not change what the box shows for its column
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(model(), signal, this, [this] { redisplay(); });
+    connect(model(), &QAbstractItemModel::modelReset, this, [this] { redisplay(); });
 }
 
-void DBComboBox::bind(DataSource *source, const QString &field) { m_link->bind(source, field); }
+void DBComboBox::show(const QVariant &value)
+{
+    const QSignalBlocker block(this);
+    const QString text = db::NullRule::isNull(value) ? QString() : value.toString();
+    setCurrentIndex(findText(text));
+    if (isEditable())
+        setEditText(text);
+}
+
+// The line edit of a free-text box appears when the box becomes editable;
+// it is looked for again whenever it may be about to take typing.
+void DBComboBox::followTyping()
+{
+    if (QLineEdit *edit = lineEdit())
+        connect(edit, &QLineEdit::textEdited, this, &DBComboBox::typed, Qt::UniqueConnection);
+}
+
+void DBComboBox::bind(DataSource *source, const QString &field)
+{
+    followTyping();
+    DataEditor::bind(source, field);
+}
+
+void DBComboBox::childEvent(QChildEvent *event)
+{
+    QComboBox::childEvent(event);
+    if (event->type() == QEvent::ChildPolished)
+        followTyping();
+}
+
+void DBComboBox::showEvent(QShowEvent *event)
+{
+    followTyping();
+    QComboBox::showEvent(event);
+}
+
+void DBComboBox::focusInEvent(QFocusEvent *event)
+{
+    followTyping();
+    QComboBox::focusInEvent(event);
+}
+
+void DBComboBox::typed(const QString &text) { writeUser(db::NullRule::fromEditorText(text)); }
 
 QString DBComboBox::displayText() const { return currentText(); }
 
-void DBComboBox::userChanged(const QString &text)
+void DBComboBox::showPopup()
 {
-    if (m_showing)
-        return;
-    m_link->write(text.isEmpty() ? QVariant() : QVariant(text));
+    m_open = true;
+    QComboBox::showPopup();
 }
 
+// Qt also calls this when the box is hidden or released: only a drop-down
+// that was open reports closing.
 void DBComboBox::hidePopup()
 {
     QComboBox::hidePopup();
+    if (!m_open)
+        return;
+    m_open = false;
     emit closeUp();
 }
 

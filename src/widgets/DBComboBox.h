@@ -5,30 +5,33 @@
 
 namespace ovra::widgets {
 
-class DataSource;
-class FieldLink;
-
 // A combo box whose text is the value of a column: a fixed list, or a list
-// with free text when editable.
+// with free text when editable. Writes when the user picks an item or types;
+// filling or refilling the list never writes.
 class DBComboBox : public QComboBox, public DataEditor {
     Q_OBJECT
 public:
     explicit DBComboBox(QWidget *parent = nullptr);
     void bind(DataSource *source, const QString &field);
-    FieldLink *fieldLink() const override { return m_link; }
     QString displayText() const override;
     QString text() const { return currentText(); }
 
-signals:
-    void closeUp(); // the drop-down list closed
-
-public:
+    void showPopup() override;
     void hidePopup() override;
 
+signals:
+    void closeUp(); // the drop-down list the user opened has closed
+
+protected:
+    void childEvent(QChildEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+
 private:
-    void userChanged(const QString &text);
-    FieldLink *m_link;
-    bool m_showing = false;
+    void show(const QVariant &value);
+    void typed(const QString &text);
+    void followTyping();
+    bool m_open = false;
 };
 
 } // namespace ovra::widgets

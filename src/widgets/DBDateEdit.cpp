@@ -1,7 +1,10 @@
 #include "DBDateEdit.h"
 
 #include "DateEditTexts.h"
+#include "Dialogs.h"
 #include "FieldLink.h"
+#include "NullRule.h"
+#include "PopupPlacement.h"
 
 #include <QCalendarWidget>
 #include <QDateTime>
@@ -25,8 +28,10 @@ static QDate parseDate(const QString &text)
     return {};
 }
 
+static QVariant columnValue(const QDate &date) { return date.isValid() ? QVariant(QDateTime(date, QTime(0, 0))) : QVariant(); }
+
 DBDateEdit::DBDateEdit(QWidget *parent)
-    : QWidget(parent), m_link(new FieldLink(this, [this](const QVariant &v) { show(v); }))
+    : QWidget(parent), DataEditor(this, [this](const QVariant &v) { show(v); })
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -40,6 +45,20 @@ DBDateEdit::DBDateEdit(QWidget *parent)
     row->addWidget(m_button);
     setFocusProxy(m_edit);
 
+    connect(m_button, &QToolButton::clicked, this, &DBDateEdit::showPopup);
+    connect(m_edit, &QLineEdit::editingFinished, this, &DBDateEdit::flush);
+    connect(m_edit, &QLineEdit::textEdited, this, [this] {
+        if (!m_typed)
+            m_modifiedBefore = fieldLink()->editModified();
+        m_typed = true;
+        fieldLink()->setEditModified(true);
+    });
+}
+
+void DBDateEdit::buildPopup()
+{
+    if (m_popup)
+        return;
     m_popup = new QFrame(this, Qt::Popup);
     m_popup->setFrameShape(QFrame::StyledPanel);
     auto *column = new QVBoxLayout(m_popup);
@@ -50,14 +69,12 @@ DBDateEdit::DBDateEdit(QWidget *parent)
     auto *buttons = new QHBoxLayout;
     m_today = new QPushButton(DateEditTexts::today, m_popup);
     m_clear = new QPushButton(DateEditTexts::clear, m_popup);
+    m_today->setVisible(m_showToday);
+    m_clear->setVisible(m_showClear);
     buttons->addWidget(m_today);
     buttons->addStretch(1);
     buttons->addWidget(m_clear);
     column->addLayout(buttons);
-
-    connect(m_button, &QToolButton::clicked, this, &DBDateEdit::showPopup);
-    connect(m_edit, &QLineEdit::editingFinished, this, &DBDateEdit::commit);
-    connect(m_edit, &QLineEdit::textEdited, this, [this] { m_link->setEditModified(true); });
     connect(m_calendar, &QCalendarWidget::clicked, this, [this](QDate d) {
         m_popup->hide();
         setDate(d);
@@ -72,23 +89,32 @@ DBDateEdit::DBDateEdit(QWidget *parent)
     });
 }
 
-void DBDateEdit::bind(DataSource *source, const QString &field) { m_link->bind(source, field); }
+QCalendarWidget *DBDateEdit::calendar()
+{
+    buildPopup();
+    return m_calendar;
+}
 
 void DBDateEdit::setButtonsVisible(bool today, bool clear)
 {
-    m_today->setVisible(today);
-    m_clear->setVisible(clear);
+    m_showToday = today;
+    m_showClear = clear;
+    if (m_popup) {
+        m_today->setVisible(today);
+        m_clear->setVisible(clear);
+    }
 }
 
 void DBDateEdit::show(const QVariant &value)
 {
     QDate date;
-    if (!value.isNull()) {
+    if (!db::NullRule::isNull(value)) {
         const QString text = value.toString();
         date = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss")).date();
         if (!date.isValid())
             date = parseDate(text.left(10));
     }
+    m_typed = false;
     m_edit->setText(date.isValid() ? date.toString(format()) : QString());
 }
 
@@ -98,36 +124,50 @@ QString DBDateEdit::displayText() const { return m_edit->text(); }
 
 void DBDateEdit::setDate(const QDate &date)
 {
+    m_typed = false;
     m_edit->setText(date.isValid() ? date.toString(format()) : QString());
-    m_link->write(date.isValid() ? QVariant(QDateTime(date, QTime(0, 0))) : QVariant());
+    writeUser(columnValue(date));
 }
 
 void DBDateEdit::setText(const QString &text)
 {
     m_edit->setText(text);
-    m_link->setEditModified(true);
-    commit();
+    if (!m_typed)
+        m_modifiedBefore = fieldLink()->editModified();
+    m_typed = true;
+    fieldLink()->setEditModified(true);
+    flush();
 }
 
-void DBDateEdit::commit()
+bool DBDateEdit::flush()
 {
-    if (!m_link->editModified())
-        return;
-    const QDate d = date();
-    if (!d.isValid())
+    if (!m_typed || showing())
+        return true;
+    m_typed = false;
+    const QString text = m_edit->text().trimmed();
+    const QDate d = parseDate(text);
+    if (text.isEmpty() || d.isValid())
+        return writeUser(columnValue(d));
+    if (m_invalidClears) {
         m_edit->clear(); // no valid date: the value is empty, not a guess
-    m_link->write(d.isValid() ? QVariant(QDateTime(d, QTime(0, 0))) : QVariant());
+        return writeUser(QVariant());
+    }
+    // refused: the box shows the stored value again before the message takes the focus
+    FieldLink *link = fieldLink();
+    link->redisplay();
+    link->setEditModified(m_modifiedBefore);
+    Dialogs::warning(DateEditTexts::invalidDate, this);
+    return false;
 }
 
 void DBDateEdit::showPopup()
 {
+    buildPopup();
     if (m_initPopup)
         m_initPopup();
     const QDate d = date();
     m_calendar->setSelectedDate(d.isValid() ? d : QDate::currentDate());
-    m_popup->adjustSize();
-    m_popup->move(mapToGlobal(QPoint(0, height())));
-    m_popup->show();
+    PopupPlacement::show(m_popup, this);
     m_calendar->setFocus();
 }
 

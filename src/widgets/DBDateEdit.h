@@ -14,17 +14,16 @@ class QToolButton;
 
 namespace ovra::widgets {
 
-class DataSource;
-class FieldLink;
-
 // A date box bound to a date-time column: typed as yyyy/MM/dd or picked from
-// a calendar. A text that is no valid date leaves the value empty.
+// a calendar, which is built the first time it opens. Typed text is written
+// when the box is left or flushed; a text that is no date is refused with a
+// message and the stored value stays, unless the box is set to clear instead.
 class DBDateEdit : public QWidget, public DataEditor {
     Q_OBJECT
 public:
     explicit DBDateEdit(QWidget *parent = nullptr);
-    void bind(DataSource *source, const QString &field);
     void setButtonsVisible(bool today, bool clear); // the calendar's 今天 / 清空
+    void setInvalidDateClears(bool clears) { m_invalidClears = clears; }
     // runs each time the calendar is about to open
     void setInitPopup(std::function<void()> init) { m_initPopup = std::move(init); }
 
@@ -32,24 +31,31 @@ public:
     void setDate(const QDate &date); // as if picked by the user
     QString text() const;
     void setText(const QString &text); // as if typed and confirmed
-    FieldLink *fieldLink() const override { return m_link; }
     QString displayText() const override;
+    bool flush() override;
     void showPopup();
-    void commit(); // writes a typed text now (normally on leaving the box)
-    QCalendarWidget *calendar() const { return m_calendar; }
+    bool commit() { return flush(); }
+    QCalendarWidget *calendar(); // built on first use
+    bool hasCalendar() const { return m_popup != nullptr; }
+    QFrame *popup() const { return m_popup; }
     QLineEdit *lineEdit() const { return m_edit; }
 
     static QString format() { return QStringLiteral("yyyy/MM/dd"); }
 
 private:
     void show(const QVariant &value);
-    FieldLink *m_link;
+    void buildPopup();
     QLineEdit *m_edit;
     QToolButton *m_button;
-    QFrame *m_popup;
-    QCalendarWidget *m_calendar;
-    QPushButton *m_today;
-    QPushButton *m_clear;
+    QFrame *m_popup = nullptr;
+    QCalendarWidget *m_calendar = nullptr;
+    QPushButton *m_today = nullptr;
+    QPushButton *m_clear = nullptr;
+    bool m_showToday = true;
+    bool m_showClear = true;
+    bool m_invalidClears = false;
+    bool m_typed = false;            // text typed and not yet written
+    bool m_modifiedBefore = false;   // the edit-modified flag before the typing began
     std::function<void()> m_initPopup;
 };
 

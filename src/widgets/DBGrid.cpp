@@ -1,11 +1,13 @@
 #include "DBGrid.h"
 
+#include "DataEditor.h"
 #include "ErrorReporter.h"
 #include "RecordSet.h"
 #include "RecordSetModel.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QTimer>
 
 namespace ovra::widgets {
 
@@ -27,14 +29,25 @@ void DBGrid::setSource(db::RecordSet *set, std::vector<GridColumn> columns)
     const std::vector<GridColumn> copy = columns;
     m_model = new RecordSetModel(set, std::move(columns), this);
     setModel(m_model);
+    // the given widths in characters; the others fit their title and rows; the last fills the rest
     const int charWidth = fontMetrics().horizontalAdvance(QLatin1Char('0'));
-    for (int i = 0; i < int(copy.size()); ++i)
+    for (int i = 0; i + 1 < int(copy.size()); ++i) {
         if (copy[size_t(i)].widthChars > 0)
             setColumnWidth(i, copy[size_t(i)].widthChars * charWidth + 16);
+        else
+            resizeColumnToContents(i);
+    }
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
         if (m_syncing || !current.isValid() || !m_set || current.row() == m_set->currentIndex())
             return;
-        ErrorReporter::run([&] { m_set->moveTo(current.row()); }, this);
+        const bool moved = DataEditor::flushEditors(window()) &&
+                           ErrorReporter::run([&] { m_set->moveTo(current.row()); }, this);
+        if (!moved) {
+            // the set stayed on its row (a required value, say): so does the grid,
+            // also after the click that started this has finished selecting
+            followRecordSet();
+            QTimer::singleShot(0, this, &DBGrid::followRecordSet);
+        }
     });
     connect(set, &db::RecordSet::rowMoved, this, &DBGrid::followRecordSet);
     connect(m_model, &QAbstractItemModel::modelReset, this, &DBGrid::followRecordSet);

@@ -1,36 +1,55 @@
 #include "DBImage.h"
 
-#include "FieldLink.h"
+#include "NullRule.h"
 
-#include <QImage>
 #include <QPixmap>
 
 namespace ovra::widgets {
 
-DBImage::DBImage(QWidget *parent) : QLabel(parent), m_link(new FieldLink(this, [this](const QVariant &v) { show(v); }))
+DBImage::DBImage(QWidget *parent) : QLabel(parent), DataEditor(this, [this](const QVariant &v) { show(v); })
 {
     setAlignment(Qt::AlignCenter);
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setMinimumSize(120, 160);
 }
 
-void DBImage::bind(DataSource *source, const QString &field) { m_link->bind(source, field); }
-
 void DBImage::show(const QVariant &value)
 {
-    QImage image;
-    if (!value.isNull())
-        image.loadFromData(value.toByteArray());
-    m_hasImage = !image.isNull();
-    if (m_hasImage)
-        setPixmap(QPixmap::fromImage(image.scaled(size() - QSize(4, 4), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-    else
+    const QByteArray bytes = db::NullRule::isNull(value) ? QByteArray() : value.toByteArray();
+    if (!m_image.isNull() && bytes == m_bytes)
+        return; // the same picture: already on screen
+    m_bytes = bytes;
+    m_image = QImage();
+    if (!bytes.isEmpty()) {
+        ++m_decodes;
+        m_image.loadFromData(bytes);
+    }
+    m_scaledFor = QSize();
+    scale();
+}
+
+void DBImage::scale()
+{
+    if (m_image.isNull()) {
         clear();
+        return;
+    }
+    const QSize target = size() - QSize(4, 4);
+    if (target == m_scaledFor)
+        return;
+    m_scaledFor = target;
+    setPixmap(QPixmap::fromImage(m_image.scaled(target, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+}
+
+void DBImage::resizeEvent(QResizeEvent *event)
+{
+    QLabel::resizeEvent(event);
+    scale();
 }
 
 void DBImage::setImageBytes(const QByteArray &bytes)
 {
-    if (m_link->write(bytes.isEmpty() ? QVariant() : QVariant(bytes)))
+    if (writeUser(bytes.isEmpty() ? QVariant() : QVariant(bytes)))
         show(bytes);
 }
 

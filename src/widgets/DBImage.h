@@ -1,27 +1,34 @@
 #pragma once
 #include "DataEditor.h"
 
+#include <QByteArray>
+#include <QImage>
 #include <QLabel>
 
 namespace ovra::widgets {
 
-class DataSource;
-
-// A picture stored as image-file bytes in a blob column, shown scaled.
+// A picture stored as image-file bytes in a blob column, shown scaled. The
+// bytes are decoded once and the scaled picture is kept until the bytes or
+// the size change.
 class DBImage : public QLabel, public DataEditor {
     Q_OBJECT
 public:
     explicit DBImage(QWidget *parent = nullptr);
-    void bind(DataSource *source, const QString &field);
     void setImageBytes(const QByteArray &bytes); // as if loaded by the user
-    bool hasImage() const { return m_hasImage; }
-    FieldLink *fieldLink() const override { return m_link; }
-    QString displayText() const override { return m_hasImage ? QStringLiteral("(图像)") : QString(); }
+    bool hasImage() const { return !m_image.isNull(); }
+    QString displayText() const override { return hasImage() ? QStringLiteral("(图像)") : QString(); }
+    int decodeCount() const { return m_decodes; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void show(const QVariant &value);
-    FieldLink *m_link;
-    bool m_hasImage = false;
+    void scale();
+    QByteArray m_bytes;
+    QImage m_image;
+    QSize m_scaledFor;
+    int m_decodes = 0;
 };
 
 } // namespace ovra::widgets

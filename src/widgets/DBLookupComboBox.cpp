@@ -27,16 +27,14 @@ public:
 } // namespace
 
 DBLookupComboBox::DBLookupComboBox(QWidget *parent)
-    : QComboBox(parent), m_link(new FieldLink(this, [this](const QVariant &v) { showKey(v); }))
+    : QComboBox(parent), DataEditor(this, [this](const QVariant &v) { showKey(v); })
 {
     setEditable(false);
-    connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
+    connect(this, &QComboBox::activated, this, [this](int index) {
         if (!m_showing)
-            m_link->write(index < 0 ? QVariant() : itemData(index));
+            writeUser(index < 0 ? QVariant() : itemData(index));
     });
 }
-
-void DBLookupComboBox::bind(DataSource *source, const QString &field) { m_link->bind(source, field); }
 
 void DBLookupComboBox::setListSource(db::RecordSet *list, const QString &keyField, const QStringList &listFields)
 {
@@ -77,7 +75,7 @@ void DBLookupComboBox::fill()
         }
     }
     m_showing = false;
-    showKey(m_link->read());
+    showKey(fieldLink()->read());
 }
 
 void DBLookupComboBox::showKey(const QVariant &key)

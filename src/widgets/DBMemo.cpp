@@ -1,36 +1,31 @@
 #include "DBMemo.h"
 
-#include "FieldLink.h"
+#include "NullRule.h"
 
 #include <QTextCursor>
 
 namespace ovra::widgets {
 
 DBMemo::DBMemo(QWidget *parent)
-    : QPlainTextEdit(parent), m_link(new FieldLink(this, [this](const QVariant &v) {
-          m_showing = true;
-          setPlainText(v.isNull() ? QString() : v.toString());
-          m_showing = false;
-      }))
+    : QPlainTextEdit(parent), DataEditor(this, [this](const QVariant &v) {
+          setPlainText(db::NullRule::isNull(v) ? QString() : v.toString());
+      })
 {
     connect(this, &QPlainTextEdit::textChanged, this, &DBMemo::userChanged);
 }
 
-void DBMemo::bind(DataSource *source, const QString &field) { m_link->bind(source, field); }
-
 void DBMemo::userChanged()
 {
-    if (m_showing || isReadOnly())
+    if (showing() || isReadOnly())
         return;
     QString text = toPlainText();
     if (m_maxLength > 0 && text.size() > m_maxLength) {
         text.truncate(m_maxLength);
-        m_showing = true;
+        const QSignalBlocker block(this);
         setPlainText(text);
         moveCursor(QTextCursor::End);
-        m_showing = false;
     }
-    m_link->write(text.isEmpty() ? QVariant() : QVariant(text));
+    writeUser(db::NullRule::fromEditorText(text));
 }
 
 } // namespace ovra::widgets

@@ -1,6 +1,8 @@
 #include "DBPopupEdit.h"
 
 #include "FieldLink.h"
+#include "NullRule.h"
+#include "PopupPlacement.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -14,9 +16,9 @@ namespace ovra::widgets {
 static const char *const kOwnerProperty = "ovraPopupOwner";
 
 DBPopupEdit::DBPopupEdit(QWidget *parent)
-    : QWidget(parent), m_link(new FieldLink(this, [this](const QVariant &v) {
-          m_edit->setText(v.isNull() ? QString() : v.toString());
-      }))
+    : QWidget(parent), DataEditor(this, [this](const QVariant &v) {
+          m_edit->setText(db::NullRule::isNull(v) ? QString() : v.toString());
+      })
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -57,8 +59,6 @@ bool DBPopupEdit::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void DBPopupEdit::bind(DataSource *source, const QString &field) { m_link->bind(source, field); }
-
 QString DBPopupEdit::text() const { return m_edit->text(); }
 
 void DBPopupEdit::showPopup()
@@ -70,9 +70,7 @@ void DBPopupEdit::showPopup()
         m_popup->layout()->addWidget(m_content);
         m_content->show();
     }
-    m_popup->adjustSize();
-    m_popup->move(mapToGlobal(QPoint(0, height())));
-    m_popup->show();
+    PopupPlacement::show(m_popup, this);
 }
 
 void DBPopupEdit::closePopup() { m_popup->hide(); }
@@ -89,12 +87,10 @@ DBPopupEdit *DBPopupEdit::owning(QWidget *widget)
 
 void DBPopupEdit::setValue(const QString &value)
 {
-    if (m_link->dataSet()) {
-        if (!m_link->write(value))
-            return;
-    }
+    if (fieldLink()->dataSet() && !writeUser(value))
+        return;
     m_edit->setText(value);
-    m_link->setEditModified(true);
+    fieldLink()->setEditModified(true);
 }
 
 } // namespace ovra::widgets

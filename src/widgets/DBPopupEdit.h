@@ -1,6 +1,7 @@
 #pragma once
 #include "DataEditor.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -11,17 +12,14 @@ class QToolButton;
 
 namespace ovra::widgets {
 
-class DataSource;
-
 // A field whose value is chosen in a drop-down panel (the month fields). The
 // panel's content is shared: it is lent to the field while its drop-down is
-// open. The text is shown read-only.
+// open. The text is shown read-only; the drop-down stays on the screen.
 class DBPopupEdit : public QWidget, public DataEditor {
     Q_OBJECT
 public:
     explicit DBPopupEdit(QWidget *parent = nullptr);
     ~DBPopupEdit() override;
-    void bind(DataSource *source, const QString &field);
     // the panel content, and what to do each time before it opens
     void setPopupContent(QWidget *content) { m_content = content; }
     void setOnPopup(std::function<void(DBPopupEdit *)> onPopup) { m_onPopup = std::move(onPopup); }
@@ -29,12 +27,12 @@ public:
     void showPopup();
     void closePopup();
     bool popupVisible() const;
+    QFrame *popup() const { return m_popup; }
     // the field whose open drop-down holds `widget`, if any
     static DBPopupEdit *owning(QWidget *widget);
 
     void setValue(const QString &value); // as if chosen: written, edit-modified
     QString text() const;
-    FieldLink *fieldLink() const override { return m_link; }
     QString displayText() const override { return text(); }
 
 protected:
@@ -42,11 +40,10 @@ protected:
 
 private:
     void returnContent();
-    FieldLink *m_link;
     QLineEdit *m_edit;
     QToolButton *m_button;
     QFrame *m_popup;
-    QWidget *m_content = nullptr;
+    QPointer<QWidget> m_content; // shared and lent: it may go first
     std::function<void(DBPopupEdit *)> m_onPopup;
 };
 

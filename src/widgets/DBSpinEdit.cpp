@@ -1,25 +1,41 @@
 #include "DBSpinEdit.h"
 
-#include "FieldLink.h"
+#include "NullRule.h"
+
+#include <QLineEdit>
 
 namespace ovra::widgets {
 
 DBSpinEdit::DBSpinEdit(QWidget *parent)
-    : QSpinBox(parent), m_link(new FieldLink(this, [this](const QVariant &v) {
-          m_showing = true;
-          setValue(v.isNull() ? minimum() : v.toInt());
-          m_showing = false;
-      }))
+    : QSpinBox(parent), DataEditor(this, [this](const QVariant &v) {
+          const QSignalBlocker block(this);
+          setValue(db::NullRule::isNull(v) ? minimum() : v.toInt());
+      })
 {
     // the lowest value stands for "no value" and shows as an empty box
     setRange(-1, 999999);
     setSpecialValueText(QStringLiteral(" "));
-    connect(this, &QSpinBox::valueChanged, this, [this](int v) {
-        if (!m_showing)
-            m_link->write(v == minimum() ? QVariant() : QVariant(v));
-    });
+    connect(lineEdit(), &QLineEdit::textEdited, this, &DBSpinEdit::typed);
 }
 
-void DBSpinEdit::bind(DataSource *source, const QString &field) { m_link->bind(source, field); }
+void DBSpinEdit::stepBy(int steps)
+{
+    QSpinBox::stepBy(steps);
+    writeUser(isNull() ? QVariant() : QVariant(value()));
+}
+
+// the box reads the typed text only after this signal: read it here
+void DBSpinEdit::typed()
+{
+    const QString text = cleanText().trimmed();
+    if (text.isEmpty()) {
+        writeUser(QVariant());
+        return;
+    }
+    bool ok = false;
+    const int v = locale().toInt(text, &ok);
+    if (ok && v > minimum() && v <= maximum())
+        writeUser(v);
+}
 
 } // namespace ovra::widgets

@@ -5,22 +5,18 @@
 
 namespace ovra::widgets {
 
-class DataSource;
-
-// An integer bound to a column; the empty box is null.
+// An integer bound to a column; the empty box is null. Writes when the user
+// steps or types, never when a value is shown or the range changes.
 class DBSpinEdit : public QSpinBox, public DataEditor {
     Q_OBJECT
 public:
     explicit DBSpinEdit(QWidget *parent = nullptr);
-    void bind(DataSource *source, const QString &field);
-    bool isNull() const { return value() == minimum() && m_nullable; }
-    FieldLink *fieldLink() const override { return m_link; }
+    bool isNull() const { return value() == minimum(); }
     QString displayText() const override { return isNull() ? QString() : QString::number(value()); }
+    void stepBy(int steps) override;
 
 private:
-    FieldLink *m_link;
-    bool m_nullable = true;
-    bool m_showing = false;
+    void typed();
 };
 
 } // namespace ovra::widgets

@@ -1,19 +1,17 @@
 #include "DBTextEdit.h"
 
-#include "FieldLink.h"
+#include "NullRule.h"
 
 namespace ovra::widgets {
 
 DBTextEdit::DBTextEdit(QWidget *parent)
-    : QLineEdit(parent), m_link(new FieldLink(this, [this](const QVariant &v) {
+    : QLineEdit(parent), DataEditor(this, [this](const QVariant &v) {
           const QSignalBlocker block(this);
-          setText(v.isNull() ? QString() : v.toString());
-      }))
+          setText(db::NullRule::isNull(v) ? QString() : v.toString());
+      })
 {
     connect(this, &QLineEdit::textEdited, this, &DBTextEdit::userEdited);
 }
-
-void DBTextEdit::bind(DataSource *source, const QString &field) { m_link->bind(source, field); }
 
 QString DBTextEdit::displayText() const { return text(); }
 
@@ -29,7 +27,7 @@ void DBTextEdit::userEdited(const QString &typed)
             setCursorPosition(qMax(0, cursor));
         }
     }
-    m_link->write(text.isEmpty() ? QVariant() : QVariant(text));
+    writeUser(db::NullRule::fromEditorText(text));
 }
 
 } // namespace ovra::widgets

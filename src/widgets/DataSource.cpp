@@ -15,7 +15,7 @@ void DataSource::setDataSet(db::RecordSet *set)
     if (set) {
         m_connections << connect(set, &db::RecordSet::rowMoved, this, &DataSource::dataChanged)
                       << connect(set, &db::RecordSet::rowsReset, this, &DataSource::dataChanged)
-                      << connect(set, &db::RecordSet::stateChanged, this, &DataSource::dataChanged)
+                      << connect(set, &db::RecordSet::stateChanged, this, &DataSource::stateChanged)
                       << connect(set, &db::RecordSet::fieldChanged, this, &DataSource::fieldChanged);
     }
     emit dataChanged();

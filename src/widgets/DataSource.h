@@ -17,7 +17,8 @@ public:
     db::RecordSet *dataSet() const { return m_set; }
 
 signals:
-    void dataChanged();             // another row, new rows, editing began or ended
+    void dataChanged();             // another row or new rows: every value may differ
+    void stateChanged();            // editing began or ended
     void fieldChanged(int column);  // one value of the current row
 
 private:

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace ovra::widgets {
 
@@ -33,23 +34,31 @@ QWidget *parentOr(QWidget *parent) { return parent ? parent->window() : QApplica
 void Dialogs::setTitle(const QString &title) { state().title = title; }
 const QString &Dialogs::title() { return state().title; }
 
+// The box lives on the heap and is watched: the window it belongs to may be
+// released while the box waits for the user (the program ending), and a box
+// on the stack would then be freed by its parent.
+static QMessageBox::StandardButton ask(QMessageBox::Icon icon, QWidget *parent, const QString &text,
+                                       QMessageBox::StandardButtons buttons, QMessageBox::StandardButton fallback)
+{
+    QPointer<QMessageBox> box = new QMessageBox(icon, Dialogs::title(), text, buttons, parentOr(parent));
+    box->setDefaultButton(fallback);
+    const auto answer = QMessageBox::StandardButton(box->exec());
+    if (!box)
+        return fallback;
+    delete box;
+    return answer;
+}
+
 void Dialogs::show(Kind kind, const QString &text, QWidget *parent)
 {
     if (state().testMode) {
         state().shown.push_back({kind, text});
         return;
     }
-    switch (kind) {
-    case Kind::Error:
-        QMessageBox::critical(parentOr(parent), title(), text);
-        break;
-    case Kind::Warning:
-        QMessageBox::warning(parentOr(parent), title(), text);
-        break;
-    default:
-        QMessageBox::information(parentOr(parent), title(), text);
-        break;
-    }
+    const QMessageBox::Icon icon = kind == Kind::Error     ? QMessageBox::Critical
+                                   : kind == Kind::Warning ? QMessageBox::Warning
+                                                           : QMessageBox::Information;
+    ask(icon, parent, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void Dialogs::error(const QString &text, QWidget *parent) { show(Kind::Error, text, parent); }
@@ -66,8 +75,8 @@ bool Dialogs::question(const QString &text, QWidget *parent)
         state().answers.pop_front();
         return yes;
     }
-    return QMessageBox::warning(parentOr(parent), title(), text, QMessageBox::Yes | QMessageBox::No,
-                                QMessageBox::No) == QMessageBox::Yes;
+    return ask(QMessageBox::Warning, parent, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+           QMessageBox::Yes;
 }
 
 QString Dialogs::openFileName(const QString &caption, const QString &filter, QWidget *parent)

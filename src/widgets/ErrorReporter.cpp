@@ -1,6 +1,8 @@
 #include "ErrorReporter.h"
 
 #include "Abort.h"
+#include "DbError.h"
+#include "EngineErrorText.h"
 #include "Dialogs.h"
 
 #include <exception>
@@ -13,6 +15,8 @@ void ErrorReporter::showCurrentException(QWidget *parent)
         throw;
     } catch (const db::Abort &) {
         // already told
+    } catch (const db::DbError &e) {
+        Dialogs::error(db::EngineErrorText::withExplanation(e.code(), e.message()), parent);
     } catch (const std::exception &e) {
         Dialogs::error(QString::fromUtf8(e.what()), parent);
     } catch (...) {

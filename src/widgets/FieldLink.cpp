@@ -18,6 +18,7 @@ void FieldLink::bind(DataSource *source, const QString &field)
     m_field = field;
     if (source) {
         connect(source, &DataSource::dataChanged, this, &FieldLink::refresh);
+        connect(source, &DataSource::stateChanged, this, &FieldLink::stateChanged);
         connect(source, &DataSource::fieldChanged, this, [this](int c) {
             if (c == column())
                 refresh();
@@ -51,12 +52,33 @@ QVariant FieldLink::read() const
     }
 }
 
+// Beginning to edit changes no value; a post or cancel ends the editing and
+// the editor shows its column afresh (a cancel may have restored it).
+void FieldLink::stateChanged()
+{
+    db::RecordSet *set = dataSet();
+    const bool browsing = !set || set->state() == db::DataSetState::Browse;
+    if (browsing && !m_wasBrowsing)
+        refresh();
+    m_wasBrowsing = browsing;
+}
+
 void FieldLink::refresh()
 {
     if (m_writing)
         return; // the editor already shows what it wrote
+    db::RecordSet *set = dataSet(); // possibly another set than before
+    m_wasBrowsing = !set || set->state() == db::DataSetState::Browse;
     m_modified = false;
+    redisplay();
+}
+
+void FieldLink::redisplay()
+{
+    const bool was = m_showing;
+    m_showing = true;
     m_show(read());
+    m_showing = was;
 }
 
 bool FieldLink::write(const QVariant &value)

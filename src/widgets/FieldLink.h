@@ -14,10 +14,11 @@ class RecordSet;
 
 namespace ovra::widgets {
 
-
 // The tie of one editor to one column of a data source: shows the value of
 // the current row, writes the user's changes (starting the editing of the
-// row when needed) and keeps the editor's edit-modified flag.
+// row when needed) and keeps the editor's edit-modified flag. It shows a
+// value again only when that value may have changed: another row, a re-read,
+// a post or cancel, or a change of its own column.
 class FieldLink : public QObject {
     Q_OBJECT
 public:
@@ -32,18 +33,23 @@ public:
 
     QVariant read() const;            // null without a current row
     bool write(const QVariant &value); // false when it failed; the error is shown
-    void refresh();
+    void refresh();                    // shows the value afresh and clears the flag
+    void redisplay();                  // shows the value, the flag stays
+    bool showing() const { return m_showing; }
 
     bool editModified() const { return m_modified; }
     void setEditModified(bool modified) { m_modified = modified; }
 
 private:
     int column() const;
+    void stateChanged();
     QPointer<DataSource> m_source;
     QString m_field;
     Show m_show;
     bool m_modified = false;
     bool m_writing = false;
+    bool m_showing = false;
+    bool m_wasBrowsing = true;
 };
 
 } // namespace ovra::widgets

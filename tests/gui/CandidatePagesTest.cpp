@@ -12,9 +12,12 @@
 #include "TFormMain.h"
 #include "TPageCandAdd.h"
 #include "TPageCandList.h"
+#include "TFormSplash.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QDialog>
+#include <QPointer>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -152,10 +155,10 @@ private slots:
         QCOMPARE(page->candidate()->value(QStringLiteral("姓名")).toString(), QStringLiteral("林晓峰"));
         type(page->idNumberEdit(), QStringLiteral("1101 0119\u30006606061234"));
         QCOMPARE(page->idNumberEdit()->text(), QStringLiteral("110101196606061234"));
-        page->sexBox()->setCurrentIndex(1);
+        test::pick(page->sexBox(), 1);
         page->birthdayEdit()->setText(QStringLiteral("1966/06/06"));
         QVERIFY(!saveEnabled()); // no department yet
-        page->departmentBox()->setCurrentIndex(page->departmentBox()->findText(QStringLiteral("医药卫生学部")));
+        test::pick(page->departmentBox(), page->departmentBox()->findText(QStringLiteral("医药卫生学部")));
         QVERIFY(saveEnabled());
         page->birthdayEdit()->setText(QStringLiteral("1966/13/45"));
         QVERIFY(page->candidate()->value(QStringLiteral("出生日期")).isNull());
@@ -174,10 +177,54 @@ private slots:
         QCOMPARE(page->birthdayEdit()->calendar()->selectedDate(), QDate(1950, 1, 1));
         QApplication::activePopupWidget() ? QApplication::activePopupWidget()->hide() : void();
 
-        page->idTypeBox()->setEditText(QStringLiteral("护照"));
+        QLineEdit *typeText = page->idTypeBox()->lineEdit();
+        typeText->selectAll();
+        type(typeText, QStringLiteral("护照"));
+        QCOMPARE(page->candidate()->value(QStringLiteral("证件类型")).toString(), QStringLiteral("护照"));
+        page->idTypeBox()->hidePopup(); // as Qt does when the box is hidden: no drop-down was open
+        QVERIFY(Dialogs::shown().empty());
+        page->idTypeBox()->showPopup();
         page->idTypeBox()->hidePopup();
         QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Information), QStringList{"如有身份证，请首选身份证"});
         QCOMPARE(page->candidate()->value(QStringLiteral("证件类型")).toString(), QStringLiteral("护照"));
+    }
+
+    // The hint showed while the main window closed, and the close watch
+    // released the window under the hint's box: the program aborted.
+    void closingTheWindowAfterAnotherDocumentType()
+    {
+        test::GuiEnvironment env;
+        env.setChannel("1");
+        shell::TFormSplash splash;
+        QPointer<shell::TFormMain> main = new shell::TFormMain;
+        showActive(*main);
+        auto *page = open<candidates::TPageCandAdd>(*main, "新增候选人");
+        page->idTypeBox()->lineEdit()->selectAll();
+        type(page->idTypeBox()->lineEdit(), QStringLiteral("护照"));
+        main->ShowPage(QStringLiteral("候选人列表"), false); // another navigation entry
+        QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Information), QStringList());
+        page = open<candidates::TPageCandAdd>(*main, "新增候选人");
+        type(page->idTypeBox()->lineEdit(), QStringLiteral("护照"));
+
+        // a real box, as users get it, open while the window closes
+        Dialogs::setTestMode(false);
+        bool keptDuringTheBox = false;
+        test::onNextModal([&](QWidget *box) {
+            main->close();
+            splash.TimerCloseTimer();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            keptDuringTheBox = !main.isNull();
+            if (box)
+                static_cast<QDialog *>(box)->done(0);
+        });
+        Dialogs::information(QStringLiteral("如有身份证，请首选身份证"), page);
+        Dialogs::setTestMode(true);
+        QVERIFY(keptDuringTheBox);
+        QVERIFY(main && !main->isVisible());
+        QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Information), QStringList());
+        splash.TimerCloseTimer();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(main.isNull());
     }
 
     void savingCreatesTheCandidateAndCancelReturnsToTheList()
@@ -188,9 +235,9 @@ private slots:
         auto *page = open<candidates::TPageCandAdd>(main, "新增候选人");
         type(page->nameEdit(), QStringLiteral("王新"));
         type(page->idNumberEdit(), QStringLiteral("11010119660606123"));
-        page->sexBox()->setCurrentIndex(0);
+        test::pick(page->sexBox(), 0);
         page->birthdayEdit()->setText(QStringLiteral("1966/06/06"));
-        page->departmentBox()->setCurrentIndex(0);
+        test::pick(page->departmentBox(), 0);
         page->saveAction()->execute();
         QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Information), QStringList{"提示:身份证号码长度非18位，请核实"});
         QCOMPARE(count(env, "SELECT COUNT(*) FROM 候选人 WHERE 姓名='王新' AND 出生日期='1966-06-06 00:00:00'"), 1);

@@ -2,6 +2,9 @@
 #include "Action.h"
 #include "Connection.h"
 #include "DBComboBox.h"
+#include "DBLookupComboBox.h"
+#include "DBDateEdit.h"
+#include "DBGrid.h"
 #include "DBMemo.h"
 #include "DBPopupEdit.h"
 #include "DBTextEdit.h"
@@ -17,9 +20,12 @@
 #include "TPopUpMonthEdit.h"
 
 #include <QDate>
+#include <QFrame>
+#include <QScreen>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTabWidget>
+#include "PageControl.h"
+#include "PopupPlacement.h"
 #include <QTest>
 
 using namespace ovra;
@@ -52,6 +58,8 @@ public:
         years = new widgets::DBComboBox(this);
         years->addItem(QStringLiteral("（不详）"));
         years->setProperty("tag", 1);
+        keyList = new widgets::DBLookupComboBox(this);
+        keyList->setProperty("tag", 1); // left out of ValueModified; never a year list
         bindDataSets(sets);
         FTabCaption = QStringLiteral("主要学历");
         FTabDataSet = ds->dataSet();
@@ -63,6 +71,7 @@ public:
     widgets::DBPopupEdit *start;
     widgets::DBPopupEdit *end;
     widgets::DBComboBox *years;
+    widgets::DBLookupComboBox *keyList;
 };
 
 class OpinionTestTab : public TBaseTab {
@@ -78,6 +87,19 @@ public:
         FTabCaption = QStringLiteral("单位意见");
     }
     widgets::DBMemo *opinion;
+};
+
+// Two data sources meant to bind, one misnamed, and one with a list of its own.
+class BindingTestTab : public TBaseTab {
+public:
+    BindingTestTab(const QList<db::RecordSet *> &sets) : TBaseTab(nullptr)
+    {
+        for (const char *name : {"DSCandidate", "DSCandidat"})
+            (new widgets::DataSource(nullptr, this))->setObjectName(QString::fromLatin1(name));
+        auto *own = new db::RecordSet(shell::TGlobalData::instance()->connection(), this);
+        (new widgets::DataSource(own, this))->setObjectName(QStringLiteral("DSSubject1"));
+        bindDataSets(sets);
+    }
 };
 
 class EditorTest : public QObject {
@@ -140,9 +162,82 @@ private slots:
         QCOMPARE(tab->years->count(), 1 + thisYear - 1949 + 1);
         QCOMPARE(tab->years->itemText(1), QString::number(thisYear));
         QCOMPARE(tab->years->itemText(tab->years->count() - 1), QStringLiteral("1949"));
+        QCOMPARE(tab->keyList->count(), 0);
         QVERIFY(!saveEnabled());
         QCOMPARE(set("CDSSchoolRecord")->recordCount(), 3);
         QCOMPARE(tab->school->text(), QStringLiteral("学校1"));
+        for (TBaseTab *t : editor->tabs())
+            QCOMPARE(t->unboundDataSources(), QStringList());
+        const QList<db::RecordSet *> sets(editor->dataSets().begin(), editor->dataSets().end());
+        BindingTestTab misnamed(sets);
+        QCOMPARE(misnamed.unboundDataSources(), QStringList{"DSCandidat"});
+    }
+
+    void theGridFollowsTheSetBackWhenTheMoveFails()
+    {
+        db::RecordSet *s = set("CDSSchoolRecord");
+        widgets::DBGrid grid;
+        grid.setSource(s, {widgets::GridColumn::plain(QStringLiteral("学校"))});
+        grid.show();
+        schoolTab()->BaseActionAppend->execute(); // a new row without its required 学校
+        QCOMPARE(s->currentIndex(), 3);
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.model()->index(0, 0)).center());
+        QCoreApplication::processEvents();
+        QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Error).size(), 1);
+        QCOMPARE(s->currentIndex(), 3);
+        QCOMPARE(grid.currentIndex().row(), 3);
+        QCOMPARE(grid.selectedRowIndexes(), QList<int>{3});
+    }
+
+    void closingTheMainWindowAsksTheEditorFirst()
+    {
+        shell::TFormMain main;
+        main.show();
+        main.NewPage(QStringLiteral("编辑候选人"), 1, false);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        auto *page = static_cast<TPageCandEdit *>(main.currentPage());
+        QTest::keyClicks(page->nameEdit(), "X");
+        Dialogs::queueAnswer(false);
+        main.close();
+        QVERIFY(main.isVisible());
+        QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Question), QStringList{"候选人信息尚未保存，要继续吗？"});
+        Dialogs::queueAnswer(true);
+        main.close();
+        QVERIFY(!main.isVisible());
+    }
+
+    void popUpsStayOnTheScreenOfTheirEditor()
+    {
+        using widgets::PopupPlacement;
+        const QRect screen(0, 0, 1280, 1024);
+        const QSize calendar(320, 240);
+        // below, left-aligned, when it fits; moved left at the right edge; above at the bottom
+        QCOMPARE(PopupPlacement::place(QRect(100, 100, 150, 24), calendar, screen).topLeft(), QPoint(100, 124));
+        QCOMPARE(PopupPlacement::place(QRect(1100, 100, 150, 24), calendar, screen).topLeft(), QPoint(960, 124));
+        QCOMPARE(PopupPlacement::place(QRect(100, 990, 150, 24), calendar, screen).topLeft(), QPoint(100, 750));
+        QCOMPARE(PopupPlacement::place(QRect(2200, 740, 80, 24), calendar, QRect(1280, 0, 1024, 768)).topLeft(),
+                 QPoint(1984, 500)); // a second screen's own edges
+
+        candidates::TPopUpMonthEdit picker;
+        QWidget window;
+        auto *date = new widgets::DBDateEdit(&window);
+        date->setGeometry(0, 0, 150, 24);
+        const QRect area = window.screen()->availableGeometry();
+        window.setGeometry(area.right() - 160, area.bottom() - 40, 160, 30);
+        window.show();
+        date->showPopup();
+        QVERIFY2(area.contains(date->popup()->frameGeometry()),
+                 qPrintable(QStringLiteral("calendar at %1,%2 %3x%4 off the screen")
+                                .arg(date->popup()->x()).arg(date->popup()->y())
+                                .arg(date->popup()->width()).arg(date->popup()->height())));
+        date->popup()->hide();
+        auto *month = new widgets::DBPopupEdit(&window);
+        month->setGeometry(0, 0, 150, 24);
+        month->setOnPopup([this](widgets::DBPopupEdit *f) { schoolTab()->MonthPopupEditPropertiesPopup(f); });
+        month->show();
+        month->showPopup();
+        QVERIFY2(area.contains(month->popup()->frameGeometry()), "month picker off the screen");
+        month->closePopup();
     }
 
     void addingASchoolStampsTheCandidateInTheSameSave()
@@ -389,12 +484,26 @@ private slots:
         tab->end->showPopup();
         QCOMPARE(picker.yearBox()->value(), 2000); // nothing stored yet
         QVERIFY(picker.untilNowButton()->isVisibleTo(&picker));
-        QCOMPARE(picker.yearBox()->maximum(), QDate::currentDate().year());
+        QCOMPARE(picker.yearBox()->minimum(), 1900);
+        QCOMPARE(picker.yearBox()->maximum(), QDate::currentDate().year() + 10); // a planned end of term
         QTest::mouseClick(picker.untilNowButton(), Qt::LeftButton);
         QCOMPARE(tab->end->text(), QStringLiteral("至今"));
         tab->end->showPopup();
         QCOMPARE(picker.yearBox()->value(), 2000); // "至今" opens on 2000 too
         tab->end->closePopup();
+
+        // a stored year beyond the offered ones is shown as it is and never rewritten
+        editor->cancelAction()->execute();
+        const QString later = QString::number(QDate::currentDate().year() + 20) + QStringLiteral(".6");
+        env->data().connection().exec("UPDATE 候选人主要学历 SET 结束年月=:M WHERE 序号=1", {{"M", later}});
+        set("CDSSchoolRecord")->reopen();
+        set("CDSSchoolRecord")->first();
+        tab->end->showPopup();
+        QCOMPARE(picker.yearBox()->value(), QDate::currentDate().year() + 20);
+        tab->end->closePopup();
+        QCOMPARE(set("CDSSchoolRecord")->changeCount(), 0);
+        QCOMPARE(set("CDSSchoolRecord")->state(), db::DataSetState::Browse);
+        QCOMPARE(tab->end->text(), later);
         QVERIFY(picker.parentWidget() == nullptr); // only lent to the field
     }
 

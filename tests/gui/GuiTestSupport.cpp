@@ -5,6 +5,7 @@
 #include "PageRegistry.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QTimer>
@@ -38,6 +39,12 @@ void GuiEnvironment::saveScreenshot(QWidget *widget, const QString &name)
 {
     QDir().mkpath(screensDir());
     widget->grab().save(QDir(screensDir()).filePath(name + QStringLiteral(".png")));
+}
+
+void pick(QComboBox *box, int index)
+{
+    box->setCurrentIndex(index);
+    emit box->activated(index);
 }
 
 void onNextModal(std::function<void(QWidget *dialog)> work)

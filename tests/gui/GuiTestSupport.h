@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class QComboBox;
 class QWidget;
 
 namespace ovra::test {
@@ -25,6 +26,9 @@ private:
     QTemporaryDir m_dir;
     std::unique_ptr<shell::TGlobalData> m_data;
 };
+
+// The user picks entry `index` of a combo box, as with the keyboard or the list.
+void pick(QComboBox *box, int index);
 
 // Runs `work` on the next modal dialog once it is up (from inside its loop).
 void onNextModal(std::function<void(QWidget *dialog)> work);

@@ -10,6 +10,7 @@ std::unique_ptr<QObject> makeSplashTest();
 std::unique_ptr<QObject> makeCandidatePagesTest();
 std::unique_ptr<QObject> makeEditorTest();
 std::unique_ptr<QObject> makeLookupWidgetsTest();
+std::unique_ptr<QObject> makeEditorContractTest();
 std::unique_ptr<QObject> makePageTourTest();
 
 std::vector<std::unique_ptr<QObject>> makeGuiTests()
@@ -22,6 +23,7 @@ std::vector<std::unique_ptr<QObject>> makeGuiTests()
     tests.push_back(makeCandidatePagesTest());
     tests.push_back(makeEditorTest());
     tests.push_back(makeLookupWidgetsTest());
+    tests.push_back(makeEditorContractTest());
     tests.push_back(makePageTourTest()); // last: it leaves the screenshots
     return tests;
 }

@@ -1,16 +1,58 @@
+#include "DBGrid.h"
 #include "Dialogs.h"
+#include "EditorTabCatalog.h"
 #include "GuiTestSupport.h"
+#include "PageControl.h"
 #include "PageRegistry.h"
+#include "TBaseTab.h"
 #include "TFormMain.h"
 #include "TFormSplash.h"
+#include "TPageCandEdit.h"
+#include "TPageCandList.h"
 
+#include <QAbstractButton>
 #include <QDialog>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QSet>
 #include <QTest>
 
 using namespace ovra;
 using widgets::Dialogs;
 
 namespace {
+
+// Stands in for an editor tab that is not built yet: its caption only.
+class CaptionTab : public candidates::TBaseTab {
+public:
+    CaptionTab(QWidget *owner, const QString &caption) : TBaseTab(owner) { FTabCaption = caption; }
+};
+
+// What a page must look like in its screenshot.
+void checkLooks(shell::TBasePage *page)
+{
+    if (auto *list = qobject_cast<candidates::TPageCandList *>(page)) {
+        widgets::DBGrid *grid = list->grid();
+        QVERIFY2(!grid->horizontalScrollBar()->isVisible(), "the candidate list scrolls sideways");
+        const int digit = grid->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+        QCOMPARE(grid->columnWidth(0), 10 * digit + 16); // 姓名, 10 characters
+        QVERIFY(grid->horizontalHeader()->sectionViewportPosition(5) + grid->columnWidth(5) ==
+                grid->viewport()->width()); // 拟提名学部 fills the rest
+        for (int r = 0; r < grid->model()->rowCount(); ++r) // no department name cut
+            QVERIFY(grid->columnWidth(5) > grid->fontMetrics().horizontalAdvance(grid->model()->index(r, 5).data().toString()));
+    }
+    if (auto *editor = qobject_cast<candidates::TPageCandEdit *>(page)) {
+        widgets::PageControl *tabs = editor->pageControl();
+        QCOMPARE(tabs->count(), 16);
+        QSet<int> lines;
+        for (int i = 0; i < tabs->count(); ++i) {
+            const QAbstractButton *tab = tabs->tabButton(i);
+            QVERIFY2(tab->isVisible() && tabs->tabStrip()->rect().contains(tab->geometry()), qPrintable(tab->text()));
+            lines.insert(tab->y());
+        }
+        QVERIFY2(lines.size() > 1, "the tab strip does not wrap");
+    }
+}
 
 // Opens every registered page, the setup dialog, the splash and the pledge
 // on the fixture database and keeps a screenshot of each in build/screens.
@@ -20,6 +62,14 @@ private slots:
     void everyPageOpensWithoutAnError()
     {
         test::GuiEnvironment env;
+        const bool standIns = candidates::EditorTabCatalog::factories().empty();
+        if (standIns)
+            for (const char *caption : {"基本资料", "联系方式", "工作单位", "所属党派", "主要学历", "主要经历", "主要兼职",
+                                        "社会职务", "主要成就", "科技奖项", "发明专利", "论文专著", "重要成果", "个人声明",
+                                        "单位意见", "推荐意见"})
+                candidates::EditorTabCatalog::add([caption](QWidget *owner, const QList<db::RecordSet *> &) {
+                    return new CaptionTab(owner, QString::fromUtf8(caption));
+                });
         env.setChannel("2");
         env.data().WriteSetting("遴选部门ID", "82");
         Dialogs::clearShown();
@@ -32,6 +82,7 @@ private slots:
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QTest::qWait(20);
             QCOMPARE(main.tabCaption(0), info.Name);
+            checkLooks(main.currentPage());
             test::GuiEnvironment::saveScreenshot(&main, info.ID);
         }
         bool shown = false;
@@ -44,6 +95,8 @@ private slots:
         QVERIFY(shown);
         QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Error), QStringList());
         main.hide();
+        if (standIns)
+            candidates::EditorTabCatalog::clear();
     }
 
     void splashAndPledge()

@@ -126,6 +126,7 @@ private slots:
         env.data().connection().exec("UPDATE 候选人 SET 是否删除 = '是'");
         auto page = openPage();
         choose(*page, 5);
+        QCOMPARE(page->departmentList()->currentText(), QStringLiteral("特别提名小组"));
         page->saveAction()->execute();
         QVERIFY(Dialogs::shown().empty());
         QCOMPARE(setting(env, "遴选部门类别ID"), "5");

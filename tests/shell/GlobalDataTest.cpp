@@ -64,6 +64,11 @@ TEST_F(GlobalDataTest, DeliveredDepartmentsSubjectsAndSettings)
     EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM 字典提名渠道 WHERE ID IN (1, 2, 5)").toInt(), 3);
     for (int channel : {2, 5})
         EXPECT_GT(c.scalar("SELECT COUNT(*) FROM 视图省市部委 WHERE 提名渠道ID = :C", {{"C", channel}}).toInt(), 0);
+    // channel 5 is set up for the special nominating group: it comes first by 编码
+    EXPECT_EQ(c.scalar("SELECT k.名称 FROM 视图省市部委 v JOIN 字典单位部门 k ON v.单位部门ID = k.ID "
+                       "WHERE v.提名渠道ID = 5 ORDER BY v.编码 LIMIT 1")
+                  .toString(),
+              QStringLiteral("（特别提名小组）"));
     for (const char *name : {"军队系统其他（手工填写）", "部委系统其他（手工填写）"})
         EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM 视图省市部委 WHERE 名称 = :N", {{"N", QString::fromUtf8(name)}}).toInt(), 1);
     // a three-level subject tree under every valid division

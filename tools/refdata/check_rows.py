@@ -117,6 +117,10 @@ for n, kind in (("军队系统其他（手工填写）", "军队系统"), ("部�
                 ("特别提名小组", "（特别提名小组）"), ("中国科学技术协会", "全国学会")):
     need(n in dept and kind in kinds and dept[n]["单位部门ID"] == kinds[kind]["ID"],
          "字典省市部委: %s missing or wrong kind" % n)
+# channel 5 is set up for the special nominating group: its row comes first by 编码
+ch5 = sorted((r for r in tables.get("字典省市部委", []) if r["提名渠道ID"] == "5"), key=lambda r: r["编码"])
+need(bool(ch5) and ch5[0]["单位部门ID"] == kinds.get("（特别提名小组）", {}).get("ID"),
+     "字典省市部委: channel 5 must list the special group first by 编码")
 
 div = tables.get("字典学部", [])
 need([r["ID"] for r in div] == [str(i) for i in range(1, 10)], "字典学部: expected IDs 1..9")

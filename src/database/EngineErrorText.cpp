@@ -1,0 +1,71 @@
+#include "EngineErrorText.h"
+
+#include <QFileInfo>
+
+namespace ovra::db {
+
+namespace {
+
+enum class Case { None, Missing, CannotOpen, NotDatabase, ReadOnly, Full, Locked };
+
+// the engine's result codes (the primary code in the low byte) and texts
+struct Rule {
+    int code;
+    const char *text;
+    Case what;
+};
+constexpr Rule kRules[] = {
+    {14, "unable to open database file", Case::CannotOpen},
+    {26, "file is not a database", Case::NotDatabase},
+    {26, "file is encrypted or is not a database", Case::NotDatabase},
+    {8, "attempt to write a readonly database", Case::ReadOnly},
+    {13, "database or disk is full", Case::Full},
+    {5, "database is locked", Case::Locked},
+    {6, "database table is locked", Case::Locked},
+};
+
+Case classify(int code, const QString &text, const QString &file)
+{
+    Case what = Case::None;
+    for (const Rule &rule : kRules)
+        if ((code & 0xff) == rule.code || text.contains(QLatin1String(rule.text), Qt::CaseInsensitive)) {
+            what = rule.what;
+            break;
+        }
+    if (what == Case::CannotOpen && !file.isEmpty() && !QFileInfo::exists(file))
+        what = Case::Missing;
+    return what;
+}
+
+} // namespace
+
+QString EngineErrorText::explanation(int code, const QString &engineText, const QString &file)
+{
+    const QString subject =
+        file.isEmpty() ? QStringLiteral("数据库文件") : QStringLiteral("数据库文件“%1”").arg(QFileInfo(file).absoluteFilePath());
+    switch (classify(code, engineText, file)) {
+    case Case::Missing:
+        return QStringLiteral("找不到%1。").arg(subject);
+    case Case::CannotOpen:
+        return QStringLiteral("无法打开%1：文件不存在、没有读写权限或所在文件夹不可用。").arg(subject);
+    case Case::NotDatabase:
+        return QStringLiteral("%1不是本系统的数据库，或数据库密码不正确。").arg(subject);
+    case Case::ReadOnly:
+        return QStringLiteral("%1是只读的，无法保存修改。").arg(subject);
+    case Case::Full:
+        return QStringLiteral("磁盘已满，无法写入%1。").arg(subject);
+    case Case::Locked:
+        return QStringLiteral("%1正被其他程序使用（已锁定），请稍后再试。").arg(subject);
+    case Case::None:
+        break;
+    }
+    return {};
+}
+
+QString EngineErrorText::withExplanation(int code, const QString &engineText, const QString &file)
+{
+    const QString line = explanation(code, engineText, file);
+    return line.isEmpty() ? engineText : line + QLatin1Char('\n') + engineText;
+}
+
+} // namespace ovra::db
