@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+#define SAVE_SETS(c, rs) (rs).applyUpdates()
+
 using namespace ovra;
 
 static void OpenDeliveredWithLookups(benchmark::State &state)
@@ -70,5 +72,84 @@ static void Apply1000CachedInserts(benchmark::State &state)
     }
 }
 BENCHMARK(Apply1000CachedInserts)->Unit(benchmark::kMillisecond);
+
+// Fills 候选人主要经历 with `rows` rows of one candidate.
+static void fillExperience(db::Connection &c, int rows)
+{
+    db::Transaction tx(c);
+    for (int i = 0; i < rows; ++i)
+        c.exec(QStringLiteral("INSERT INTO 候选人主要经历 (候选人ID, 序号, 开始年月, 结束年月, 单位) "
+                              "VALUES (1, :N, '2001.3', '至今', '澄川大学')"),
+               {{QStringLiteral("N"), i + 1}});
+    tx.commit();
+}
+
+static void Save10000ChangedRows(benchmark::State &state)
+{
+    test::TestDatabase t;
+    auto c = t.empty();
+    fillExperience(*c, 10000);
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        db::RecordSet rs(*c);
+        rs.setSql(QStringLiteral("SELECT * FROM 候选人主要经历 WHERE 候选人ID = 1"));
+        rs.setUpdateTable(QStringLiteral("候选人主要经历"));
+        rs.setCachedUpdates(true);
+        rs.open();
+        ++round;
+        for (int i = 0; i < rs.recordCount(); ++i) {
+            rs.moveTo(i);
+            rs.edit();
+            rs.setValue(QStringLiteral("单位"), QStringLiteral("单位%1-%2").arg(round).arg(i));
+            rs.post();
+        }
+        state.ResumeTiming();
+        SAVE_SETS(*c, rs);
+    }
+}
+BENCHMARK(Save10000ChangedRows)->Unit(benchmark::kMillisecond);
+
+// What a grid shows of 1 000 rows: a memo column read on demand and a
+// column looked up in a list of 1 000 academicians.
+static void GridRead1000RowsWithMemoAndLookup(benchmark::State &state)
+{
+    test::TestDatabase t;
+    auto c = t.empty();
+    {
+        db::Transaction tx(*c);
+        for (int i = 1; i <= 1000; ++i) {
+            c->exec(QStringLiteral("INSERT INTO 院士 (ID, 姓名, 学部ID) VALUES (:I, :N, 1)"),
+                    {{QStringLiteral("I"), i}, {QStringLiteral("N"), QStringLiteral("院士%1").arg(i)}});
+            c->exec(QStringLiteral("INSERT INTO 候选人提名院士 (候选人ID, 序号, 提名院士ID, 提名院士意见) "
+                                   "VALUES (1, :I, :A, :T)"),
+                    {{QStringLiteral("I"), i}, {QStringLiteral("A"), 1001 - i},
+                     {QStringLiteral("T"), QStringLiteral("同意推荐。").repeated(40)}});
+        }
+        tx.commit();
+    }
+    db::RecordSet academicians(*c);
+    academicians.setSql(QStringLiteral("SELECT * FROM 院士"));
+    academicians.setReadOnly(true);
+    academicians.open();
+    for (auto _ : state) {
+        state.PauseTiming();
+        db::RecordSet rs(*c);
+        rs.setSql(QStringLiteral("SELECT * FROM 候选人提名院士 WHERE 候选人ID = 1 ORDER BY 序号"));
+        rs.setUpdateTable(QStringLiteral("候选人提名院士"));
+        rs.setCachedUpdates(true);
+        rs.addLookupColumn(QStringLiteral("提名院士姓名"), QStringLiteral("提名院士ID"), &academicians,
+                           QStringLiteral("ID"), QStringLiteral("姓名"));
+        rs.open();
+        const int memo = rs.columnIndex(QStringLiteral("提名院士意见"));
+        const int name = rs.columnIndex(QStringLiteral("提名院士姓名"));
+        state.ResumeTiming();
+        qsizetype shown = 0;
+        for (int r = 0; r < rs.recordCount(); ++r)
+            shown += rs.valueAt(r, memo).toString().size() + rs.valueAt(r, name).toString().size();
+        benchmark::DoNotOptimize(shown);
+    }
+}
+BENCHMARK(GridRead1000RowsWithMemoAndLookup)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

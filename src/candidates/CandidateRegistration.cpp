@@ -1,5 +1,6 @@
 #include "CandidateRegistration.h"
 
+#include "CandidateTables.h"
 #include "Connection.h"
 #include "Field.h"
 #include "RecordSet.h"
@@ -83,14 +84,12 @@ CandidateRegistration::Outcome CandidateRegistration::save(db::RecordSet &candid
         const QVariantMap params{{QStringLiteral("ID"), id},
                                  {QStringLiteral("Y"), candidate.value(QStringLiteral("增选年度"))},
                                  {QStringLiteral("U"), candidate.value(QStringLiteral("候选人UUID"))}};
-        for (const char *table : {"候选人补充信息", "候选人工作单位", "候选人联系信息"})
-            c.exec(QStringLiteral("INSERT INTO %1 (候选人ID, 增选年度, 候选人UUID) VALUES (:ID, :Y, :U)")
-                       .arg(QString::fromUtf8(table)),
+        for (const db::CandidateTable *t : db::CandidateTables::companions())
+            c.exec(QStringLiteral("INSERT INTO %1 (候选人ID, 增选年度, 候选人UUID) VALUES (:ID, :Y, :U)").arg(t->table),
                    params);
         transaction.commit();
-        candidate.reopen();
-        candidate.locate(QStringLiteral("ID"), id);
-        return {true, id, {}};
+        return {true, id, {}}; // the posted row was read back: it shows what was stored
+
     } catch (...) {
         // nothing was written: the record set goes back to the typed row
         if (candidate.state() == db::DataSetState::Browse) {

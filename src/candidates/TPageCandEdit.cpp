@@ -5,6 +5,7 @@
 #include "ActionButton.h"
 #include "Barcode.h"
 #include "BlankRemoval.h"
+#include "CandidateTables.h"
 #include "Connection.h"
 #include "DBLookupComboBox.h"
 #include "DBTextEdit.h"
@@ -14,10 +15,12 @@
 #include "EditorTabCatalog.h"
 #include "ErrorReporter.h"
 #include "Field.h"
+#include "FieldLink.h"
 #include "RecordSet.h"
+#include "SaveError.h"
+#include "SaveUnit.h"
 #include "TBaseTab.h"
 #include "TGlobalData.h"
-#include "Transaction.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -33,31 +36,27 @@ using widgets::Dialogs;
 
 namespace {
 const QString kNumber = QStringLiteral("序号");
-// the sets that hold the one companion row of a candidate: no 序号
-bool isCompanion(const QString &name)
-{
-    return name == QLatin1String("CDSExtraInfo") || name == QLatin1String("CDSCompany") ||
-           name == QLatin1String("CDSContact");
-}
 } // namespace
 
-db::RecordSet *TPageCandEdit::createSet(const char *name, const char *table, bool list, const QStringList &required)
+db::RecordSet *TPageCandEdit::createSet(const db::CandidateTable &table)
 {
     auto *set = new db::RecordSet(TGlobalData::instance()->connection(), this);
-    const QString t = QString::fromUtf8(table);
-    set->setObjectName(QString::fromLatin1(name));
-    if (t == QStringLiteral("候选人"))
-        set->setSql(QStringLiteral("SELECT * FROM 候选人\nWHERE ID=:ID"));
-    else if (list)
-        set->setSql(QStringLiteral("SELECT * FROM %1\nWHERE 候选人ID=:ID\nORDER BY 序号").arg(t));
-    else
-        set->setSql(QStringLiteral("SELECT * FROM %1\nWHERE 候选人ID=:ID").arg(t));
-    set->setUpdateTable(t, {t == QStringLiteral("候选人补充信息") ? QStringLiteral("候选人ID") : QStringLiteral("ID")});
+    set->setObjectName(table.setName);
+    switch (table.shape) {
+    case db::CandidateTable::Master:
+        set->setSql(QStringLiteral("SELECT * FROM %1\nWHERE ID=:ID").arg(table.table));
+        break;
+    case db::CandidateTable::List:
+        set->setSql(QStringLiteral("SELECT * FROM %1\nWHERE 候选人ID=:ID\nORDER BY 序号").arg(table.table));
+        set->setSortColumn(kNumber);
+        break;
+    default:
+        set->setSql(QStringLiteral("SELECT * FROM %1\nWHERE 候选人ID=:ID").arg(table.table));
+    }
+    set->setUpdateTable(table.table, {table.key});
     set->setCachedUpdates(true);
     set->setParam(QStringLiteral("ID"), tag());
-    if (list)
-        set->setSortColumn(kNumber);
-    for (const QString &column : required)
+    for (const QString &column : table.required)
         set->setRequired(column);
     m_sets.push_back(set);
     return set;
@@ -66,34 +65,33 @@ db::RecordSet *TPageCandEdit::createSet(const char *name, const char *table, boo
 TPageCandEdit::TPageCandEdit(QWidget *owner, int tag) : TBasePage(owner, tag)
 {
     TGlobalData *data = TGlobalData::instance();
-    createSet("CDSParty", "候选人所属党派", true, {QStringLiteral("党派ID")});
-    CDSSchoolRecord = createSet("CDSSchoolRecord", "候选人主要学历", true, {QStringLiteral("学校")});
-    db::RecordSet *experience = createSet("CDSExperience", "候选人主要经历", true, {QStringLiteral("单位")});
-    experience->addLookupColumn(QStringLiteral("技术职称"), QStringLiteral("职称ID"), data->QueryProfTitle,
-                                QStringLiteral("ID"), QStringLiteral("名称"));
-    createSet("CDSPartTimeJob", "候选人主要兼职", true, {QStringLiteral("单位名称")});
-    createSet("CDSPrize", "候选人科技奖项", true, {QStringLiteral("获奖年份"), QStringLiteral("奖项名称")});
-    createSet("CDSPatent", "候选人发明专利", true,
-              {QStringLiteral("年份"), QStringLiteral("名称"), QStringLiteral("专利号"), QStringLiteral("专利类型")});
-    createSet("CDSPaper", "候选人论文专著", true, {QStringLiteral("发表年份"), QStringLiteral("著作名称")});
-    createSet("CDSFruit", "候选人主要成果", true, {});
-    CDSCandidate = createSet("CDSCandidate", "候选人", false,
-                             {QStringLiteral("姓名"), QStringLiteral("证件类型"), QStringLiteral("证件号码"),
-                              QStringLiteral("出生日期"), QStringLiteral("拟提名学部ID")});
+    for (const db::CandidateTable *table : db::CandidateTables::editorSets())
+        createSet(*table);
+    CDSCandidate = dataSet(QStringLiteral("CDSCandidate"));
+    CDSExtraInfo = dataSet(QStringLiteral("CDSExtraInfo"));
+    CDSSchoolRecord = dataSet(QStringLiteral("CDSSchoolRecord"));
+    CDSAcadList = dataSet(QStringLiteral("CDSAcadList"));
+    dataSet(QStringLiteral("CDSExperience"))
+        ->addLookupColumn(QStringLiteral("技术职称"), QStringLiteral("职称ID"), data->QueryProfTitle, QStringLiteral("ID"),
+                          QStringLiteral("名称"));
     for (const char *column : {"增选年度", "提名渠道ID", "推荐单位名称", "推荐单位负责人", "遴选部门ID", "遴选得票数"})
         CDSCandidate->setColumnReadOnly(QString::fromUtf8(column));
-    CDSExtraInfo = createSet("CDSExtraInfo", "候选人补充信息", false, {});
-    createSet("CDSCompany", "候选人工作单位", false, {});
-    createSet("CDSContact", "候选人联系信息", false, {});
-    createSet("CDSSocietyJob", "候选人社会职务", true, {QStringLiteral("单位"), QStringLiteral("类别")});
-    CDSAcadList = createSet("CDSAcadList", "候选人提名院士", true, {});
     CDSAcadList->addLookupColumn(QStringLiteral("提名院士所在学部"), QStringLiteral("提名院士所在学部ID"),
                                  data->QueryAllDepartment, QStringLiteral("ID"), QStringLiteral("名称"));
     CDSAcadList->addLookupColumn(QStringLiteral("提名院士姓名"), QStringLiteral("提名院士ID"), data->QueryAcad,
                                  QStringLiteral("ID"), QStringLiteral("姓名"));
     // a temporary key in memory; the engine gives the stored row its own
     CDSAcadList->setEngineAssignedKeys(true);
-    createSet("CDSAbroad", "候选人海外经历", true, {QStringLiteral("年限"), QStringLiteral("单位")});
+
+    // the save order is the catalog's; applying school records stamps the
+    // candidate row, which the same save then writes
+    m_save = std::make_unique<db::SaveUnit>(TGlobalData::instance()->connection());
+    for (db::RecordSet *set : m_sets) {
+        db::SaveUnit::BeforeWrite stamp;
+        if (set == CDSSchoolRecord)
+            stamp = [this] { StampBarcode(QStringLiteral("候选人信息条形码"), 1); };
+        m_save->add(set, std::move(stamp));
+    }
     installHooks();
     for (db::RecordSet *set : m_sets)
         set->open();
@@ -151,6 +149,7 @@ TPageCandEdit::TPageCandEdit(QWidget *owner, int tag) : TBasePage(owner, tag)
 
 TPageCandEdit::~TPageCandEdit()
 {
+    m_save.reset();
     // the tabs' editors follow the record sets: they go first
     for (TBaseTab *tab : m_tabs)
         delete tab;
@@ -170,7 +169,8 @@ void TPageCandEdit::installHooks()
     for (db::RecordSet *set : m_sets) {
         if (set == CDSCandidate)
             continue;
-        const bool numbered = !isCompanion(set->objectName());
+        const db::CandidateTable *table = db::CandidateTables::bySet(set->objectName());
+        const bool numbered = table && table->shape == db::CandidateTable::List;
         set->addHook(db::RecordSetHook::AfterInsert, [this, numbered](db::RecordSet &rs) {
             int next = 1;
             if (numbered) {
@@ -305,50 +305,51 @@ void TPageCandEdit::ActionSaveExecute()
             return;
         }
     }
-    auto postShown = [this](const std::function<void()> &work) {
-        try {
-            work();
-        } catch (const db::Abort &) {
-        } catch (const std::exception &e) {
-            Dialogs::error(translatePostError(QString::fromUtf8(e.what())), this);
-        }
-    };
-    // The whole record is written in one transaction: a failing set leaves
-    // the database as it was and every change still pending.
-    std::vector<db::RecordSet *> written;
-    {
-        db::Transaction transaction(connection);
-        for (db::RecordSet *set : m_sets) {
-            if (set->state() != db::DataSetState::Browse)
-                postShown([set] { set->modified() ? set->post() : set->cancel(); });
-            if (set->changeCount() == 0)
-                continue;
-            if (set == CDSSchoolRecord)
-                postShown([this] { StampBarcode(QStringLiteral("候选人信息条形码"), 1); });
-            try {
-                set->writeUpdates();
-            } catch (const std::exception &) {
-                Dialogs::error(QStringLiteral("请填写完整各项信息"), this);
-                return; // rolled back
-            }
-            written.push_back(set);
-        }
-        transaction.commit();
-    }
-    for (db::RecordSet *set : written) {
-        set->commitUpdates();
-        if (set->state() == db::DataSetState::Browse)
-            set->reopen(); // new rows show the keys the database gave them
+    try {
+        m_save->save();
+    } catch (const db::Abort &) {
+        // the hook that stopped the post has told the user
+    } catch (const db::SaveError &e) {
+        showFailure(e.set(), e.column());
+        // a missing required value gets the editor's wording; any other
+        // failure is the engine's own text
+        const bool required = e.message().startsWith(QStringLiteral("Field '")) &&
+                              e.message().endsWith(QStringLiteral("' must have a value"));
+        Dialogs::error(required ? translatePostError(e.message()) : e.message(), this);
     }
 }
 
-void TPageCandEdit::ActionCancelExecute()
+TBaseTab *TPageCandEdit::tabShowing(const db::RecordSet *set) const
 {
-    for (db::RecordSet *set : m_sets) {
-        set->cancel();
-        set->cancelUpdates();
+    for (TBaseTab *tab : m_tabs) {
+        if (tab->TabDataSet() == set)
+            return tab;
+        for (const widgets::DataSource *source : tab->findChildren<widgets::DataSource *>())
+            if (source->dataSet() == set)
+                return tab;
+    }
+    return nullptr;
+}
+
+void TPageCandEdit::showFailure(const db::RecordSet *set, const QString &column)
+{
+    TBaseTab *tab = tabShowing(set);
+    if (!tab)
+        return;
+    PCCand->setCurrentIndex(PCCand->indexOf(tab));
+    if (column.isEmpty())
+        return;
+    for (const widgets::FieldLink *link : tab->findChildren<widgets::FieldLink *>()) {
+        if (link->dataSet() == set && link->field().compare(column, Qt::CaseInsensitive) == 0) {
+            if (auto *editor = qobject_cast<QWidget *>(link->parent()); editor && editor->isEnabled()) {
+                editor->setFocus();
+                return;
+            }
+        }
     }
 }
+
+void TPageCandEdit::ActionCancelExecute() { m_save->cancel(); }
 
 bool TPageCandEdit::CloseQuery()
 {

@@ -1,13 +1,16 @@
 #pragma once
 #include "TBasePage.h"
 
+#include <memory>
 #include <vector>
 
 class QTabWidget;
 
 namespace ovra::db {
 class RecordSet;
-}
+class SaveUnit;
+struct CandidateTable;
+} // namespace ovra::db
 namespace ovra::widgets {
 class Action;
 class DataSource;
@@ -45,13 +48,16 @@ public:
     static QString translatePostError(const QString &text);
 
 private:
-    db::RecordSet *createSet(const char *name, const char *table, bool list, const QStringList &required);
+    db::RecordSet *createSet(const db::CandidateTable &table);
+    TBaseTab *tabShowing(const db::RecordSet *set) const;
+    void showFailure(const db::RecordSet *set, const QString &column);
     void installHooks();
     void candidateBeforePost();
     void acadListBeforePost();
     bool hasPendingChanges() const;
 
     std::vector<db::RecordSet *> m_sets;
+    std::unique_ptr<db::SaveUnit> m_save;
     std::vector<TBaseTab *> m_tabs;
     db::RecordSet *CDSCandidate = nullptr;
     db::RecordSet *CDSExtraInfo = nullptr;

@@ -13,7 +13,66 @@ namespace ovra::db {
 
 Connection::Connection(sqlite3 *db, QString path) : m_db(db), m_path(std::move(path)) {}
 
-Connection::~Connection() { sqlite3_close_v2(m_db); }
+Connection::~Connection()
+{
+    m_cache.clear(); // finalised before the handle goes
+    sqlite3_close_v2(m_db);
+}
+
+Statement &Connection::cached(const QString &sql)
+{
+    auto it = m_cache.find(sql);
+    if (it != m_cache.end()) {
+        it->second->reset();
+        return *it->second;
+    }
+    auto statement = std::make_unique<Statement>(m_db, sql);
+    Statement &made = *statement;
+    m_cache.emplace(sql, std::move(statement));
+    return made;
+}
+
+void Connection::afterOutcome(std::function<void()> committed, std::function<void()> rolledBack)
+{
+    if (m_depth == 0) {
+        if (committed)
+            committed();
+        return;
+    }
+    m_outcomes.push_back({m_depth, std::move(committed), std::move(rolledBack)});
+}
+
+void Connection::transactionBegun() { ++m_depth; }
+
+void Connection::transactionEnded(bool committed)
+{
+    const int level = m_depth--;
+    // what was registered at this level or deeper is decided now, or handed outwards
+    std::vector<Outcome> decided;
+    for (auto it = m_outcomes.begin(); it != m_outcomes.end();) {
+        if (it->depth < level) {
+            ++it;
+            continue;
+        }
+        if (committed && m_depth > 0) {
+            it->depth = m_depth;
+            ++it;
+            continue;
+        }
+        decided.push_back(std::move(*it));
+        it = m_outcomes.erase(it);
+    }
+    for (Outcome &o : decided) {
+        auto &run = committed ? o.committed : o.rolledBack;
+        try {
+            if (run)
+                run();
+        } catch (...) {
+            // runs inside commit and rollback, often while unwinding: the
+            // bookkeeping of one set must not stop the others
+        }
+    }
+}
 
 namespace {
 
@@ -168,6 +227,8 @@ QVariant Connection::scalar(const QString &sql, const QVariantMap &params)
 }
 
 qint64 Connection::lastInsertId() const { return sqlite3_last_insert_rowid(m_db); }
+
+int Connection::changes() const { return sqlite3_changes(m_db); }
 
 bool Connection::inTransaction() const { return sqlite3_get_autocommit(m_db) == 0; }
 

@@ -3,11 +3,16 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 struct sqlite3;
 
 namespace ovra::db {
+
+class Statement;
 
 // One open, encrypted database file. Refuses to work on an engine that is
 // not SQLCipher, because plain SQLite would silently write clear files.
@@ -40,6 +45,7 @@ public:
     QVariant scalar(const QString &sql, const QVariantMap &params = {});
 
     qint64 lastInsertId() const;
+    int changes() const; // rows changed by the last statement
     bool inTransaction() const;
 
     // Copies the rows of `selectSql` into a new table `targetTable` of another
@@ -57,6 +63,19 @@ public:
 
     sqlite3 *handle() const { return m_db; }
 
+    // A prepared statement kept for the life of the connection, keyed by its
+    // text, reset and with its bindings cleared. Valid until the next call
+    // with the same text; never held across a call that may use it again.
+    Statement &cached(const QString &sql);
+
+    // Open Transactions on this connection (savepoints), 0 outside any.
+    int transactionDepth() const { return m_depth; }
+    // Runs `committed` once the outermost transaction around the current
+    // point has committed, `rolledBack` once the work done so far is undone
+    // (also by rolling back an inner savepoint). Outside any transaction
+    // `committed` runs at once.
+    void afterOutcome(std::function<void()> committed, std::function<void()> rolledBack);
+
     static QString quoteIdentifier(const QString &name);
 
 private:
@@ -66,8 +85,20 @@ private:
     void checkPackage();
     QString createTableStatement(const QString &table);
 
+    friend class Transaction;
+    void transactionBegun();
+    void transactionEnded(bool committed);
+
     sqlite3 *m_db;
     QString m_path;
+    struct Outcome {
+        int depth;
+        std::function<void()> committed;
+        std::function<void()> rolledBack;
+    };
+    int m_depth = 0;
+    std::vector<Outcome> m_outcomes;
+    std::unordered_map<QString, std::unique_ptr<Statement>> m_cache;
 };
 
 } // namespace ovra::db

@@ -1,18 +1,19 @@
 #include "Field.h"
 
 #include "DbError.h"
+#include "NullRule.h"
 #include "RecordSet.h"
 
 namespace ovra::db {
 
 QString Field::name() const { return m_set->column(m_column).name; }
 QVariant Field::value() const { return m_set->value(m_column); }
-bool Field::isNull() const { return value().isNull(); }
+bool Field::isNull() const { return NullRule::isNull(value()); }
 
 QString Field::asString() const
 {
     const QVariant v = value();
-    if (v.isNull())
+    if (NullRule::isNull(v))
         return {};
     if (v.typeId() == QMetaType::Double)
         return QString::number(v.toDouble(), 'g', 15);
@@ -22,7 +23,7 @@ QString Field::asString() const
 qlonglong Field::asInteger() const
 {
     const QVariant v = value();
-    if (v.isNull())
+    if (NullRule::isNull(v))
         return 0;
     bool ok = false;
     const qlonglong n = v.typeId() == QMetaType::QString ? v.toString().trimmed().toLongLong(&ok) : v.toLongLong(&ok);
@@ -34,7 +35,7 @@ qlonglong Field::asInteger() const
 double Field::asFloat() const
 {
     const QVariant v = value();
-    if (v.isNull())
+    if (NullRule::isNull(v))
         return 0;
     bool ok = false;
     const double d = v.toDouble(&ok);
@@ -52,7 +53,7 @@ QByteArray Field::asBytes() const
 QDateTime Field::asDateTime() const
 {
     const QVariant v = value();
-    if (v.isNull())
+    if (NullRule::isNull(v))
         return {};
     if (v.typeId() == QMetaType::QDateTime)
         return v.toDateTime();
@@ -67,7 +68,7 @@ QDateTime Field::asDateTime() const
 
 void Field::setValue(const QVariant &value) { m_set->setValue(m_column, value); }
 
-void Field::setAsString(const QString &text) { m_set->setValue(m_column, text.isEmpty() ? QVariant() : QVariant(text)); }
+void Field::setAsString(const QString &text) { m_set->setValue(m_column, NullRule::fromEditorText(text)); }
 
 void Field::clear() { m_set->setValue(m_column, QVariant()); }
 

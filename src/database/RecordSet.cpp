@@ -3,10 +3,11 @@
 #include "Connection.h"
 #include "DbError.h"
 #include "Field.h"
+#include "LookupIndex.h"
+#include "NullRule.h"
 #include "Statement.h"
+#include "TableWriter.h"
 #include "Transaction.h"
-
-#include <sqlite3.h>
 
 #include <QDateTime>
 #include <QSet>
@@ -15,14 +16,9 @@
 
 namespace ovra::db {
 
-struct RecordSet::Row {
-    enum Status { Unchanged, Modified, Inserted, Deleted };
-    QList<QVariant> values;
-    QList<QVariant> original; // as read or last applied; set once the row changes
-    std::vector<bool> unloaded;
-    quint64 id = 0;
-    Status status = Unchanged;
-    bool logged = false;
+// Inserted rows as the database stored them, taken over once the save commits.
+struct RecordSet::Written {
+    std::vector<std::pair<StoredRow *, QList<QVariant>>> inserted;
 };
 
 namespace {
@@ -33,7 +29,7 @@ DbError notEditing() { return DbError(text("Dataset not in edit or insert mode")
 
 QVariant normalised(const ColumnInfo &column, const QVariant &value)
 {
-    if (value.isNull() || !value.isValid())
+    if (NullRule::isNull(value))
         return {};
     switch (value.typeId()) {
     case QMetaType::QDateTime:
@@ -68,10 +64,7 @@ QVariant normalised(const ColumnInfo &column, const QVariant &value)
 
 QVariant RecordSet::RowView::value(const QString &column) const { return value(m_set->requireColumn(column)); }
 
-QVariant RecordSet::RowView::value(int column) const
-{
-    return m_set->rowValue(*static_cast<const Row *>(m_row), column);
-}
+QVariant RecordSet::RowView::value(int column) const { return m_set->rowValue(*m_row, column); }
 
 // ---------------------------------------------------------------- life
 
@@ -95,6 +88,13 @@ void RecordSet::setUpdateTable(const QString &table, const QStringList &keyColum
 {
     m_updateTable = table;
     m_keyNames = keyColumns.isEmpty() ? QStringList{QStringLiteral("ID")} : keyColumns;
+    m_writer.reset();
+}
+
+void RecordSet::setEngineAssignedKeys(bool engine)
+{
+    m_engineKeys = engine;
+    m_writer.reset();
 }
 
 void RecordSet::setCachedUpdates(bool cached)
@@ -104,35 +104,40 @@ void RecordSet::setCachedUpdates(bool cached)
     m_cached = cached;
 }
 
+TableWriter &RecordSet::writer() const
+{
+    if (!m_writer) {
+        auto *self = const_cast<RecordSet *>(this);
+        self->m_writer = std::make_unique<TableWriter>(m_connection, m_updateTable, m_columns, m_keyColumns,
+                                                       int(m_keyNames.size()), m_engineKeys);
+    }
+    return *m_writer;
+}
+
 void RecordSet::close()
 {
-    m_rows.clear();
-    m_view.clear();
+    m_store.clear();
     m_log.clear();
+    m_lookups.clear();
+    m_writer.reset();
     m_columns.clear();
     m_columnIndex.clear();
     m_keyColumns.clear();
-    m_buffer.clear();
-    m_newRow = nullptr;
-    m_current = -1;
-    m_eof = m_bof = true;
-    m_modified = false;
-    m_state = DataSetState::Inactive;
+    m_cursor.reset();
+    m_awaiting = 0;
+    ++m_generation;
     emit rowsReset();
     emit stateChanged();
 }
 
-void RecordSet::execSql()
-{
-    m_connection.exec(m_sql, m_params);
-}
+void RecordSet::execSql() { m_connection.exec(m_sql, m_params); }
 
 void RecordSet::open()
 {
-    if (isActive())
-        close();
+    if (m_awaiting)
+        throw DbError(text("Cannot refresh while changes are being saved"));
+    // Everything is built aside: a failing statement leaves the set as it was.
     std::vector<ColumnInfo> columns;
-    QSet<QString> names;
     bool uniqueNames = true;
     {
         Statement probe(m_connection.handle(), m_sql);
@@ -140,6 +145,8 @@ void RecordSet::open()
         if (!m_updateTable.isEmpty())
             for (const QString &c : m_connection.tableColumns(m_updateTable))
                 tableColumns.insert(c.toLower());
+        QSet<QString> names;
+        QHash<QString, int> origins;
         for (int i = 0; i < probe.columnCount(); ++i) {
             ColumnInfo c;
             c.name = probe.columnName(i);
@@ -149,15 +156,23 @@ void RecordSet::open()
             c.kind = ColumnInfo::kindOf(c.declType);
             c.updatable = !m_updateTable.isEmpty() && c.table.compare(m_updateTable, Qt::CaseInsensitive) == 0 &&
                           tableColumns.contains(c.origin.toLower());
-            c.key = c.updatable && m_keyNames.contains(c.origin, Qt::CaseInsensitive);
             c.required = m_requiredNames.contains(c.name, Qt::CaseInsensitive);
             c.readOnly = m_readOnlyNames.contains(c.name, Qt::CaseInsensitive);
             if (names.contains(c.name.toLower()))
                 uniqueNames = false;
             names.insert(c.name.toLower());
+            if (c.updatable)
+                ++origins[c.origin.toLower()];
             columns.push_back(c);
         }
+        // a table column shown twice (a self-join, an alias) has no one place to go
+        for (ColumnInfo &c : columns) {
+            if (c.updatable && origins.value(c.origin.toLower()) > 1)
+                c.updatable = false;
+            c.key = c.updatable && m_keyNames.contains(c.origin, Qt::CaseInsensitive);
+        }
     }
+    const int stored = int(columns.size());
     for (int i = 0; i < int(m_lookupDefinitions.size()); ++i) {
         ColumnInfo c;
         c.name = m_lookupDefinitions[size_t(i)].name;
@@ -165,54 +180,67 @@ void RecordSet::open()
         c.lookup = i;
         columns.push_back(c);
     }
-    m_columns = std::move(columns);
-    m_columnIndex.clear();
-    for (int i = int(m_columns.size()) - 1; i >= 0; --i)
-        m_columnIndex.insert(m_columns[size_t(i)].name, i);
-    m_keyColumns.clear();
-    for (int i = 0; i < columnCount(); ++i)
-        if (m_columns[size_t(i)].key)
-            m_keyColumns.push_back(i);
+    std::vector<int> keyColumns;
+    for (int i = 0; i < stored; ++i)
+        if (columns[size_t(i)].key)
+            keyColumns.push_back(i);
 
     // Long columns of an updatable set are read when first used, so a list of
     // records with photographs and documents opens at the speed of the rest.
     QStringList selected;
     bool anyLazy = false;
-    const bool canLazy = m_lazyLong && uniqueNames && !m_keyColumns.empty() &&
-                         int(m_keyColumns.size()) == m_keyNames.size();
-    for (auto &c : m_columns) {
-        if (c.lookup >= 0)
-            continue;
+    const bool canLazy =
+        m_lazyLong && uniqueNames && !keyColumns.empty() && int(keyColumns.size()) == m_keyNames.size();
+    for (int i = 0; i < stored; ++i) {
+        ColumnInfo &c = columns[size_t(i)];
         c.lazy = canLazy && c.updatable && c.isLong();
         anyLazy = anyLazy || c.lazy;
         selected << (c.lazy ? QStringLiteral("NULL") : Connection::quoteIdentifier(c.name));
     }
-    const int stored = columnCount() - int(m_lookupDefinitions.size());
-    selected = selected.mid(0, stored);
     const QString sql = anyLazy ? QStringLiteral("SELECT ") + selected.join(QLatin1Char(',')) +
                                       QStringLiteral(" FROM (") + m_sql + QLatin1Char(')')
                                 : m_sql;
 
-    m_sortColumn = m_sortName.isEmpty() ? -1 : columnIndex(m_sortName);
-    Statement statement(m_connection.handle(), sql);
-    statement.bindAll(m_params);
-    const int n = columnCount();
-    while (statement.step()) {
-        auto row = std::make_unique<Row>();
-        row->id = m_nextRowId++;
-        row->values.reserve(n);
-        for (int i = 0; i < stored; ++i)
-            row->values.append(statement.value(i));
-        for (int i = stored; i < n; ++i)
-            row->values.append(QVariant());
-        if (anyLazy) {
-            row->unloaded.resize(size_t(n), false);
-            for (int i = 0; i < n; ++i)
-                row->unloaded[size_t(i)] = m_columns[size_t(i)].lazy;
+    RowStore rows;
+    {
+        Statement statement(m_connection.handle(), sql);
+        statement.bindAll(m_params);
+        const int n = int(columns.size());
+        quint64 nextId = m_nextRowId;
+        while (statement.step()) {
+            auto row = std::make_unique<StoredRow>();
+            row->id = nextId++;
+            row->values.reserve(n);
+            for (int i = 0; i < stored; ++i)
+                row->values.append(statement.value(i));
+            for (int i = stored; i < n; ++i)
+                row->values.append(QVariant());
+            if (anyLazy) {
+                row->unloaded.resize(size_t(n), false);
+                for (int i = 0; i < n; ++i)
+                    row->unloaded[size_t(i)] = columns[size_t(i)].lazy;
+            }
+            rows.add(std::move(row));
         }
-        m_rows.push_back(std::move(row));
+        m_nextRowId = nextId;
     }
-    m_state = DataSetState::Browse;
+
+    // nothing below fails: the new rows take the place of the old
+    m_store.swap(rows);
+    m_log.clear();
+    m_cursor.reset();
+    m_writer.reset();
+    m_columns = std::move(columns);
+    m_keyColumns = std::move(keyColumns);
+    m_columnIndex.clear();
+    for (int i = int(m_columns.size()) - 1; i >= 0; --i)
+        m_columnIndex.insert(m_columns[size_t(i)].name, i);
+    m_lookups.clear();
+    for (const LookupDefinition &d : m_lookupDefinitions)
+        m_lookups.push_back(std::make_unique<LookupIndex>(d.list, d.listKey, d.listResult));
+    m_sortColumn = m_sortName.isEmpty() ? -1 : columnIndex(m_sortName);
+    ++m_generation;
+    m_cursor.state = DataSetState::Browse;
     rebuildView(nullptr);
     emit rowsReset();
     emit stateChanged();
@@ -221,20 +249,26 @@ void RecordSet::open()
 
 void RecordSet::reopen()
 {
-    const int index = m_current;
+    if (!isActive()) {
+        open();
+        return;
+    }
+    // an edit in progress is never dropped: posted when it can go straight
+    // to the table, refused when it would only join unsaved changes
+    if (m_cached && updatesPending())
+        throw DbError(text("Cannot refresh while changes are pending"));
+    checkBrowseMode();
+    if (!m_log.empty())
+        throw DbError(text("Cannot refresh while changes are pending"));
+    const int index = m_cursor.current;
     QVariantMap key;
-    if (Row *row = currentRow())
+    if (StoredRow *row = currentRow())
         for (int k : m_keyColumns)
             key.insert(m_columns[size_t(k)].name, row->values[k]);
-    if (updatesPending())
-        throw DbError(text("Cannot refresh while changes are pending"));
     open();
-    if (!key.isEmpty()) {
-        const QString firstKey = key.firstKey();
-        if (key.size() == 1 && locate(firstKey, key.first()))
-            return;
-    }
-    if (index >= 0 && !m_view.empty())
+    if (key.size() == 1 && locate(key.firstKey(), key.first()))
+        return;
+    if (index >= 0 && !m_store.empty())
         setCurrent(std::min(index, recordCount() - 1));
 }
 
@@ -298,55 +332,32 @@ void RecordSet::checkCanModify() const
     checkActive();
     if (m_readOnly || m_updateTable.isEmpty())
         throw DbError(text("Cannot modify a read-only dataset"));
+    if (m_awaiting)
+        throw DbError(text("Cannot modify a dataset while its changes are being saved"));
 }
 
-RecordSet::Row *RecordSet::currentRow() const
+void RecordSet::rebuildView(const StoredRow *keep)
 {
-    return m_current >= 0 && m_current < int(m_view.size()) ? m_view[size_t(m_current)] : nullptr;
-}
-
-void RecordSet::rebuildView(const Row *keep)
-{
-    m_view.clear();
-    for (const auto &row : m_rows) {
-        if (row->status == Row::Deleted)
-            continue;
-        if (m_filtered && m_filter && row.get() != m_newRow && !m_filter(RowView(this, row.get())))
-            continue;
-        m_view.push_back(row.get());
-    }
-    sortView();
-    int index = m_view.empty() ? -1 : 0;
+    RowStore::Visible visible;
+    if (m_filtered && m_filter)
+        visible = [this](const StoredRow &row) { return &row == m_cursor.newRow || m_filter(RowView(this, &row)); };
+    m_store.rebuildView(visible, m_sortColumn);
+    int index = m_store.empty() ? -1 : 0;
     if (keep) {
-        auto it = std::find(m_view.begin(), m_view.end(), keep);
-        if (it != m_view.end())
-            index = int(it - m_view.begin());
+        const int kept = m_store.indexOf(keep);
+        if (kept >= 0)
+            index = kept;
     }
-    m_current = index;
-    m_bof = true;
-    m_eof = m_view.empty();
-}
-
-void RecordSet::sortView()
-{
-    if (m_sortColumn < 0)
-        return;
-    const int c = m_sortColumn;
-    std::stable_sort(m_view.begin(), m_view.end(), [c](const Row *a, const Row *b) {
-        // rows without a number yet (a new row) stay after the numbered ones
-        const QVariant &x = a->values[c];
-        const QVariant &y = b->values[c];
-        if (x.isNull() || y.isNull())
-            return !x.isNull() && y.isNull();
-        return x.toLongLong() < y.toLongLong();
-    });
+    m_cursor.current = index;
+    m_cursor.bof = true;
+    m_cursor.eof = m_store.empty();
 }
 
 void RecordSet::setCurrent(int index)
 {
-    if (index == m_current)
+    if (index == m_cursor.current)
         return;
-    m_current = index;
+    m_cursor.current = index;
     emit rowMoved();
     runHooks(RecordSetHook::AfterScroll);
 }
@@ -355,30 +366,29 @@ void RecordSet::first()
 {
     checkActive();
     checkBrowseMode();
-    setCurrent(m_view.empty() ? -1 : 0);
-    m_bof = true;
-    m_eof = m_view.empty();
+    setCurrent(m_store.empty() ? -1 : 0);
+    m_cursor.bof = true;
+    m_cursor.eof = m_store.empty();
 }
 
 void RecordSet::last()
 {
     checkActive();
     checkBrowseMode();
-    setCurrent(int(m_view.size()) - 1);
-    m_eof = true;
-    m_bof = m_view.empty();
+    setCurrent(m_store.count() - 1);
+    m_cursor.eof = true;
+    m_cursor.bof = m_store.empty();
 }
 
 void RecordSet::next()
 {
     checkActive();
     checkBrowseMode();
-    if (m_current + 1 < int(m_view.size())) {
-        setCurrent(m_current + 1);
-        m_bof = false;
-        m_eof = false;
+    if (m_cursor.current + 1 < m_store.count()) {
+        setCurrent(m_cursor.current + 1);
+        m_cursor.bof = m_cursor.eof = false;
     } else {
-        m_eof = true;
+        m_cursor.eof = true;
     }
 }
 
@@ -386,12 +396,11 @@ void RecordSet::prior()
 {
     checkActive();
     checkBrowseMode();
-    if (m_current > 0) {
-        setCurrent(m_current - 1);
-        m_bof = false;
-        m_eof = false;
+    if (m_cursor.current > 0) {
+        setCurrent(m_cursor.current - 1);
+        m_cursor.bof = m_cursor.eof = false;
     } else {
-        m_bof = true;
+        m_cursor.bof = true;
     }
 }
 
@@ -399,16 +408,18 @@ void RecordSet::moveTo(int index)
 {
     checkActive();
     checkBrowseMode();
-    if (index < 0 || index >= int(m_view.size()))
+    if (index < 0 || index >= m_store.count())
         throw DbError(text("Record index out of range"));
     setCurrent(index);
-    m_bof = m_eof = false;
+    m_cursor.bof = m_cursor.eof = false;
 }
 
 bool RecordSet::sameValue(const QVariant &a, const QVariant &b)
 {
-    if (a.isNull() || b.isNull())
-        return a.isNull() && b.isNull();
+    const bool aNull = NullRule::isNull(a);
+    const bool bNull = NullRule::isNull(b);
+    if (aNull || bNull)
+        return aNull && bNull;
     if (a.typeId() != b.typeId())
         return false;
     return a == b;
@@ -416,8 +427,10 @@ bool RecordSet::sameValue(const QVariant &a, const QVariant &b)
 
 bool RecordSet::matches(const QVariant &have, const QVariant &want, int options)
 {
-    if (have.isNull() || want.isNull())
-        return have.isNull() && want.isNull();
+    const bool haveNull = NullRule::isNull(have);
+    const bool wantNull = NullRule::isNull(want);
+    if (haveNull || wantNull)
+        return haveNull && wantNull;
     const bool numeric = [](const QVariant &v) {
         const int t = v.typeId();
         return t == QMetaType::LongLong || t == QMetaType::Int || t == QMetaType::Double || t == QMetaType::UInt ||
@@ -435,40 +448,51 @@ bool RecordSet::matches(const QVariant &have, const QVariant &want, int options)
     return (options & PartialKey) ? h.startsWith(w, cs) : h.compare(w, cs) == 0;
 }
 
-bool RecordSet::locate(const QString &column, const QVariant &value, int options)
+int RecordSet::find(const QString &column, const QVariant &value, int options) const
 {
     checkActive();
     const int c = requireColumn(column);
+    for (int i = 0; i < m_store.count(); ++i)
+        if (matches(valueAt(i, c), value, options))
+            return i;
+    return -1;
+}
+
+bool RecordSet::locate(const QString &column, const QVariant &value, int options)
+{
+    checkActive();
+    requireColumn(column);
     checkBrowseMode();
-    for (int i = 0; i < int(m_view.size()); ++i) {
-        if (matches(rowValue(*m_view[size_t(i)], c), value, options)) {
-            setCurrent(i);
-            m_bof = m_eof = false;
-            return true;
-        }
-    }
-    return false;
+    const int i = find(column, value, options);
+    if (i < 0)
+        return false;
+    setCurrent(i);
+    m_cursor.bof = m_cursor.eof = false;
+    return true;
 }
 
 RecordSet::Bookmark RecordSet::bookmark() const
 {
-    const Row *row = currentRow();
+    const StoredRow *row = currentRow();
     return row ? row->id : 0;
 }
 
 bool RecordSet::bookmarkValid(Bookmark bookmark) const
 {
-    return std::any_of(m_view.begin(), m_view.end(), [&](const Row *r) { return r->id == bookmark; });
+    for (int i = 0; i < m_store.count(); ++i)
+        if (m_store.at(i)->id == bookmark)
+            return true;
+    return false;
 }
 
 bool RecordSet::gotoBookmark(Bookmark bookmark)
 {
     checkActive();
     checkBrowseMode();
-    for (int i = 0; i < int(m_view.size()); ++i) {
-        if (m_view[size_t(i)]->id == bookmark) {
+    for (int i = 0; i < m_store.count(); ++i) {
+        if (m_store.at(i)->id == bookmark) {
             setCurrent(i);
-            m_bof = m_eof = false;
+            m_cursor.bof = m_cursor.eof = false;
             return true;
         }
     }
@@ -477,52 +501,55 @@ bool RecordSet::gotoBookmark(Bookmark bookmark)
 
 // ---------------------------------------------------------------- values
 
-void RecordSet::loadLong(Row &row, int column) const
+void RecordSet::loadLong(StoredRow &row, int column) const
 {
-    if (row.unloaded.empty() || !row.unloaded[size_t(column)])
+    if (!row.isUnloaded(column))
         return;
-    const ColumnInfo &c = m_columns[size_t(column)];
-    Statement statement(m_connection.handle(), QStringLiteral("SELECT ") + Connection::quoteIdentifier(c.origin) +
-                                                    QStringLiteral(" FROM ") +
-                                                    Connection::quoteIdentifier(m_updateTable) +
-                                                    QStringLiteral(" WHERE ") + keyCondition());
-    statement.bindAll(keyParams(row));
-    const QVariant v = statement.step() ? statement.value(0) : QVariant();
+    const QVariant v = writer().readLong(row, column);
     row.values[column] = v;
     if (!row.original.isEmpty())
         row.original[column] = v;
     row.unloaded[size_t(column)] = false;
 }
 
-QVariant RecordSet::rowValue(const Row &row, int column) const
+void RecordSet::loadLongColumn(int column) const
+{
+    // a grid shows the column for many rows: one statement reads it for all
+    QHash<QString, QVariant> byKey;
+    for (auto &[key, value] : writer().readLongColumn(m_sql, m_params, column))
+        byKey.insert(key, value);
+    for (const auto &row : m_store.rows()) {
+        if (!row->isUnloaded(column))
+            continue;
+        auto it = byKey.constFind(writer().keyText(row->stored()));
+        if (it == byKey.constEnd())
+            continue; // read on its own when used
+        row->values[column] = it.value();
+        if (!row->original.isEmpty())
+            row->original[column] = it.value();
+        row->unloaded[size_t(column)] = false;
+    }
+}
+
+QVariant RecordSet::rowValue(const StoredRow &row, int column) const
 {
     if (column < 0 || column >= columnCount())
         throw DbError(text("Column index out of range"));
     if (m_columns[size_t(column)].lookup >= 0)
         return lookupValue(row, m_columns[size_t(column)]);
-    loadLong(const_cast<Row &>(row), column);
+    loadLong(const_cast<StoredRow &>(row), column);
     return row.values[column];
 }
 
-QVariant RecordSet::lookupValue(const Row &row, const ColumnInfo &column) const
+QVariant RecordSet::lookupValue(const StoredRow &row, const ColumnInfo &column) const
 {
     const LookupDefinition &d = m_lookupDefinitions[size_t(column.lookup)];
     const int key = columnIndex(d.keyColumn);
-    if (key < 0 || !d.list || !d.list->isActive())
+    if (key < 0 || size_t(column.lookup) >= m_lookups.size())
         return {};
-    const QVariant &keyValue = (&row == currentRow() && (m_state == DataSetState::Edit || m_state == DataSetState::Insert))
-                                   ? m_buffer[key]
-                                   : row.values[key];
-    if (keyValue.isNull())
-        return {};
-    const int listKey = d.list->columnIndex(d.listKey);
-    const int listResult = d.list->columnIndex(d.listResult);
-    if (listKey < 0 || listResult < 0)
-        return {};
-    for (int r = 0; r < d.list->recordCount(); ++r)
-        if (matches(d.list->valueAt(r, listKey), keyValue, 0))
-            return d.list->valueAt(r, listResult);
-    return {};
+    const QVariant &keyValue =
+        (&row == currentRow() && m_cursor.editing()) ? m_cursor.value(key) : row.values[key];
+    return m_lookups[size_t(column.lookup)]->value(keyValue);
 }
 
 void RecordSet::addLookupColumn(const QString &name, const QString &keyColumn, RecordSet *list, const QString &listKey,
@@ -536,32 +563,33 @@ QVariant RecordSet::value(int column) const
     if (column < 0 || column >= columnCount())
         throw DbError(text("Column index out of range"));
     if (m_columns[size_t(column)].lookup >= 0) {
-        const Row *row = currentRow();
+        const StoredRow *row = currentRow();
         return row ? lookupValue(*row, m_columns[size_t(column)]) : QVariant();
     }
-    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert) {
-        if (!m_bufferLoaded[size_t(column)]) {
-            Row *row = currentRow();
+    if (m_cursor.editing()) {
+        if (!m_cursor.loaded(column)) {
+            StoredRow *row = currentRow();
             loadLong(*row, column);
-            auto *self = const_cast<RecordSet *>(this);
-            self->m_buffer[column] = row->values[column];
-            self->m_bufferLoaded[size_t(column)] = true;
+            const_cast<RecordCursor &>(m_cursor).load(column, row->values[column]);
         }
-        return m_buffer[column];
+        return m_cursor.value(column);
     }
-    const Row *row = currentRow();
+    const StoredRow *row = currentRow();
     return row ? rowValue(*row, column) : QVariant();
 }
 
-bool RecordSet::isNull(const QString &column) const { return value(column).isNull(); }
+bool RecordSet::isNull(const QString &column) const { return NullRule::isNull(value(column)); }
 
 QVariant RecordSet::valueAt(int index, int column) const
 {
-    if (index == m_current && (m_state == DataSetState::Edit || m_state == DataSetState::Insert))
+    if (index == m_cursor.current && m_cursor.editing())
         return value(column);
-    if (index < 0 || index >= int(m_view.size()))
+    if (index < 0 || index >= m_store.count())
         return {};
-    return rowValue(*m_view[size_t(index)], column);
+    const StoredRow &row = *m_store.at(index);
+    if (column >= 0 && column < columnCount() && row.isUnloaded(column))
+        loadLongColumn(column);
+    return rowValue(row, column);
 }
 
 Field RecordSet::field(const QString &column) { return Field(this, requireColumn(column)); }
@@ -575,22 +603,24 @@ Field RecordSet::field(int column)
 
 void RecordSet::setValue(int column, const QVariant &value)
 {
-    if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
+    if (!m_cursor.editing())
         throw notEditing();
     if (column < 0 || column >= columnCount())
         throw DbError(text("Column index out of range"));
-    if (m_columns[size_t(column)].lookup >= 0 || m_columns[size_t(column)].readOnly)
-        throw DbError(QStringLiteral("Field '%1' cannot be modified").arg(m_columns[size_t(column)].name));
-    const QVariant v = normalised(m_columns[size_t(column)], value);
-    if (!m_bufferLoaded[size_t(column)])
+    const ColumnInfo &c = m_columns[size_t(column)];
+    // what cannot be written is refused, not kept in memory and lost
+    if (c.lookup >= 0 || c.readOnly || !c.updatable)
+        throw DbError(QStringLiteral("Field '%1' cannot be modified").arg(c.name));
+    const QVariant v = normalised(c, value);
+    if (!m_cursor.loaded(column))
         this->value(column); // the row must know its old value to compare and to cancel
-    if (sameValue(m_buffer[column], v))
+    if (sameValue(m_cursor.value(column), v))
         return;
-    m_buffer[column] = v;
-    m_modified = true;
+    m_cursor.setValue(column, v);
+    m_cursor.modified = true;
     emit fieldChanged(column);
-    emit rowChanged(m_current);
-    const QString &name = m_columns[size_t(column)].name;
+    emit rowChanged(m_cursor.current);
+    const QString &name = c.name;
     for (auto &[hookColumn, hook] : m_fieldHooks)
         if (hookColumn.compare(name, Qt::CaseInsensitive) == 0)
             hook(*this, column);
@@ -600,9 +630,9 @@ void RecordSet::setValue(int column, const QVariant &value)
 
 void RecordSet::setState(DataSetState state)
 {
-    if (m_state == state)
+    if (m_cursor.state == state)
         return;
-    m_state = state;
+    m_cursor.state = state;
     emit stateChanged();
 }
 
@@ -619,8 +649,8 @@ void RecordSet::addFieldHook(const QString &column, FieldHook hook) { m_fieldHoo
 
 void RecordSet::checkBrowseMode()
 {
-    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert) {
-        if (m_modified)
+    if (m_cursor.editing()) {
+        if (m_cursor.modified)
             post();
         else
             cancel();
@@ -630,19 +660,15 @@ void RecordSet::checkBrowseMode()
 void RecordSet::edit()
 {
     checkCanModify();
-    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
+    if (m_cursor.editing())
         return;
-    Row *row = currentRow();
+    StoredRow *row = currentRow();
     if (!row) {
         append(); // editing an empty set starts a new row, as users expect
         return;
     }
     runHooks(RecordSetHook::BeforeEdit);
-    m_buffer = row->values;
-    m_bufferLoaded.assign(size_t(columnCount()), true);
-    for (size_t i = 0; i < row->unloaded.size(); ++i)
-        m_bufferLoaded[i] = !row->unloaded[i];
-    m_modified = false;
+    m_cursor.beginEdit(*row);
     setState(DataSetState::Edit);
 }
 
@@ -651,24 +677,16 @@ void RecordSet::beginEdit(bool append)
     checkCanModify();
     checkBrowseMode();
     runHooks(RecordSetHook::BeforeInsert);
-    auto row = std::make_unique<Row>();
+    auto row = std::make_unique<StoredRow>();
     row->id = m_nextRowId++;
     for (int i = 0; i < columnCount(); ++i)
         row->values.append(QVariant());
-    row->status = Row::Inserted;
-    Row *raw = row.get();
-    const Row *before = append ? nullptr : currentRow();
-    if (before) {
-        auto it = std::find_if(m_rows.begin(), m_rows.end(), [&](const auto &r) { return r.get() == before; });
-        m_rows.insert(it, std::move(row));
-    } else {
-        m_rows.push_back(std::move(row));
-    }
-    m_newRow = raw;
+    row->status = StoredRow::Inserted;
+    StoredRow *raw = m_store.add(std::move(row), append ? nullptr : currentRow());
+    m_cursor.newRow = raw;
     rebuildView(raw);
-    m_bof = m_eof = false;
-    m_buffer = raw->values;
-    m_bufferLoaded.assign(size_t(columnCount()), true);
+    m_cursor.bof = m_cursor.eof = false;
+    m_cursor.beginEdit(*raw);
     setState(DataSetState::Insert);
     emit rowsReset();
     emit rowMoved();
@@ -678,7 +696,7 @@ void RecordSet::beginEdit(bool append)
         cancel();
         throw;
     }
-    m_modified = false;
+    m_cursor.modified = false;
     runHooks(RecordSetHook::AfterInsert);
     runHooks(RecordSetHook::AfterScroll);
 }
@@ -686,81 +704,80 @@ void RecordSet::beginEdit(bool append)
 void RecordSet::append() { beginEdit(true); }
 void RecordSet::insert() { beginEdit(false); }
 
-void RecordSet::validateRequired() const
+void RecordSet::validateRequired()
 {
     for (int i = 0; i < columnCount(); ++i) {
         if (!m_columns[size_t(i)].required)
             continue;
-        const QVariant &v = m_buffer[i];
-        if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty()))
+        const QVariant v = value(i); // a long value not read yet is read now
+        if (NullRule::isNull(v) || (v.typeId() == QMetaType::QString && v.toString().isEmpty()))
             throw DbError(QStringLiteral("Field '%1' must have a value").arg(m_columns[size_t(i)].name));
     }
 }
 
 void RecordSet::post()
 {
-    if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
+    if (!m_cursor.editing())
         return;
     runHooks(RecordSetHook::BeforePost);
     validateRequired();
-    Row *row = currentRow();
-    const bool inserting = m_state == DataSetState::Insert;
+    StoredRow *row = currentRow();
+    const bool inserting = m_cursor.state == DataSetState::Insert;
+    const QList<QVariant> &buffer = m_cursor.buffer();
     if (m_cached) {
         if (!inserting && row->original.isEmpty())
             row->original = row->values;
         for (int i = 0; i < columnCount(); ++i)
-            if (m_bufferLoaded[size_t(i)])
-                row->values[i] = m_buffer[i];
-        if (!inserting && row->status == Row::Unchanged)
-            row->status = Row::Modified;
-        logChange(row);
+            if (m_cursor.loaded(i))
+                row->values[i] = buffer[i];
+        if (!inserting && row->status == StoredRow::Unchanged)
+            row->status = StoredRow::Modified;
+        m_log.add(row);
+    } else if (inserting) {
+        row->values = writer().insert(buffer);
+        row->status = StoredRow::Unchanged;
     } else {
-        qint64 newKey = 0;
-        write(*row, inserting ? WriteKind::Insert : WriteKind::Update, m_buffer, &newKey);
+        writer().update(*row, buffer);
         for (int i = 0; i < columnCount(); ++i)
-            if (m_bufferLoaded[size_t(i)])
-                row->values[i] = m_buffer[i];
-        if (inserting)
-            adoptNewKey(*row, newKey);
-        row->status = Row::Unchanged;
+            if (m_cursor.loaded(i))
+                row->values[i] = buffer[i];
+        row->status = StoredRow::Unchanged;
         row->original.clear();
     }
-    m_newRow = nullptr;
-    m_modified = false;
-    m_buffer.clear();
+    m_cursor.newRow = nullptr;
+    m_cursor.endEdit();
     setState(DataSetState::Browse);
     if (m_sortColumn >= 0) {
         rebuildView(row);
-        m_bof = m_eof = false;
+        m_cursor.bof = m_cursor.eof = false;
         emit rowsReset();
     } else {
-        emit rowChanged(m_current);
+        emit rowChanged(m_cursor.current);
     }
     runHooks(RecordSetHook::AfterPost);
 }
 
 void RecordSet::cancel()
 {
-    if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
+    if (!m_cursor.editing())
         return;
-    const bool inserting = m_state == DataSetState::Insert;
-    m_buffer.clear();
-    m_modified = false;
+    const bool inserting = m_cursor.state == DataSetState::Insert;
+    m_cursor.endEdit();
     if (inserting) {
-        Row *row = m_newRow;
-        m_newRow = nullptr;
-        const int index = m_current;
+        StoredRow *row = m_cursor.newRow;
+        m_cursor.newRow = nullptr;
+        const int index = m_cursor.current;
         dropRow(row);
         rebuildView(nullptr);
-        if (!m_view.empty())
-            m_current = std::min(index, int(m_view.size()) - 1);
-        m_eof = m_view.empty();
+        if (!m_store.empty())
+            m_cursor.current = std::min(index, m_store.count() - 1);
+        m_cursor.eof = m_store.empty();
         setState(DataSetState::Browse);
         emit rowsReset();
         emit rowMoved();
     } else {
         setState(DataSetState::Browse);
-        emit rowChanged(m_current);
+        emit rowChanged(m_cursor.current);
     }
     runHooks(RecordSetHook::AfterCancel);
 }
@@ -768,142 +785,51 @@ void RecordSet::cancel()
 void RecordSet::remove()
 {
     checkCanModify();
-    if (m_state == DataSetState::Insert) {
+    if (m_cursor.state == DataSetState::Insert) {
         cancel();
         return;
     }
-    if (m_state == DataSetState::Edit)
+    if (m_cursor.state == DataSetState::Edit)
         cancel();
-    Row *row = currentRow();
+    StoredRow *row = currentRow();
     if (!row)
         throw DbError(text("Cannot perform this operation on an empty dataset"));
     runHooks(RecordSetHook::BeforeDelete);
-    const int index = m_current;
+    const int index = m_cursor.current;
     if (m_cached) {
-        if (row->status == Row::Inserted) {
-            m_log.erase(std::remove(m_log.begin(), m_log.end(), row), m_log.end());
+        if (row->status == StoredRow::Inserted) {
+            m_log.forget(row);
             dropRow(row);
         } else {
             if (row->original.isEmpty())
                 row->original = row->values;
-            row->status = Row::Deleted;
-            logChange(row);
+            row->status = StoredRow::Deleted;
+            m_log.add(row);
         }
     } else {
-        write(*row, WriteKind::Delete, row->values, nullptr);
+        writer().remove(*row);
         dropRow(row);
     }
     rebuildView(nullptr);
-    if (!m_view.empty()) {
-        m_current = std::min(index, int(m_view.size()) - 1);
-        m_eof = false;
+    if (!m_store.empty()) {
+        m_cursor.current = std::min(index, m_store.count() - 1);
+        m_cursor.eof = false;
     }
     emit rowsReset();
     emit rowMoved();
     runHooks(RecordSetHook::AfterDelete);
 }
 
-void RecordSet::dropRow(Row *row)
-{
-    auto it = std::find_if(m_rows.begin(), m_rows.end(), [&](const auto &r) { return r.get() == row; });
-    if (it != m_rows.end())
-        m_rows.erase(it);
-}
+void RecordSet::dropRow(StoredRow *row) { m_store.drop(row); }
 
-void RecordSet::logChange(Row *row)
-{
-    if (!row->logged) {
-        row->logged = true;
-        m_log.push_back(row);
-    }
-}
-
-// ---------------------------------------------------------------- writing
-
-QString RecordSet::keyCondition() const
-{
-    QStringList parts;
-    for (size_t k = 0; k < m_keyColumns.size(); ++k)
-        parts << Connection::quoteIdentifier(m_columns[size_t(m_keyColumns[k])].origin) + QStringLiteral(" IS :k") +
-                     QString::number(k);
-    return parts.join(QStringLiteral(" AND "));
-}
-
-QVariantMap RecordSet::keyParams(const Row &row) const
-{
-    const QList<QVariant> &source = row.original.isEmpty() ? row.values : row.original;
-    QVariantMap params;
-    for (size_t k = 0; k < m_keyColumns.size(); ++k)
-        params.insert(QStringLiteral("k") + QString::number(k), source[m_keyColumns[k]]);
-    return params;
-}
-
-void RecordSet::write(Row &row, WriteKind kind, const QList<QVariant> &values, qint64 *newKey)
-{
-    if (m_keyColumns.empty() || int(m_keyColumns.size()) != m_keyNames.size())
-        throw DbError(QStringLiteral("Insufficient key column information for updating or refreshing: %1")
-                          .arg(m_updateTable));
-    const QString table = Connection::quoteIdentifier(m_updateTable);
-    QVariantMap params;
-    QString sql;
-    if (kind == WriteKind::Insert) {
-        QStringList names, holders;
-        for (int i = 0; i < columnCount(); ++i) {
-            const ColumnInfo &c = m_columns[size_t(i)];
-            if (!c.updatable || values[i].isNull() || (m_engineKeys && c.key))
-                continue; // left to the table's default or the engine
-            names << Connection::quoteIdentifier(c.origin);
-            holders << QStringLiteral(":v") + QString::number(i);
-            params.insert(QStringLiteral("v") + QString::number(i), values[i]);
-        }
-        sql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
-                              : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                    .arg(table, names.join(QLatin1Char(',')), holders.join(QLatin1Char(',')));
-        m_connection.exec(sql, params);
-        if (newKey)
-            *newKey = m_connection.lastInsertId();
-        return;
-    }
-    params = keyParams(row);
-    if (kind == WriteKind::Update) {
-        const QList<QVariant> &before = row.original.isEmpty() ? row.values : row.original;
-        QStringList sets;
-        for (int i = 0; i < columnCount(); ++i) {
-            const ColumnInfo &c = m_columns[size_t(i)];
-            // a long value never read was never changed either
-            if (!c.updatable || (!row.unloaded.empty() && row.unloaded[size_t(i)]))
-                continue;
-            if (sameValue(before[i], values[i]))
-                continue;
-            sets << Connection::quoteIdentifier(c.origin) + QStringLiteral(" = :v") + QString::number(i);
-            params.insert(QStringLiteral("v") + QString::number(i), values[i]);
-        }
-        if (sets.isEmpty())
-            return;
-        sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(QLatin1Char(',')), keyCondition());
-    } else {
-        sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, keyCondition());
-    }
-    if (m_connection.exec(sql, params) == 0)
-        throw DbError(text("Row cannot be located for updating. Some values may have been changed since it was "
-                           "last read."));
-}
-
-void RecordSet::adoptNewKey(Row &row, qint64 key)
-{
-    if (m_keyColumns.size() != 1)
-        return;
-    const int k = m_keyColumns.front();
-    if (row.values[k].isNull() || m_engineKeys)
-        row.values[k] = qlonglong(key);
-}
+// ---------------------------------------------------------------- cached mode
 
 bool RecordSet::updatesPending() const
 {
-    return !m_log.empty() || (m_cached && (m_state == DataSetState::Edit || m_state == DataSetState::Insert) && m_modified);
+    return !m_log.empty() || (m_cached && m_cursor.editing() && m_cursor.modified);
 }
 
-int RecordSet::changeCount() const { return int(m_log.size()); }
+int RecordSet::changeCount() const { return m_log.size(); }
 
 void RecordSet::applyUpdates()
 {
@@ -913,57 +839,68 @@ void RecordSet::applyUpdates()
         return;
     // Every change of this set goes in one transaction: a failing row leaves
     // the database as it was and the whole log still pending.
-    {
-        Transaction transaction(m_connection);
-        writeUpdates();
-        transaction.commit();
-    }
-    commitUpdates();
+    Transaction transaction(m_connection);
+    writeUpdates();
+    transaction.commit();
 }
 
 void RecordSet::writeUpdates()
 {
     checkActive();
-    m_writtenKeys.clear();
+    if (m_awaiting)
+        throw DbError(text("Cannot modify a dataset while its changes are being saved"));
+    checkBrowseMode();
+    if (m_log.empty())
+        return;
+    auto written = std::make_shared<Written>();
     Transaction transaction(m_connection);
-    for (Row *row : m_log) {
+    TableWriter &w = writer();
+    for (StoredRow *row : m_log.rows()) {
         switch (row->status) {
-        case Row::Inserted: {
-            qint64 key = 0;
-            write(*row, WriteKind::Insert, row->values, &key);
-            m_writtenKeys.emplace_back(row, key);
+        case StoredRow::Inserted:
+            written->inserted.emplace_back(row, w.insert(row->values));
             break;
-        }
-        case Row::Modified:
-            write(*row, WriteKind::Update, row->values, nullptr);
+        case StoredRow::Modified:
+            w.update(*row, row->values);
             break;
-        case Row::Deleted:
-            write(*row, WriteKind::Delete, row->values, nullptr);
+        case StoredRow::Deleted:
+            w.remove(*row);
             break;
-        case Row::Unchanged:
+        case StoredRow::Unchanged:
             break;
         }
     }
+    // done only when the outermost transaction commits; pending again if not
+    QPointer<RecordSet> self(this);
+    const quint64 generation = m_generation;
+    ++m_awaiting;
+    m_connection.afterOutcome(
+        [self, generation, written] {
+            if (self)
+                self->savedOutcome(generation, true, written);
+        },
+        [self, generation, written] {
+            if (self)
+                self->savedOutcome(generation, false, written);
+        });
     transaction.commit();
 }
 
-void RecordSet::commitUpdates()
+void RecordSet::savedOutcome(quint64 generation, bool committed, const std::shared_ptr<Written> &written)
 {
-    for (auto &[row, key] : m_writtenKeys)
-        adoptNewKey(*row, key);
-    m_writtenKeys.clear();
-    std::vector<Row *> deleted;
-    for (Row *row : m_log) {
-        if (row->status == Row::Deleted)
-            deleted.push_back(row);
-        row->status = Row::Unchanged;
-        row->original.clear();
-        row->logged = false;
-    }
-    m_log.clear();
-    for (Row *row : deleted)
+    if (generation != m_generation)
+        return; // closed or reopened since: nothing of it is left
+    m_awaiting = std::max(0, m_awaiting - 1);
+    if (!committed)
+        return;
+    for (auto &[row, values] : written->inserted)
+        row->values = values;
+    const StoredRow *keep = currentRow();
+    for (StoredRow *row : m_log.markSaved()) {
+        if (row == keep)
+            keep = nullptr;
         dropRow(row);
-    const Row *keep = currentRow();
+    }
     rebuildView(keep);
     emit rowsReset();
 }
@@ -971,22 +908,11 @@ void RecordSet::commitUpdates()
 void RecordSet::cancelUpdates()
 {
     checkActive();
+    if (m_awaiting)
+        throw DbError(text("Cannot modify a dataset while its changes are being saved"));
     cancel();
-    const Row *keep = currentRow();
-    std::vector<Row *> inserted;
-    for (Row *row : m_log) {
-        if (row->status == Row::Inserted) {
-            inserted.push_back(row);
-            continue;
-        }
-        if (!row->original.isEmpty())
-            row->values = row->original;
-        row->original.clear();
-        row->status = Row::Unchanged;
-        row->logged = false;
-    }
-    m_log.clear();
-    for (Row *row : inserted) {
+    const StoredRow *keep = currentRow();
+    for (StoredRow *row : m_log.revert()) {
         if (row == keep)
             keep = nullptr;
         dropRow(row);

@@ -1,5 +1,8 @@
 #pragma once
 #include "ColumnInfo.h"
+#include "ChangeLog.h"
+#include "RecordCursor.h"
+#include "RowStore.h"
 
 #include <QHash>
 #include <QList>
@@ -18,8 +21,8 @@ namespace ovra::db {
 
 class Connection;
 class Field;
-
-enum class DataSetState { Inactive, Browse, Edit, Insert };
+class LookupIndex;
+class TableWriter;
 
 enum class RecordSetHook {
     AfterOpen,
@@ -38,6 +41,9 @@ enum class RecordSetHook {
 // Rows of a SELECT held in memory, with a current row, editing and, in cached
 // mode, a log of posted changes that is applied to the update table in one
 // transaction or dropped. Observers follow it through the signals.
+// The parts: a row store read by index, the cursor with its edit buffer,
+// the change log with a table writer, and one lookup index per looked-up
+// column; this class ties them together.
 class RecordSet : public QObject {
     Q_OBJECT
 public:
@@ -52,9 +58,9 @@ public:
 
     private:
         friend class RecordSet;
-        RowView(const RecordSet *set, const void *row) : m_set(set), m_row(row) {}
+        RowView(const RecordSet *set, const StoredRow *row) : m_set(set), m_row(row) {}
         const RecordSet *m_set;
-        const void *m_row;
+        const StoredRow *m_row;
     };
     using Filter = std::function<bool(const RowView &)>;
 
@@ -81,7 +87,7 @@ public:
     bool readOnly() const { return m_readOnly; }
     void setLazyLongColumns(bool lazy) { m_lazyLong = lazy; }
     // The engine gives new rows their key; a key set in memory is temporary.
-    void setEngineAssignedKeys(bool engine) { m_engineKeys = engine; }
+    void setEngineAssignedKeys(bool engine);
     // Rows shown in the order of this integer column, kept so as values change.
     void setSortColumn(const QString &column) { m_sortName = column; }
 
@@ -91,10 +97,12 @@ public:
                          const QString &listResult);
 
     // --- life
-    void open();
+    void open(); // a failing open leaves the set as it was
     void close();
-    void reopen(); // reads the rows again, keeping the current row where it can
-    bool isActive() const { return m_state != DataSetState::Inactive; }
+    // Reads the rows again, keeping the current row where it can. A changed
+    // row in editing is posted first; pending cached changes refuse.
+    void reopen();
+    bool isActive() const { return m_cursor.state != DataSetState::Inactive; }
     void execSql(); // runs the statement without keeping rows
 
     // --- columns
@@ -112,12 +120,15 @@ public:
     void next();
     void prior();
     void moveTo(int index);
-    bool eof() const { return m_eof; }
-    bool bof() const { return m_bof; }
-    bool isEmpty() const { return m_view.empty(); }
-    int recordCount() const { return int(m_view.size()); }
-    int currentIndex() const { return m_current; }
+    bool eof() const { return m_cursor.eof; }
+    bool bof() const { return m_cursor.bof; }
+    bool isEmpty() const { return m_store.empty(); }
+    int recordCount() const { return m_store.count(); }
+    int currentIndex() const { return m_cursor.current; }
     bool locate(const QString &column, const QVariant &value, int options = 0);
+    // The index of the first shown row holding `value`, -1 when none; the
+    // cursor stays where it is.
+    int find(const QString &column, const QVariant &value, int options = 0) const;
     Bookmark bookmark() const;
     bool bookmarkValid(Bookmark bookmark) const;
     bool gotoBookmark(Bookmark bookmark);
@@ -128,13 +139,15 @@ public:
     QVariant value(int column) const;
     QVariant value(const QString &column) const { return value(requireColumn(column)); }
     bool isNull(const QString &column) const;
+    // Refuses a column this set cannot write: a looked-up or joined column,
+    // a read-only one, one whose table column appears twice in the result.
     void setValue(int column, const QVariant &value);
     void setValue(const QString &column, const QVariant &value) { setValue(requireColumn(column), value); }
     QVariant valueAt(int index, int column) const; // any visible row, for grids
 
     // --- editing
-    DataSetState state() const { return m_state; }
-    bool modified() const { return m_modified; }
+    DataSetState state() const { return m_cursor.state; }
+    bool modified() const { return m_cursor.modified; }
     void edit();
     void append();
     void insert();
@@ -148,11 +161,11 @@ public:
     int changeCount() const;
     void applyUpdates();
     void cancelUpdates();
-    // Two steps, for a save that spans several sets in one transaction:
-    // writeUpdates() writes the pending changes and leaves them pending;
-    // commitUpdates() marks them done once the transaction has committed.
+    // Writes the pending changes inside the caller's transaction. They stay
+    // pending until the outermost transaction commits; a rollback keeps
+    // them pending. Until then the set refuses further changes.
     void writeUpdates();
-    void commitUpdates();
+    bool awaitingSave() const { return m_awaiting != 0; }
 
     // --- filtering
     void setFilter(Filter filter);
@@ -171,8 +184,6 @@ signals:
     void rowsReset();
 
 private:
-    struct Row;
-    enum class WriteKind { Insert, Update, Delete };
     struct LookupDefinition {
         QString name;
         QString keyColumn;
@@ -180,28 +191,26 @@ private:
         QString listKey;
         QString listResult;
     };
+    struct Written;
 
     void checkActive() const;
     void checkCanModify() const;
     void runHooks(RecordSetHook kind);
     void setState(DataSetState state);
-    void rebuildView(const Row *keep);
+    void rebuildView(const StoredRow *keep);
     void setCurrent(int index);
-    Row *currentRow() const;
-    void loadLong(Row &row, int column) const;
-    QVariant rowValue(const Row &row, int column) const;
+    StoredRow *currentRow() const { return m_store.find(m_cursor.current); }
+    void loadLong(StoredRow &row, int column) const;
+    void loadLongColumn(int column) const;
+    QVariant rowValue(const StoredRow &row, int column) const;
     void beginEdit(bool append);
-    void validateRequired() const;
-    QVariantMap keyParams(const Row &row) const;
-    QString keyCondition() const;
-    void write(Row &row, WriteKind kind, const QList<QVariant> &values, qint64 *newKey);
-    void adoptNewKey(Row &row, qint64 key);
-    void dropRow(Row *row);
-    void logChange(Row *row);
+    void validateRequired();
+    void dropRow(StoredRow *row);
+    void savedOutcome(quint64 generation, bool committed, const std::shared_ptr<Written> &written);
     static bool sameValue(const QVariant &a, const QVariant &b);
     static bool matches(const QVariant &have, const QVariant &want, int options);
-    QVariant lookupValue(const Row &row, const ColumnInfo &column) const;
-    void sortView();
+    QVariant lookupValue(const StoredRow &row, const ColumnInfo &column) const;
+    TableWriter &writer() const;
 
     Connection &m_connection;
     QString m_sql;
@@ -215,7 +224,7 @@ private:
     QString m_sortName;
     int m_sortColumn = -1;
     std::vector<LookupDefinition> m_lookupDefinitions;
-    std::vector<std::pair<Row *, qint64>> m_writtenKeys;
+    std::vector<std::unique_ptr<LookupIndex>> m_lookups; // one per definition, while open
 
     std::vector<ColumnInfo> m_columns;
     QHash<QString, int> m_columnIndex;
@@ -223,19 +232,13 @@ private:
     QStringList m_readOnlyNames;
     std::vector<int> m_keyColumns;
 
-    std::vector<std::unique_ptr<Row>> m_rows; // every row, deleted ones too until applied
-    std::vector<Row *> m_view;                // the rows shown, in order
-    std::vector<Row *> m_log;                 // rows with pending changes, in the order changed
-    int m_current = -1;
-    bool m_eof = true;
-    bool m_bof = true;
+    RowStore m_store;
+    RecordCursor m_cursor;
+    ChangeLog m_log;
+    std::unique_ptr<TableWriter> m_writer;
     quint64 m_nextRowId = 1;
-
-    DataSetState m_state = DataSetState::Inactive;
-    bool m_modified = false;
-    QList<QVariant> m_buffer;
-    std::vector<bool> m_bufferLoaded;
-    Row *m_newRow = nullptr; // the appended row while in insert state
+    quint64 m_generation = 0; // changes with every open and close
+    int m_awaiting = 0;       // writes waiting for the outermost commit
 
     Filter m_filter;
     bool m_filtered = false;

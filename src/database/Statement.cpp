@@ -1,6 +1,7 @@
 #include "Statement.h"
 
 #include "DbError.h"
+#include "NullRule.h"
 
 #include <sqlite3.h>
 
@@ -59,7 +60,7 @@ void Statement::bindAll(const QVariantMap &params)
 void Statement::bind(int index, const QVariant &value)
 {
     int rc = SQLITE_OK;
-    if (value.isNull() || !value.isValid()) {
+    if (NullRule::isNull(value)) {
         rc = sqlite3_bind_null(m_stmt, index);
     } else {
         switch (value.typeId()) {
@@ -140,13 +141,16 @@ QVariant Statement::value(int i) const
         return QVariant(sqlite3_column_double(m_stmt, i));
     case SQLITE_BLOB: {
         const void *p = sqlite3_column_blob(m_stmt, i);
-        return QVariant(QByteArray(static_cast<const char *>(p), sqlite3_column_bytes(m_stmt, i)));
+        const int n = sqlite3_column_bytes(m_stmt, i);
+        // the engine gives no pointer for a zero-length blob; it is still a value
+        return n == 0 ? QVariant(QByteArray("")) : QVariant(QByteArray(static_cast<const char *>(p), n));
     }
     case SQLITE_NULL:
         return QVariant();
     default: {
         const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, i));
-        return QVariant(QString::fromUtf8(p, sqlite3_column_bytes(m_stmt, i)));
+        const int n = sqlite3_column_bytes(m_stmt, i);
+        return n == 0 ? QVariant(QStringLiteral("")) : QVariant(QString::fromUtf8(p, n));
     }
     }
 }

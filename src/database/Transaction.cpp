@@ -15,6 +15,7 @@ static QString nextSavepointName()
 Transaction::Transaction(Connection &connection) : m_connection(connection), m_name(nextSavepointName())
 {
     m_connection.execScript(QStringLiteral("SAVEPOINT ") + m_name);
+    m_connection.transactionBegun();
 }
 
 Transaction::~Transaction()
@@ -30,14 +31,26 @@ Transaction::~Transaction()
 
 void Transaction::commit()
 {
+    if (!m_open)
+        return;
     m_connection.execScript(QStringLiteral("RELEASE ") + m_name);
     m_open = false;
+    m_connection.transactionEnded(true);
 }
 
 void Transaction::rollback()
 {
+    if (!m_open)
+        return;
     m_open = false;
-    m_connection.execScript(QStringLiteral("ROLLBACK TO ") + m_name + QStringLiteral("; RELEASE ") + m_name);
+    try {
+        m_connection.execScript(QStringLiteral("ROLLBACK TO ") + m_name + QStringLiteral("; RELEASE ") + m_name);
+    } catch (...) {
+        // the work of this level is lost either way: the sets must know
+        m_connection.transactionEnded(false);
+        throw;
+    }
+    m_connection.transactionEnded(false);
 }
 
 } // namespace ovra::db

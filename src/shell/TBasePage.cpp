@@ -1,6 +1,7 @@
 #include "TBasePage.h"
 
 #include "Field.h"
+#include "NullRule.h"
 #include "RecordSet.h"
 #include "TGlobalData.h"
 
@@ -40,8 +41,13 @@ void TBasePage::FillComboBox(QComboBox *items, db::RecordSet &dataSet, const QSt
     items->clear();
     if (!defaultText.isEmpty())
         items->addItem(defaultText, 0);
-    for (dataSet.first(); !dataSet.eof(); dataSet.next())
-        items->addItem(dataSet.field(valueField).asString(), int(dataSet.field(idField).asInteger()));
+    // by index: a shared list's cursor belongs to the pages that use it
+    const int id = dataSet.requireColumn(idField);
+    const int value = dataSet.requireColumn(valueField);
+    for (int r = 0; r < dataSet.recordCount(); ++r) {
+        const QVariant v = dataSet.valueAt(r, value);
+        items->addItem(db::NullRule::isNull(v) ? QString() : v.toString(), dataSet.valueAt(r, id).toInt());
+    }
 }
 
 void TBasePage::FillComboBox(QComboBox *items, const QString &sql, const QString &defaultText)

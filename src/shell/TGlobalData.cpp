@@ -2,6 +2,7 @@
 
 #include "Connection.h"
 #include "DbError.h"
+#include "NullRule.h"
 #include "RecordSet.h"
 
 #include <QCoreApplication>
@@ -98,11 +99,12 @@ QString TGlobalData::ReadSetting(const QString &key)
 {
     if (!QuerySetup || !QuerySetup->isActive())
         throw db::DbError(QStringLiteral("Operation is not allowed when the object is closed."));
-    QuerySetup->first();
-    if (!QuerySetup->locate(QStringLiteral("字段"), key))
+    // read by index: the shared set's current row belongs to whoever uses it
+    const int row = QuerySetup->find(QStringLiteral("字段"), key);
+    if (row < 0)
         return {};
-    const QVariant v = QuerySetup->value(QStringLiteral("值"));
-    return v.isNull() ? QString() : v.toString();
+    const QVariant v = QuerySetup->valueAt(row, QuerySetup->requireColumn(QStringLiteral("值")));
+    return db::NullRule::isNull(v) ? QString() : v.toString();
 }
 
 void TGlobalData::WriteSetting(const QString &key, const QString &value)

@@ -2,6 +2,7 @@
 
 #include "Field.h"
 #include "FieldLink.h"
+#include "LookupKey.h"
 #include "RecordSet.h"
 
 #include <QAbstractItemView>
@@ -83,9 +84,10 @@ void DBLookupComboBox::showKey(const QVariant &key)
 {
     m_showing = true;
     int index = -1;
-    if (!key.isNull())
+    const QString wanted = db::LookupKey::of(key);
+    if (!wanted.isNull())
         for (int i = 0; i < count(); ++i)
-            if (itemData(i).toLongLong() == key.toLongLong()) {
+            if (db::LookupKey::of(itemData(i)) == wanted) {
                 index = i;
                 break;
             }

@@ -1,5 +1,6 @@
 #include "RecordSetModel.h"
 
+#include "LookupKey.h"
 #include "RecordSet.h"
 
 #include <QDateTime>
@@ -29,7 +30,8 @@ void RecordSetModel::reset()
             const int key = c.lookupList->columnIndex(c.lookupKey);
             const int result = c.lookupList->columnIndex(c.lookupResult);
             for (int r = 0; key >= 0 && result >= 0 && r < c.lookupList->recordCount(); ++r)
-                m_lookups[i].insert(c.lookupList->valueAt(r, key).toLongLong(), c.lookupList->valueAt(r, result).toString());
+                m_lookups[i].insert(db::LookupKey::of(c.lookupList->valueAt(r, key)),
+                                    c.lookupList->valueAt(r, result).toString());
         }
     }
     endResetModel();
@@ -51,7 +53,7 @@ QString RecordSetModel::displayText(int row, int column) const
     if (v.isNull())
         return {};
     if (m_columns[size_t(column)].lookupList)
-        return m_lookups[size_t(column)].value(v.toLongLong());
+        return m_lookups[size_t(column)].value(db::LookupKey::of(v));
     if (m_set->column(source).kind == db::ColumnKind::DateTime) {
         const QDateTime t = QDateTime::fromString(v.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         if (t.isValid())

@@ -31,7 +31,7 @@ private:
     void reset();
     std::vector<GridColumn> m_columns;
     std::vector<int> m_sourceColumns;
-    std::vector<QHash<qlonglong, QString>> m_lookups;
+    std::vector<QHash<QString, QString>> m_lookups; // by db::LookupKey
     QPointer<db::RecordSet> m_set;
 };
 

@@ -126,6 +126,9 @@ TEST_F(CachedUpdatesTest, JoinsAnOuterTransaction)
         // the outer save fails later: its rollback takes this set's changes too
     }
     EXPECT_EQ(stored(), (QStringList{"学校1", "学校2", "学校3"}));
+    EXPECT_EQ(rs->changeCount(), 3) << "what the database lost is still pending";
+    rs->applyUpdates();
+    EXPECT_EQ(stored(), (QStringList{"学校1改", "学校3", "学校4"}));
 }
 
 TEST_F(CachedUpdatesTest, InsertedThenDeletedRowNeverReachesTheTable)

@@ -132,7 +132,8 @@ TEST(Connection, CopiedRowsOpenInAnotherFileOnlyWithItsPassword)
                       QStringLiteral("pkg-secret"), QStringLiteral("候选人"), QStringLiteral("候选人"));
     c->copyRowsToFile(QStringLiteral("SELECT * FROM 下发系统设置"), {}, package, QStringLiteral("pkg-secret"),
                       QStringLiteral("下发系统设置"));
-    EXPECT_FALSE(c->tableExists(QStringLiteral("ovra_copy_target.候选人"))) << "the package stays detached";
+    EXPECT_THROW(c->scalar(QStringLiteral("SELECT COUNT(*) FROM ovra_copy_target.sqlite_master")), db::DbError)
+        << "the package stays detached";
 
     EXPECT_EQ(openError(package, QString::fromLatin1(test::kPassword)),
               QStringLiteral("file is not a database"));

@@ -1,9 +1,12 @@
 #include "Connection.h"
 #include "DbError.h"
+#include "CandidateTables.h"
 #include "Schema.h"
 #include "TestDatabase.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace ovra;
 using ovra::db::DbError;
@@ -57,5 +60,27 @@ TEST(Schema, SourceErrorsNameTheirLine)
         FAIL();
     } catch (const DbError &e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("line 3"))) << e.what();
+    }
+}
+
+TEST(Schema, TheCandidateCatalogKnowsEveryCandidateTableAndOnlyColumnsOfTheSchema)
+{
+    const auto schema = db::Schema::fromFile(QStringLiteral(OVRA_SCHEMA_DIR "/tables.txt"));
+    for (const auto &table : schema.tables())
+        if (table.name.startsWith(QStringLiteral("候选人")))
+            EXPECT_NE(db::CandidateTables::find(table.name), nullptr) << table.name.toStdString();
+    for (const db::CandidateTable &entry : db::CandidateTables::all()) {
+        auto it = std::find_if(schema.tables().begin(), schema.tables().end(),
+                               [&](const auto &t) { return t.name == entry.table; });
+        ASSERT_NE(it, schema.tables().end()) << entry.table.toStdString();
+        QStringList columns;
+        for (const auto &column : it->columns)
+            columns << column.name;
+        QStringList needed = entry.required;
+        needed << entry.key;
+        if (entry.shape == db::CandidateTable::List)
+            needed << QStringLiteral("序号") << QStringLiteral("候选人ID");
+        for (const QString &column : needed)
+            EXPECT_TRUE(columns.contains(column)) << entry.table.toStdString() << "." << column.toStdString();
     }
 }

@@ -54,12 +54,13 @@ private slots:
         db::RecordSet &q = *env.data().QueryTemp;
         q.setSql(QStringLiteral("SELECT ID, 名称 FROM 字典学部 WHERE ID <= 3 ORDER BY ID"));
         q.open();
+        q.moveTo(1);
         shell::TBasePage::FillComboBox(&items, q, QStringLiteral("ID"), QStringLiteral("名称"), QStringLiteral("（手工填写）"));
         QCOMPARE(items.count(), 4);
         QCOMPARE(items.itemData(0).toInt(), 0);
         QCOMPARE(items.itemText(0), QStringLiteral("（手工填写）"));
         QCOMPARE(items.itemData(3).toInt(), 3);
-        QVERIFY(q.eof());
+        QCOMPARE(q.currentIndex(), 1); // a shared list's cursor stays where its user left it
 
         shell::TBasePage::FillComboBox(&items, QStringLiteral("SELECT ID, 名称 as Name FROM 字典省市地区 WHERE 属地ID=-5"),
                                        QString());

@@ -260,36 +260,51 @@ private slots:
         QCOMPARE(scalar("SELECT COUNT(*) FROM 候选人提名院士 WHERE 候选人ID=1 AND 提名院士ID=3").toInt(), 1);
     }
 
-    void aFailingSetLeavesEverythingPendingAndUnwritten()
+    void aFailingWriteShowsTheEngineTextAndWritesNothing()
     {
         edit(set("CDSCandidate"), "专业专长", QStringLiteral("先写的"));
         set("CDSCandidate")->post();
-        SchoolTestTab *tab = schoolTab();
-        Q_UNUSED(tab);
         db::RecordSet *prize = set("CDSPrize");
         prize->append();
         prize->setValue(QStringLiteral("获奖年份"), QStringLiteral("2020"));
         prize->setValue(QStringLiteral("奖项名称"), QString(51, QChar(0x5956))); // longer than its column
         prize->post();
         editor->saveAction()->execute();
-        QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Error), QStringList{"请填写完整各项信息"});
+        const QStringList shown = Dialogs::shownTexts(Dialogs::Kind::Error);
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().startsWith(QStringLiteral("CHECK constraint failed")), qPrintable(shown.first()));
         QVERIFY(scalar("SELECT 专业专长 FROM 候选人 WHERE ID=1").isNull()); // nothing of this save written
         QCOMPARE(prize->changeCount(), 1);
         QCOMPARE(set("CDSCandidate")->changeCount(), 1);
+        QVERIFY(saveEnabled());
     }
 
-    void aFailingPostIsTranslatedAndTheSaveGoesOn()
+    void aFailingPostStopsTheSaveOnItsTabAndField()
     {
+        editor->show();
+        QVERIFY(QTest::qWaitForWindowActive(editor.get()));
+        editor->pageControl()->setCurrentIndex(1);
         db::RecordSet *school = set("CDSSchoolRecord");
         schoolTab()->BaseActionAppend->execute(); // no 学校 yet
-        edit(set("CDSCandidate"), "专业专长", QStringLiteral("照存"));
+        edit(set("CDSCandidate"), "专业专长", QStringLiteral("等学校"));
         set("CDSCandidate")->post();
         editor->saveAction()->execute();
         QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Error), QStringList{"请检查字段 '学校' 是否填写完整"});
         QCOMPARE(school->state(), db::DataSetState::Insert);
-        QCOMPARE(scalar("SELECT 专业专长 FROM 候选人 WHERE ID=1").toString(), QStringLiteral("照存"));
+        QVERIFY(scalar("SELECT 专业专长 FROM 候选人 WHERE ID=1").isNull()); // the other sets wait too
+        QCOMPARE(set("CDSCandidate")->changeCount(), 1);
+        QCOMPARE(editor->pageControl()->currentIndex(), 0);
+        QVERIFY(schoolTab()->school->hasFocus());
         QCOMPARE(TPageCandEdit::translatePostError("Field '提名院士ID' must have a value"),
                  QStringLiteral("请检查字段 '提名院士' 是否填写完整"));
+
+        Dialogs::clearShown();
+        school->setValue(QStringLiteral("学校"), QStringLiteral("补上的"));
+        editor->saveAction()->execute();
+        QVERIFY(Dialogs::shown().empty());
+        QCOMPARE(scalar("SELECT 专业专长 FROM 候选人 WHERE ID=1").toString(), QStringLiteral("等学校"));
+        QCOMPARE(scalar("SELECT COUNT(*) FROM 候选人主要学历 WHERE 学校='补上的'").toInt(), 1);
+        QVERIFY(!saveEnabled());
     }
 
     void cancelRestoresEveryListAndTheCloseQuestion()

@@ -99,6 +99,18 @@ TEST_F(GlobalDataTest, SettingsStoreRules)
     EXPECT_EQ(data.ReadSetting("推荐单位名称"), QString());
 }
 
+TEST_F(GlobalDataTest, ReadingASettingLeavesTheSharedSetWhereItsUserLeftIt)
+{
+    db::RecordSet &setup = *data.QuerySetup;
+    setup.moveTo(2);
+    setup.edit();
+    setup.setValue("值", "未提交");
+    EXPECT_FALSE(data.ReadSetting("提名年份").isEmpty());
+    EXPECT_EQ(setup.currentIndex(), 2);
+    EXPECT_EQ(setup.state(), db::DataSetState::Edit) << "the edit in progress is neither posted nor dropped";
+    setup.cancel();
+}
+
 TEST(GlobalDataOpen, FailuresCarryTheEngineText)
 {
     test::TestDatabase t;
