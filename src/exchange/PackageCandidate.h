@@ -1,0 +1,14 @@
+#pragma once
+#include <QString>
+
+namespace ovra::exchange {
+
+// A candidate as a package lists it.
+struct PackageCandidate {
+    qint64 id = 0; // the sender's ID
+    QString uuid;
+    QString name;
+    QString number; // 证件号码
+};
+
+} // namespace ovra::exchange
