@@ -12,9 +12,7 @@
 namespace ovra::exchange {
 
 namespace {
-// engine result codes of the package checks, whose texts already name the file
-constexpr int kCorrupt = 11;
-constexpr int kAuth = 23;
+constexpr int kCorrupt = 11; // the engine's result code for a damaged file
 
 QString text(const QVariant &v) { return db::NullRule::isNull(v) ? QString() : v.toString(); }
 } // namespace
@@ -41,10 +39,13 @@ std::unique_ptr<PackageFile> PackageFile::open(const QString &path, const QStrin
     try {
         connection = db::Connection::openPackage(path, password);
     } catch (const db::DbError &e) {
-        if (e.code() == kCorrupt || e.code() == kAuth)
+        const QString name = QFileInfo(path).fileName();
+        if (e.message().contains(name)) // the package checks name the file themselves
             throw;
+        if (e.code() == kCorrupt)
+            throw shell::AppError(QStringLiteral("数据文件“%1”已损坏或不完整，不能读取。\n%2").arg(name, e.message()));
         throw shell::AppError(QStringLiteral("数据文件“%1”无法打开：它不是本系统的数据包，或其密码与本机数据库的密码不同。\n%2")
-                                  .arg(QFileInfo(path).fileName(), e.message()));
+                                  .arg(name, e.message()));
     }
     std::unique_ptr<PackageFile> package(new PackageFile(path, std::move(connection)));
     package->validate();
