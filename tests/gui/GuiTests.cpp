@@ -9,6 +9,7 @@ std::unique_ptr<QObject> makeSetupPageTest();
 std::unique_ptr<QObject> makeSplashTest();
 std::unique_ptr<QObject> makeCandidatePagesTest();
 std::unique_ptr<QObject> makeEditorTest();
+std::unique_ptr<QObject> makeExchangePagesTest();
 std::unique_ptr<QObject> makePageTourTest();
 
 std::vector<std::unique_ptr<QObject>> makeGuiTests()
@@ -20,6 +21,7 @@ std::vector<std::unique_ptr<QObject>> makeGuiTests()
     tests.push_back(makeSplashTest());
     tests.push_back(makeCandidatePagesTest());
     tests.push_back(makeEditorTest());
+    tests.push_back(makeExchangePagesTest());
     tests.push_back(makePageTourTest()); // last: it leaves the screenshots
     return tests;
 }
