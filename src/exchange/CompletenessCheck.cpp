@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 
 #include <vector>
 
@@ -126,17 +127,31 @@ bool CompletenessCheck::run(const QList<qint64> &ids, const Log &log)
     db::Connection &c = *connection;
     const QString basicSql = QStringLiteral("SELECT ") + columnList(basicItems(), {}) +
                              QStringLiteral(",提名渠道ID FROM 候选人 WHERE ID = :ID");
-    const QString contactSql = QStringLiteral("SELECT ") + columnList(contactItems(), {}) +
-                               QStringLiteral(" FROM 候选人联系信息 WHERE 候选人ID = :ID ORDER BY rowid");
-    const QString unitSql = QStringLiteral("SELECT ") + columnList(unitItems(), {}) +
-                            QStringLiteral(" FROM 候选人工作单位 WHERE 候选人ID = :ID ORDER BY rowid");
+    // The child tables have no index on 候选人ID: each is read once for all
+    // the chosen candidates rather than once per candidate.
+    const QSet<qint64> chosen(ids.begin(), ids.end());
+    const auto rowsByCandidate = [&](const QString &table, const std::vector<Item> &items) {
+        QHash<qint64, QList<QVariantList>> rows;
+        db::Statement q(c.handle(), QStringLiteral("SELECT 候选人ID,") + columnList(items, {}) + QStringLiteral(" FROM ") + table +
+                                        QStringLiteral(" ORDER BY rowid"));
+        while (q.step()) {
+            const qint64 owner = q.value(0).toLongLong();
+            if (q.isNull(0) || !chosen.contains(owner))
+                continue;
+            QVariantList values;
+            for (int i = 1; i < q.columnCount(); ++i)
+                values << q.value(i);
+            rows[owner] << values;
+        }
+        return rows;
+    };
+    const auto contacts = rowsByCandidate(QStringLiteral("候选人联系信息"), contactItems());
+    const auto units = rowsByCandidate(QStringLiteral("候选人工作单位"), unitItems());
+    const auto academicians = rowsByCandidate(QStringLiteral("候选人提名院士"), items({"提名院士意见"}));
     // the opinion columns are named once across the two tables
     const QString opinionSql = QStringLiteral("SELECT ") + columnList(opinionColumns(), {}) +
                                QStringLiteral(" FROM 候选人 LEFT JOIN 候选人补充信息 ON 候选人补充信息.候选人ID = 候选人.ID"
                                               " WHERE 候选人.ID = :ID");
-    const QString academicianSql = QStringLiteral("SELECT 候选人提名院士.提名院士意见 FROM 候选人 LEFT JOIN 候选人提名院士"
-                                                  " ON 候选人提名院士.候选人ID = 候选人.ID WHERE 候选人.ID = :ID"
-                                                  " ORDER BY 候选人提名院士.rowid");
 
     if (m_progress)
         m_progress->start(QStringLiteral("正在校验数据"), int(ids.size()));
@@ -160,19 +175,15 @@ bool CompletenessCheck::run(const QList<qint64> &ids, const Log &log)
                 passed = false;
         };
         // the rows of a group, each item checked; no row at all counts as an empty one
-        const auto group = [&](const QString &sql, const std::vector<Item> &list, const QString &format) {
-            db::Statement &q = c.cached(sql);
-            q.bindAll(key);
-            bool any = false;
-            while (q.step()) {
-                any = true;
+        const auto group = [&](const QHash<qint64, QList<QVariantList>> &rows, const std::vector<Item> &list,
+                               const QString &format) {
+            QList<QVariantList> own = rows.value(id);
+            if (own.isEmpty())
+                own << QVariantList(qsizetype(list.size()));
+            for (const QVariantList &row : own)
                 for (size_t i = 0; i < list.size(); ++i)
-                    if (missing(q.value(int(i))))
+                    if (missing(row.at(qsizetype(i))))
                         report(format, list[i].column, list[i].makesFail);
-            }
-            if (!any)
-                for (const Item &item : list)
-                    report(format, item.column, item.makesFail);
         };
 
         qint64 channel = 0;
@@ -189,8 +200,8 @@ bool CompletenessCheck::run(const QList<qint64> &ids, const Log &log)
             const QVariant ch = q.value(int(basic.size()));
             channel = db::NullRule::isNull(ch) ? 0 : ch.toLongLong();
         }
-        group(contactSql, contactItems(), QStringLiteral("信息:%1 未填写联系信息 %2"));
-        group(unitSql, unitItems(), QStringLiteral("信息:%1 未填写单位信息 %2"));
+        group(contacts, contactItems(), QStringLiteral("信息:%1 未填写联系信息 %2"));
+        group(units, unitItems(), QStringLiteral("信息:%1 未填写单位信息 %2"));
         {
             db::Statement &q = c.cached(opinionSql);
             q.bindAll(key);
@@ -205,13 +216,9 @@ bool CompletenessCheck::run(const QList<qint64> &ids, const Log &log)
                         report(QStringLiteral("信息:%1 未填写信息 %2"), column, true);
             }
         }
-        if (channel == 1) {
-            db::Statement &q = c.cached(academicianSql);
-            q.bindAll(key);
-            while (q.step())
-                if (missing(q.value(0)))
-                    report(QStringLiteral("信息:%1 未填写信息 %2"), QStringLiteral("提名院士意见"), true);
-        }
+        // joined rows: a candidate without any academician still gives one, without an opinion
+        if (channel == 1)
+            group(academicians, items({"提名院士意见"}), QStringLiteral("信息:%1 未填写信息 %2"));
         log(passed ? QStringLiteral("信息:%1 数据校验成功！").arg(name)
                    : QStringLiteral("信息:%1 数据校验不成功，请仔细核对！").arg(name));
         allPassed = allPassed && passed;

@@ -102,10 +102,35 @@ QList<PackageCandidate> PackageFile::candidates()
 {
     QList<PackageCandidate> list;
     db::Statement q(m_connection->handle(),
-                    QStringLiteral("SELECT ID, 候选人UUID, 姓名, 证件号码 FROM 候选人 WHERE 是否删除 = '否' ORDER BY rowid"));
+                    QStringLiteral("SELECT ID, rowid, 候选人UUID, 姓名, 证件号码 FROM 候选人 WHERE 是否删除 = '否' ORDER BY rowid"));
     while (q.step())
-        list.push_back({q.value(0).toLongLong(), text(q.value(1)), text(q.value(2)), text(q.value(3))});
+        list.push_back({q.value(0).toLongLong(), q.value(1).toLongLong(), text(q.value(2)), text(q.value(3)), text(q.value(4))});
     return list;
+}
+
+QString PackageFile::keyOf(const QString &value)
+{
+    QString key = value;
+    for (QChar &c : key)
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = QChar(c.unicode() - 'a' + 'A');
+    return key;
+}
+
+QList<qint64> PackageFile::rowsWhere(const QString &table, const QString &column, const QString &key)
+{
+    const QString indexName = table + QLatin1Char('.') + column;
+    auto it = m_rows.find(indexName);
+    if (it == m_rows.end()) {
+        QHash<QString, QList<qint64>> index;
+        db::Statement q(m_connection->handle(), QStringLiteral("SELECT rowid, %2 FROM %1 ORDER BY rowid")
+                                                    .arg(db::Connection::quoteIdentifier(table), db::Connection::quoteIdentifier(column)));
+        while (q.step())
+            if (!q.isNull(1)) // no value matches no key
+                index[keyOf(q.value(1).toString())] << q.value(0).toLongLong();
+        it = m_rows.insert(indexName, index);
+    }
+    return it->value(keyOf(key));
 }
 
 QString PackageFile::setting(const QString &key)

@@ -34,6 +34,13 @@ public:
     // The package's columns of one of its tables, in their order.
     const QStringList &columns(const QString &table);
     bool hasColumn(const QString &table, const QString &column);
+    // The rows of `table` whose `column` holds `key` (ASCII letters without
+    // case, as the column compares), in the package's order. Package tables
+    // have no indexes: the first call per table and column reads the table
+    // once and keeps where each key is, so an import does not read the whole
+    // package again for every candidate.
+    QList<qint64> rowsWhere(const QString &table, const QString &column, const QString &key);
+    static QString keyOf(const QString &value);
 
     static QString missingFileText(const QString &path);
 
@@ -43,6 +50,7 @@ private:
     QString m_path;
     std::unique_ptr<db::Connection> m_connection;
     QHash<QString, QStringList> m_columns;
+    QHash<QString, QHash<QString, QList<qint64>>> m_rows; // table and column -> key -> rows
 };
 
 } // namespace ovra::exchange

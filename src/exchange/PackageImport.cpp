@@ -31,7 +31,7 @@ QVariant settingValue(const QString &text)
 }
 
 // identity numbers compare like the column: ASCII letters without case
-QString numberKey(const QString &number) { return number.toUpper(); }
+QString numberKey(const QString &number) { return PackageFile::keyOf(number); }
 
 } // namespace
 
@@ -80,10 +80,10 @@ PackageImport::Result PackageImport::importCandidates(PackageFile &package, cons
         const QList<PackageCandidate> all = package.candidates();
         QSet<QString> uuids;
         for (const PackageCandidate &c : all) {
-            if (uuids.contains(c.uuid.toUpper()))
+            if (uuids.contains(PackageFile::keyOf(c.uuid)))
                 throw shell::AppError(QStringLiteral("数据文件“%1”的表 候选人 中有两名候选人的候选人UUID相同（%2），不能导入。")
                                           .arg(package.fileName(), c.uuid));
-            uuids.insert(c.uuid.toUpper());
+            uuids.insert(PackageFile::keyOf(c.uuid));
         }
         for (qint64 id : ids)
             for (const PackageCandidate &c : all)
@@ -95,19 +95,22 @@ PackageImport::Result PackageImport::importCandidates(PackageFile &package, cons
 
     // every question first, in the order the user expects them
     const bool committee = offersCommittee(package) && m_questions.ask(ExchangeQuestions::Question::Committee, committeeQuestion());
+    // the live local numbers, read once, and those this import will have
+    // written by the time it reaches a candidate
+    QSet<QString> numbers;
+    {
+        db::Statement q(m_local.handle(), QStringLiteral("SELECT 证件号码 FROM 候选人 WHERE 是否删除 = '否' AND 证件号码 IS NOT NULL"));
+        while (q.step())
+            numbers.insert(numberKey(q.value(0).toString()));
+    }
     QList<Planned> plan;
-    QSet<QString> planned; // numbers this import will have written when it reaches a candidate
     for (const PackageCandidate &c : chosen) {
-        const qlonglong local = m_local
-                                    .scalar(QStringLiteral("SELECT count(*) FROM 候选人 WHERE 是否删除 = '否' AND 证件号码 = :N"),
-                                            {{QStringLiteral("N"), c.number}})
-                                    .toLongLong();
-        const bool duplicate = local > 0 || planned.contains(numberKey(c.number));
+        const bool duplicate = numbers.contains(numberKey(c.number));
         if (duplicate && !m_questions.ask(ExchangeQuestions::Question::Replace, replaceQuestion(c.name, c.number))) {
             ++result.skipped;
             continue;
         }
-        planned.insert(numberKey(c.number));
+        numbers.insert(numberKey(c.number));
         plan.push_back({c, duplicate});
     }
 
@@ -119,14 +122,20 @@ PackageImport::Result PackageImport::importCandidates(PackageFile &package, cons
 
     if (m_progress)
         m_progress->start(QStringLiteral("正在导入 %1").arg(package.fileName()), int(plan.size()));
+    RowCopy copy(package, m_local);
+    // Each step below runs in a savepoint of its own, inside one transaction
+    // for the file, so the file costs one commit to disk instead of one per
+    // candidate. A failing step is undone alone; what came before it is
+    // committed and stays.
+    db::Transaction file(m_local);
     try {
         if (committee) {
-            importCommittee(package);
+            importCommittee(package, copy);
             result.committee = true;
         }
         int done = 0;
         for (const Planned &p : plan) {
-            importCandidate(package, p);
+            importCandidate(package, copy, p);
             ++(p.replace ? result.replaced : result.added);
             if (m_progress)
                 m_progress->advance(++done);
@@ -134,16 +143,17 @@ PackageImport::Result PackageImport::importCandidates(PackageFile &package, cons
     } catch (...) {
         if (m_progress)
             m_progress->finish();
+        file.commit();
         throw;
     }
+    file.commit();
     if (m_progress)
         m_progress->finish();
     return result;
 }
 
-void PackageImport::importCommittee(PackageFile &package)
+void PackageImport::importCommittee(PackageFile &package, RowCopy &copy)
 {
-    RowCopy copy(package, m_local);
     db::Transaction transaction(m_local);
     try {
         m_local.exec(QStringLiteral("DELETE FROM 遴选单位信息"));
@@ -167,10 +177,9 @@ void PackageImport::importCommittee(PackageFile &package)
     transaction.commit();
 }
 
-void PackageImport::importCandidate(PackageFile &package, const Planned &planned)
+void PackageImport::importCandidate(PackageFile &package, RowCopy &copy, const Planned &planned)
 {
     const PackageCandidate &c = planned.candidate;
-    RowCopy copy(package, m_local);
     db::Transaction transaction(m_local);
     try {
         if (planned.replace) {
@@ -193,12 +202,12 @@ void PackageImport::importCandidate(PackageFile &package, const Planned &planned
         const QVariantMap overrides{
             {QStringLiteral("遴选部门ID"), settingValue(LocalSettings::read(m_local, QStringLiteral("遴选部门ID")))},
             {QStringLiteral("提名渠道ID"), settingValue(LocalSettings::read(m_local, QStringLiteral("遴选部门类别ID")))}};
-        copy.copy(PackageTables::candidates(), QStringLiteral("ID = :PID"), {{QStringLiteral("PID"), c.id}}, overrides);
+        copy.copyRows(PackageTables::candidates(), {c.rowid}, overrides);
         // the new row's own key, not a search by UUID that another row may share
         const qint64 localId = m_local.lastInsertId();
         for (const QString &table : PackageTables::children())
-            copy.copy(table, QStringLiteral("候选人UUID = :U"), {{QStringLiteral("U"), c.uuid}},
-                      {{QStringLiteral("候选人ID"), localId}});
+            copy.copyRows(table, package.rowsWhere(table, QStringLiteral("候选人UUID"), c.uuid),
+                          {{QStringLiteral("候选人ID"), localId}});
     } catch (const shell::AppError &e) {
         throw shell::AppError(e.message() +
                               QStringLiteral("\n候选人%1[证件号码：%2]的本地数据保持原样，导入已停止。").arg(c.name, c.number));

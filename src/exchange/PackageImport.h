@@ -14,15 +14,16 @@ namespace ovra::exchange {
 class ExchangeProgress;
 class ExchangeQuestions;
 class PackageFile;
+class RowCopy;
 
 // Reads candidates from exchange packages into the local database.
 //
 // Every question is asked before anything is written. Then, when some
 // local candidate is to be replaced, a safety copy of the local database
 // is taken (once per import object), the committee (when taken over) is
-// replaced in one transaction, and each candidate is written in a
-// transaction of its own: a failure leaves that local candidate as it was
-// and stops the import with a text naming the file and the table.
+// replaced all or nothing, and each candidate is written all or nothing:
+// a failure leaves that local candidate as it was, keeps what was imported
+// before it and stops the import with a text naming the file and the table.
 class PackageImport {
 public:
     struct Result {
@@ -53,8 +54,8 @@ private:
         bool replace = false;
     };
     bool offersCommittee(PackageFile &package);
-    void importCommittee(PackageFile &package);
-    void importCandidate(PackageFile &package, const Planned &planned);
+    void importCommittee(PackageFile &package, RowCopy &copy);
+    void importCandidate(PackageFile &package, RowCopy &copy, const Planned &planned);
     void makeSafetyCopy(Result &result);
 
     db::Connection &m_local;

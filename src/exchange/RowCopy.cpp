@@ -61,26 +61,45 @@ const RowCopy::Plan &RowCopy::plan(const QString &table, const QString &where, c
     return *m_plans.insert(key, p);
 }
 
+void RowCopy::insertRow(const Plan &p, const db::Statement &source, const QVariantMap &overrides)
+{
+    db::Statement &target = m_local.cached(p.insert);
+    const int copiedColumns = int(p.insert.count(QLatin1Char('?'))) - int(p.overrides.size());
+    int index = 1;
+    for (int i = 0; i < copiedColumns; ++i)
+        target.bind(index++, source.value(i));
+    for (const QString &o : p.overrides)
+        target.bind(index++, overrides.value(o));
+    while (target.step()) {
+    }
+}
+
 int RowCopy::copy(const QString &table, const QString &where, const QVariantMap &params, const QVariantMap &overrides)
 {
     try {
         const Plan &p = plan(table, where, overrides.keys());
-        const int copiedColumns = int(p.insert.count(QLatin1Char('?'))) - int(p.overrides.size());
         db::Statement source(m_package.connection().handle(), p.select);
         source.bindAll(params);
         int rows = 0;
-        while (source.step()) {
-            db::Statement &target = m_local.cached(p.insert);
-            int index = 1;
-            for (int i = 0; i < copiedColumns; ++i)
-                target.bind(index++, source.value(i));
-            for (const QString &o : p.overrides)
-                target.bind(index++, overrides.value(o));
-            while (target.step()) {
-            }
-            ++rows;
-        }
+        for (; source.step(); ++rows)
+            insertRow(p, source, overrides);
         return rows;
+    } catch (const db::DbError &e) {
+        throw shell::AppError(failureText(table, e.message()));
+    }
+}
+
+int RowCopy::copyRows(const QString &table, const QList<qint64> &rowids, const QVariantMap &overrides)
+{
+    try {
+        const Plan &p = plan(table, QStringLiteral("rowid = :R"), overrides.keys());
+        for (qint64 rowid : rowids) {
+            db::Statement &source = m_package.connection().cached(p.select);
+            source.bindAll({{QStringLiteral("R"), rowid}});
+            if (source.step())
+                insertRow(p, source, overrides);
+        }
+        return int(rowids.size());
     } catch (const db::DbError &e) {
         throw shell::AppError(failureText(table, e.message()));
     }

@@ -6,7 +6,8 @@
 
 namespace ovra::db {
 class Connection;
-}
+class Statement;
+} // namespace ovra::db
 
 namespace ovra::exchange {
 
@@ -26,6 +27,9 @@ public:
     // from `params`); returns how many were copied.
     int copy(const QString &table, const QString &where, const QVariantMap &params, const QVariantMap &overrides = {});
 
+    // The package rows with these rowids, in this order.
+    int copyRows(const QString &table, const QList<qint64> &rowids, const QVariantMap &overrides = {});
+
     QString failureText(const QString &table, const QString &engineText) const;
 
 private:
@@ -35,6 +39,7 @@ private:
         QStringList overrides;
     };
     const Plan &plan(const QString &table, const QString &where, const QStringList &overrides);
+    void insertRow(const Plan &plan, const db::Statement &source, const QVariantMap &overrides);
 
     PackageFile &m_package;
     db::Connection &m_local;

@@ -279,3 +279,31 @@ TEST(PackageImport, SeveralFilesImportEveryCandidateAndGoOnAfterAFailure)
     EXPECT_EQ(x.questions.count(Question::Committee), 2) << "once per file";
     EXPECT_EQ(x.receiver->scalar(QStringLiteral("SELECT count(*) FROM 候选人")).toInt(), 3);
 }
+
+TEST(PackageImport, AFailingCandidateIsUndoneAloneAndTheOnesBeforeItStay)
+{
+    Exchange x;
+    test::CandidateFactory factory(*x.sender);
+    const qint64 first = factory.add(1);
+    const qint64 second = factory.add(2);
+    const QString path = x.exportPackage({first, second});
+    {
+        auto c = db::Connection::open(path, kPassword);
+        c->execScript(QStringLiteral("PRAGMA ignore_check_constraints = ON"));
+        c->exec(QStringLiteral("UPDATE 候选人科技奖项 SET 奖项名称 = printf('%.80c', 'x') WHERE 候选人ID = :ID"),
+                {{QStringLiteral("ID"), second}});
+    }
+    test::CandidateFactory(*x.receiver).add(2, {{QStringLiteral("姓名"), QStringLiteral("本地")}});
+    const QString number = numberOf(*x.sender, second);
+    const QStringList localRows = test::rowsOf(*x.receiver, QStringLiteral("候选人科技奖项"));
+    x.questions.replace = true;
+    EXPECT_THROW(x.importAll(path), std::exception);
+    EXPECT_FALSE(x.receiver->inTransaction());
+    EXPECT_EQ(x.liveCount(numberOf(*x.sender, first)), 1) << "imported before the failure: stays";
+    EXPECT_EQ(x.receiver->scalar(QStringLiteral("SELECT 姓名 FROM 候选人 WHERE 证件号码 = :N"), {{QStringLiteral("N"), number}}).toString(),
+              QStringLiteral("本地"));
+    EXPECT_EQ(test::rowsOf(*x.receiver, QStringLiteral("候选人科技奖项"), QStringLiteral("候选人ID = :ID"),
+                           {{QStringLiteral("ID"), idByNumber(*x.receiver, number)}}),
+              localRows)
+        << "the replaced candidate's rows are back";
+}
