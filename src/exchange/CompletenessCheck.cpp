@@ -153,8 +153,9 @@ bool CompletenessCheck::run(const QList<qint64> &ids, const Log &log)
                                QStringLiteral(" FROM 候选人 LEFT JOIN 候选人补充信息 ON 候选人补充信息.候选人ID = 候选人.ID"
                                               " WHERE 候选人.ID = :ID");
 
-    if (m_progress)
-        m_progress->start(QStringLiteral("正在校验数据"), int(ids.size()));
+    ExchangeProgress *progress = ExchangeProgress::worthShowing(ids.size()) ? m_progress : nullptr;
+    if (progress)
+        progress->start(QStringLiteral("正在校验数据"), int(ids.size()));
     bool allPassed = true;
     int done = 0;
     struct Finish {
@@ -164,7 +165,7 @@ bool CompletenessCheck::run(const QList<qint64> &ids, const Log &log)
             if (progress)
                 progress->finish();
         }
-    } finish{m_progress};
+    } finish{progress};
     for (qint64 id : ids) {
         const QVariantMap key{{QStringLiteral("ID"), id}};
         bool passed = true;
@@ -222,8 +223,8 @@ bool CompletenessCheck::run(const QList<qint64> &ids, const Log &log)
         log(passed ? QStringLiteral("信息:%1 数据校验成功！").arg(name)
                    : QStringLiteral("信息:%1 数据校验不成功，请仔细核对！").arg(name));
         allPassed = allPassed && passed;
-        if (m_progress)
-            m_progress->advance(++done);
+        if (progress)
+            progress->advance(++done);
     }
     log(allPassed ? passedLine() : failedLine());
     return allPassed;

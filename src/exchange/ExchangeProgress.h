@@ -8,6 +8,10 @@ namespace ovra::exchange {
 // current.
 class ExchangeProgress {
 public:
+    // up to this many candidates the work is over before progress helps
+    static constexpr int kFewCandidates = 5;
+    static bool worthShowing(qsizetype candidates) { return candidates > kFewCandidates; }
+
     virtual ~ExchangeProgress() = default;
     virtual void start(const QString &what, int total) = 0;
     virtual void advance(int done) = 0;

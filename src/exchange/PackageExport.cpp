@@ -67,6 +67,7 @@ void PackageExport::checkCandidates(const QList<qint64> &ids)
 void PackageExport::write(const QList<qint64> &ids, const QString &path)
 {
     checkCandidates(ids);
+    m_shown = ExchangeProgress::worthShowing(ids.size()) ? m_progress : nullptr;
     const QFileInfo target(path);
     if (target.isDir() || !target.absoluteDir().exists())
         throw shell::AppError(cannotWrite(path));
@@ -95,8 +96,8 @@ void PackageExport::write(const QList<qint64> &ids, const QString &path)
             }
         }
         QFile::remove(temporary);
-        if (m_progress)
-            m_progress->finish();
+        if (m_shown)
+            m_shown->finish();
         throw;
     }
 
@@ -105,12 +106,12 @@ void PackageExport::write(const QList<qint64> &ids, const QString &path)
                             std::filesystem::path(target.absoluteFilePath().toStdU16String()), error);
     if (error) {
         QFile::remove(temporary);
-        if (m_progress)
-            m_progress->finish();
+        if (m_shown)
+            m_shown->finish();
         throw shell::AppError(cannotWrite(path));
     }
-    if (m_progress)
-        m_progress->finish();
+    if (m_shown)
+        m_shown->finish();
 }
 
 void PackageExport::copyTable(const QString &table, const QString &select)
@@ -130,16 +131,16 @@ void PackageExport::copyTable(const QString &table, const QString &select)
         m_local.exec(QStringLiteral("INSERT INTO ") + kSchema + QLatin1Char('.') + quoted(table) + QLatin1Char('(') +
                      columns.join(QLatin1Char(',')) + QStringLiteral(") ") + select);
     }
-    if (m_progress)
-        m_progress->advance(++m_done);
+    if (m_shown)
+        m_shown->advance(++m_done);
 }
 
 void PackageExport::fill(const QList<qint64> &ids)
 {
     const QStringList children = PackageTables::children();
     m_done = 0;
-    if (m_progress)
-        m_progress->start(QStringLiteral("正在导出数据"), int(children.size()) + 5);
+    if (m_shown)
+        m_shown->start(QStringLiteral("正在导出数据"), int(children.size()) + 5);
 
     db::Transaction transaction(m_local);
     // the chosen candidates with their old and new identifiers

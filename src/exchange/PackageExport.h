@@ -38,6 +38,7 @@ private:
     db::Connection &m_local;
     QString m_password;
     ExchangeProgress *m_progress = nullptr;
+    ExchangeProgress *m_shown = nullptr; // m_progress when the export is worth it
     int m_done = 0;
 };
 

@@ -120,8 +120,9 @@ PackageImport::Result PackageImport::importCandidates(PackageFile &package, cons
             break;
         }
 
-    if (m_progress)
-        m_progress->start(QStringLiteral("正在导入 %1").arg(package.fileName()), int(plan.size()));
+    ExchangeProgress *progress = ExchangeProgress::worthShowing(plan.size()) ? m_progress : nullptr;
+    if (progress)
+        progress->start(QStringLiteral("正在导入 %1").arg(package.fileName()), int(plan.size()));
     RowCopy copy(package, m_local);
     // Each step below runs in a savepoint of its own, inside one transaction
     // for the file, so the file costs one commit to disk instead of one per
@@ -137,18 +138,18 @@ PackageImport::Result PackageImport::importCandidates(PackageFile &package, cons
         for (const Planned &p : plan) {
             importCandidate(package, copy, p);
             ++(p.replace ? result.replaced : result.added);
-            if (m_progress)
-                m_progress->advance(++done);
+            if (progress)
+                progress->advance(++done);
         }
     } catch (...) {
-        if (m_progress)
-            m_progress->finish();
+        if (progress)
+            progress->finish();
         file.commit();
         throw;
     }
     file.commit();
-    if (m_progress)
-        m_progress->finish();
+    if (progress)
+        progress->finish();
     return result;
 }
 

@@ -11,8 +11,6 @@ void repaint() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEve
 
 void PageProgress::start(const QString &what, int total)
 {
-    if (total <= kFew)
-        return;
     m_bar->setRange(0, total);
     m_bar->setValue(0);
     m_bar->setFormat(what + QStringLiteral("：%v/%m"));

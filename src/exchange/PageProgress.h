@@ -5,12 +5,10 @@ class QProgressBar;
 
 namespace ovra::exchange {
 
-// Progress in a bar on the page, shown only for more than a few units of
-// work. Between two units the window repaints (user input waits), so it
+// Progress in a bar on the page. Between two units the window repaints (user input waits), so it
 // stays painted without a second thread.
 class PageProgress : public ExchangeProgress {
 public:
-    static constexpr int kFew = 5;
     explicit PageProgress(QProgressBar *bar) : m_bar(bar) {}
     void start(const QString &what, int total) override;
     void advance(int done) override;

@@ -1,4 +1,6 @@
 #include "CandidateFactory.h"
+#include "CompletenessCheck.h"
+#include "ExchangeProgress.h"
 #include "Connection.h"
 #include "ExchangeTestSupport.h"
 #include "PackageExport.h"
@@ -306,4 +308,48 @@ TEST(PackageImport, AFailingCandidateIsUndoneAloneAndTheOnesBeforeItStay)
                            {{QStringLiteral("ID"), idByNumber(*x.receiver, number)}}),
               localRows)
         << "the replaced candidate's rows are back";
+}
+
+TEST(ExchangeProgress, ReportedStepByStepOnlyForMoreThanAFewCandidates)
+{
+    struct Recorder : exchange::ExchangeProgress {
+        int total = -1;
+        QList<int> steps;
+        int finished = 0;
+        void start(const QString &, int t) override { total = t; }
+        void advance(int done) override { steps << done; }
+        void finish() override { ++finished; }
+    };
+    Exchange x;
+    test::CandidateFactory factory(*x.sender, {16, 1, 2});
+    QList<qint64> ids;
+    for (int i = 1; i <= 6; ++i)
+        ids << factory.add(i);
+    x.questions.replace = true; // the second round replaces five: work to do, but only a few
+    for (const QList<qint64> &chosen : {ids, ids.mid(0, 5)}) {
+        const bool shown = chosen.size() > 5;
+        SCOPED_TRACE(chosen.size());
+        Recorder exporting;
+        PackageExport exporter(*x.sender, kPassword);
+        exporter.setProgress(&exporting);
+        const QString path = x.t.path(QStringLiteral("p%1.mdb").arg(chosen.size()));
+        exporter.write(chosen, path);
+        EXPECT_EQ(exporting.total > 0, shown);
+        EXPECT_EQ(exporting.steps.isEmpty() ? -1 : exporting.steps.last(), shown ? exporting.total : -1);
+
+        Recorder importing;
+        PackageImport importer(*x.receiver, x.questions);
+        importer.setProgress(&importing);
+        EXPECT_EQ(importer.importAll(*PackageFile::open(path, kPassword)).added + x.questions.count(Question::Replace),
+                  int(chosen.size()));
+        EXPECT_EQ(importing.total, shown ? 6 : -1);
+        EXPECT_EQ(importing.steps, shown ? (QList<int>{1, 2, 3, 4, 5, 6}) : QList<int>{});
+
+        Recorder checking;
+        exchange::CompletenessCheck check(*x.sender, kPassword);
+        check.setProgress(&checking);
+        check.run(chosen, [](const QString &) {});
+        EXPECT_EQ(checking.steps.size(), shown ? 6 : 0);
+        EXPECT_EQ(checking.finished, shown ? 1 : 0);
+    }
 }
