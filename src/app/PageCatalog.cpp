@@ -5,6 +5,9 @@
 #include "TPageCandEdit.h"
 #include "TPageCandList.h"
 #include "TPageIndex.h"
+#include "TPageReceive.h"
+#include "TPageSend.h"
+#include "TPageSendtoOvra.h"
 #include "TPageSetup.h"
 
 namespace ovra::app {
@@ -32,6 +35,12 @@ void PageCatalog::registerAll()
     // The pages of the later waves join here in their places as they are built.
     PageRegistry::RegisterPage(QStringLiteral("系统设置"), QStringLiteral("候选人提名"), QStringLiteral("提名设置"),
                                &TBasePage::create<management::TPageSetup>, 3, any, 0);
+    PageRegistry::RegisterPage(QStringLiteral("数据存盘"), QStringLiteral("系统功能"), QStringLiteral("数据存盘"),
+                               &TBasePage::create<exchange::TPageSend>, 4, any, 0);
+    PageRegistry::RegisterPage(QStringLiteral("数据读取"), QStringLiteral("系统功能"), QStringLiteral("数据读取"),
+                               &TBasePage::create<exchange::TPageReceive>, 5, any, 0);
+    PageRegistry::RegisterPage(QStringLiteral("数据校验"), QStringLiteral("系统功能"), QStringLiteral("数据校验"),
+                               &TBasePage::create<exchange::TPageSendtoOvra>, 4, any, 0);
 }
 
 } // namespace ovra::app
