@@ -1,11 +1,15 @@
 #include "PageCatalog.h"
 
+#include "EditorTabCatalog.h"
 #include "PageRegistry.h"
 #include "TPageCandAdd.h"
 #include "TPageCandEdit.h"
 #include "TPageCandList.h"
 #include "TPageIndex.h"
 #include "TPageSetup.h"
+#include "TTabCandInfo.h"
+#include "TTabCompany.h"
+#include "TTabContact.h"
 
 namespace ovra::app {
 
@@ -32,6 +36,19 @@ void PageCatalog::registerAll()
     // The pages of the later waves join here in their places as they are built.
     PageRegistry::RegisterPage(QStringLiteral("系统设置"), QStringLiteral("候选人提名"), QStringLiteral("提名设置"),
                                &TBasePage::create<management::TPageSetup>, 3, any, 0);
+}
+
+void PageCatalog::registerEditorTabs()
+{
+    using candidates::EditorTabCatalog;
+    using Sets = QList<db::RecordSet *>;
+    EditorTabCatalog::clear();
+    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabCandInfo(o, s); },
+                          QStringLiteral("基本资料"));
+    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabContact(o, s); },
+                          QStringLiteral("联系方式"));
+    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabCompany(o, s); },
+                          QStringLiteral("工作单位"));
 }
 
 } // namespace ovra::app
