@@ -2,6 +2,9 @@
 
 #include "Connection.h"
 
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
 #include <QString>
 
 namespace ovra::test {
@@ -23,6 +26,21 @@ void FilledCandidate::fill(db::Connection &connection, int id)
         " 是否医院='是', 技术职务='主任医师', 行政职务='副院长', 是否中管干部='否'"
         " WHERE 候选人ID=%1;")
                               .arg(id));
+    // a stored photograph as the upload leaves it: a 24-bit bitmap 320 wide
+    QImage photo(320, 427, QImage::Format_RGB888);
+    photo.fill(QColor(210, 225, 240));
+    QPainter painter(&photo);
+    painter.setBrush(QColor(90, 100, 120));
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(QRect(100, 70, 120, 150));
+    painter.drawRoundedRect(QRect(50, 240, 220, 200), 60, 60);
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    photo.save(&buffer, "BMP");
+    connection.exec(QStringLiteral("UPDATE 候选人补充信息 SET 照片=:P WHERE 候选人ID=:ID"),
+                    {{QStringLiteral("P"), bytes}, {QStringLiteral("ID"), id}});
 }
 
 } // namespace ovra::test
