@@ -1,5 +1,6 @@
 #include "PageCatalog.h"
 
+#include "EditorTabCatalog.h"
 #include "PageRegistry.h"
 #include "TPageCandAdd.h"
 #include "TPageCandEdit.h"
@@ -9,6 +10,9 @@
 #include "TPageSend.h"
 #include "TPageSendtoOvra.h"
 #include "TPageSetup.h"
+#include "TTabCandInfo.h"
+#include "TTabCompany.h"
+#include "TTabContact.h"
 
 namespace ovra::app {
 
@@ -41,6 +45,19 @@ void PageCatalog::registerAll()
                                &TBasePage::create<exchange::TPageReceive>, 5, any, 0);
     PageRegistry::RegisterPage(QStringLiteral("数据校验"), QStringLiteral("系统功能"), QStringLiteral("数据校验"),
                                &TBasePage::create<exchange::TPageSendtoOvra>, 4, any, 0);
+}
+
+void PageCatalog::registerEditorTabs()
+{
+    using candidates::EditorTabCatalog;
+    using Sets = QList<db::RecordSet *>;
+    EditorTabCatalog::clear();
+    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabCandInfo(o, s); },
+                          QStringLiteral("基本资料"));
+    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabContact(o, s); },
+                          QStringLiteral("联系方式"));
+    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabCompany(o, s); },
+                          QStringLiteral("工作单位"));
 }
 
 } // namespace ovra::app

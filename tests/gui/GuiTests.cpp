@@ -12,6 +12,7 @@ std::unique_ptr<QObject> makeEditorTest();
 std::unique_ptr<QObject> makeLookupWidgetsTest();
 std::unique_ptr<QObject> makeEditorContractTest();
 std::unique_ptr<QObject> makeExchangePagesTest();
+std::unique_ptr<QObject> makeCandidateTabsTest();
 std::unique_ptr<QObject> makePageTourTest();
 
 std::vector<std::unique_ptr<QObject>> makeGuiTests()
@@ -26,6 +27,7 @@ std::vector<std::unique_ptr<QObject>> makeGuiTests()
     tests.push_back(makeLookupWidgetsTest());
     tests.push_back(makeEditorContractTest());
     tests.push_back(makeExchangePagesTest());
+    tests.push_back(makeCandidateTabsTest());
     tests.push_back(makePageTourTest()); // last: it leaves the screenshots
     return tests;
 }

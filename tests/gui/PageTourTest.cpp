@@ -1,7 +1,9 @@
 #include "DBGrid.h"
 #include "Dialogs.h"
 #include "EditorTabCatalog.h"
+#include "FilledCandidate.h"
 #include "GuiTestSupport.h"
+#include "PageCatalog.h"
 #include "PageControl.h"
 #include "PageRegistry.h"
 #include "TBaseTab.h"
@@ -16,6 +18,8 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace ovra;
 using widgets::Dialogs;
@@ -62,14 +66,25 @@ private slots:
     void everyPageOpensWithoutAnError()
     {
         test::GuiEnvironment env;
-        const bool standIns = candidates::EditorTabCatalog::factories().empty();
-        if (standIns)
-            for (const char *caption : {"基本资料", "联系方式", "工作单位", "所属党派", "主要学历", "主要经历", "主要兼职",
-                                        "社会职务", "主要成就", "科技奖项", "发明专利", "论文专著", "重要成果", "个人声明",
-                                        "单位意见", "推荐意见"})
+        // the tabs built so far in their places, the others by caption only
+        app::PageCatalog::registerEditorTabs();
+        std::vector<std::pair<QString, candidates::EditorTabCatalog::Factory>> real;
+        for (size_t i = 0; i < candidates::EditorTabCatalog::factories().size(); ++i)
+            real.emplace_back(candidates::EditorTabCatalog::caption(i), candidates::EditorTabCatalog::factories()[i]);
+        candidates::EditorTabCatalog::clear();
+        for (const char *name : {"基本资料", "联系方式", "工作单位", "所属党派", "主要学历", "主要经历", "主要兼职",
+                                 "社会职务", "主要成就", "科技奖项", "发明专利", "论文专著", "重要成果", "个人声明",
+                                 "单位意见", "推荐意见"}) {
+            const QString caption = QString::fromUtf8(name);
+            auto built = std::find_if(real.begin(), real.end(), [&](const auto &r) { return r.first == caption; });
+            if (built != real.end())
+                candidates::EditorTabCatalog::add(built->second, caption);
+            else
                 candidates::EditorTabCatalog::add([caption](QWidget *owner, const QList<db::RecordSet *> &) {
-                    return new CaptionTab(owner, QString::fromUtf8(caption));
+                    return new CaptionTab(owner, caption);
                 });
+        }
+        test::FilledCandidate::fill(env.data().connection(), 1);
         env.setChannel("2");
         env.data().WriteSetting("遴选部门ID", "82");
         Dialogs::clearShown();
@@ -84,6 +99,14 @@ private slots:
             QCOMPARE(main.tabCaption(0), info.Name);
             checkLooks(main.currentPage());
             test::GuiEnvironment::saveScreenshot(&main, info.ID);
+            if (auto *editor = qobject_cast<candidates::TPageCandEdit *>(main.currentPage()))
+                for (int t = 0; t < editor->pageControl()->count(); ++t) {
+                    editor->pageControl()->setCurrentIndex(t);
+                    QTest::qWait(10);
+                    if (!dynamic_cast<CaptionTab *>(editor->tabs()[size_t(t)]))
+                        test::GuiEnvironment::saveScreenshot(
+                            &main, info.ID + QLatin1Char('-') + editor->pageControl()->tabText(t));
+                }
         }
         bool shown = false;
         test::onNextModal([&](QWidget *dialog) {
@@ -95,8 +118,7 @@ private slots:
         QVERIFY(shown);
         QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Error), QStringList());
         main.hide();
-        if (standIns)
-            candidates::EditorTabCatalog::clear();
+        candidates::EditorTabCatalog::clear();
     }
 
     void splashAndPledge()
