@@ -46,7 +46,9 @@ TPageCommittee::TPageCommittee(QWidget *owner, int tag) : TBasePage(owner, tag)
 {
     TGlobalData *data = TGlobalData::instance();
     QueryCommittee = new db::RecordSet(data->connection(), this);
-    QueryCommittee->setSql(QStringLiteral("SELECT ID AS CommID, *\nFROM 遴选委员会\nORDER BY 序号"));
+    // the key once, under its alias: a column shown twice could not be written back
+    QueryCommittee->setSql(QStringLiteral(
+        "SELECT ID AS CommID, 遴选委员会UUID, 增选年度, 遴选部门ID, 序号, 名称, 投票人数\nFROM 遴选委员会\nORDER BY 序号"));
     QueryCommittee->setUpdateTable(QStringLiteral("遴选委员会"));
     QueryCommittee->setEngineAssignedKeys(true);
     QueryMember = new db::RecordSet(data->connection(), this);

@@ -47,6 +47,7 @@ public:
     widgets::Action *groupAppend() const { return ActionGroupAppend; }
     widgets::Action *groupDelete() const { return ActionGroupDelete; }
     widgets::Action *groupSave() const { return ActionGroupSave; }
+    widgets::Action *groupCancel() const { return ActionGroupCancel; }
     widgets::Action *memberAppend() const { return ActionMemberAppend; }
     widgets::Action *memberDelete() const { return ActionMemberDelete; }
     widgets::Action *memberSave() const { return ActionMemberSave; }
