@@ -152,18 +152,18 @@ TPageCommittee::TPageCommittee(QWidget *owner, int tag) : TBasePage(owner, tag)
         GroupBoxMember->setTitle(QStringLiteral("推荐委员会成员"));
     }
 
-    DBGridGroup->setSource(QueryCommittee, {GridColumn::plain(QStringLiteral("序号"), 6),
-                                            GridColumn::plain(kName, 40).asEditable(),
+    DBGridGroup->setSource(QueryCommittee, {GridColumn::plain(QStringLiteral("序号"), 4),
+                                            GridColumn::plain(kName, 24).asEditable(),
                                             GridColumn::plain(QStringLiteral("投票人数")).asEditable()});
     DBGridMember->setSource(
         QueryMember,
-        {GridColumn::plain(QStringLiteral("序号"), 4), GridColumn::plain(QStringLiteral("姓名"), 12).asEditable(),
-         GridColumn::plain(QStringLiteral("工作单位"), 12).asEditable(),
-         GridColumn::plain(QStringLiteral("专业"), 16).asEditable(),
+        {GridColumn::plain(QStringLiteral("序号"), 2), GridColumn::plain(QStringLiteral("姓名"), 8).asEditable(),
+         GridColumn::plain(QStringLiteral("工作单位"), 10).asEditable(),
+         GridColumn::plain(QStringLiteral("专业"), 12).asEditable(),
          GridColumn::lookup(QStringLiteral("技术职称"), QStringLiteral("技术职称ID"), data->QueryHighProfTitle,
-                            QStringLiteral("ID"), QStringLiteral("名称"), 16)
+                            QStringLiteral("ID"), QStringLiteral("名称"), 12)
              .asEditable(),
-         GridColumn::plain(QStringLiteral("遴选委员会职务"), 16, QStringLiteral("委员会职务")).asEditable(),
+         GridColumn::plain(QStringLiteral("遴选委员会职务"), 10, QStringLiteral("委员会职务")).asEditable(),
          GridColumn::plain(QStringLiteral("技术职称其他"), 12, QStringLiteral(".")).asEditable()});
     connect(DBGridGroup, &QAbstractItemView::clicked, this, [this] { DBGridGroupCellClick(); });
     widgets::Action::updateAll();

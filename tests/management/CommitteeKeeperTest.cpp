@@ -222,7 +222,8 @@ TEST_F(CommitteeKeeperTest, UnitsAreGroupedByNameAndPersonWithoutDeletedCandidat
                   {{QStringLiteral("n"), QString::fromUtf8(r.name)},
                    {QStringLiteral("u"), r.unit ? QVariant(QString::fromUtf8(r.unit)) : QVariant()},
                    {QStringLiteral("p"), QString::fromUtf8(r.person)}, {QStringLiteral("d"), QString::fromUtf8(r.deleted)}});
-    EXPECT_EQ(rows(management::NamedUnits::listSql()), (QStringList{"NULL|王|1", "学会A|张|2", "学会A|李|1"}));
+    // persons in pinyin order: 李 (li) before 张 (zhang)
+    EXPECT_EQ(rows(management::NamedUnits::listSql()), (QStringList{"NULL|王|1", "学会A|李|1", "学会A|张|2"}));
 
     db::RecordSet candidates(db());
     candidates.setSql(management::NamedUnits::candidatesSql());
