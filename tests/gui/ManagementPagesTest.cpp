@@ -17,6 +17,7 @@
 #include "TPageCommittee.h"
 #include "TPageNamedUnitList.h"
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
@@ -190,6 +191,21 @@ private slots:
             QVERIFY(!(grid->model()->flags(grid->model()->index(0, col)) & Qt::ItemIsEditable));
         widgets::Action::updateAll();
         QVERIFY(!page->saveAction()->isEnabled());
+
+        // the cell's drop-down offers the user's groups (and none), not the default group
+        const QModelIndex cell = grid->model()->index(1, 3);
+        std::unique_ptr<QWidget> editor(grid->itemDelegate()->createEditor(grid->viewport(), {}, cell));
+        auto *box = qobject_cast<QComboBox *>(editor.get());
+        QVERIFY(box);
+        QStringList offered;
+        for (int i = 0; i < box->count(); ++i)
+            offered << box->itemText(i);
+        QCOMPARE(offered, (QStringList{"", "第一组", "第二组", "第三组", "第四组"}));
+        box->setCurrentIndex(3);
+        grid->itemDelegate()->setModelData(box, grid->model(), cell);
+        QCOMPARE(page->candidates()->value(QStringLiteral("遴选委员会UUID")).toString(),
+                 QStringLiteral("{0A0A0A0A-0000-4000-8000-000000000003}"));
+        page->cancelAction()->execute();
 
         typeCell(grid, 1, 3, "{0A0A0A0A-0000-4000-8000-000000000003}");
         grid->setCurrentIndex(grid->model()->index(0, 0));
