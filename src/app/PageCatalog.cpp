@@ -5,7 +5,12 @@
 #include "TPageCandAdd.h"
 #include "TPageCandEdit.h"
 #include "TPageCandList.h"
+#include "TPageChooseSugg.h"
+#include "TPageCommChoose.h"
+#include "TPageCommInfo.h"
+#include "TPageCommittee.h"
 #include "TPageIndex.h"
+#include "TPageNamedUnitList.h"
 #include "TPageReceive.h"
 #include "TPageSend.h"
 #include "TPageSendtoOvra.h"
@@ -37,6 +42,19 @@ void PageCatalog::registerAll()
     PageRegistry::RegisterPage(QStringLiteral("编辑候选人"), QStringLiteral("候选人提名"), QStringLiteral("候选人信息"),
                                &TBasePage::create<candidates::TPageCandEdit>, -1, any, -1);
     // The pages of the later waves join here in their places as they are built.
+    const auto choosing = shell::TPageUsages(TPageUsage::puUnit) | TPageUsage::puChoose;
+    PageRegistry::RegisterPage(QStringLiteral("学术团体、推荐部门（单位）列表"), QStringLiteral("提名管理"),
+                               QStringLiteral("      学术团体、      推荐部门（单位）列表"),
+                               &TBasePage::create<management::TPageNamedUnitList>, 6, choosing, 0);
+    PageRegistry::RegisterPage(QStringLiteral("遴选部门信息"), QStringLiteral("提名管理"), QStringLiteral("遴选部门信息"),
+                               &TBasePage::create<management::TPageCommInfo>, 7, choosing, 0);
+    PageRegistry::RegisterPage(QStringLiteral("提名（推荐）委员会"), QStringLiteral("提名管理"),
+                               QStringLiteral("提名（推荐）委员会"), &TBasePage::create<management::TPageCommittee>, 8,
+                               choosing, 0);
+    PageRegistry::RegisterPage(QStringLiteral("委员会分组"), QStringLiteral("提名管理"), QStringLiteral("委员会分组"),
+                               &TBasePage::create<management::TPageCommChoose>, 9, choosing, 0);
+    PageRegistry::RegisterPage(QStringLiteral("提名意见"), QStringLiteral("提名管理"), QStringLiteral("提名意见"),
+                               &TBasePage::create<management::TPageChooseSugg>, 10, choosing, 0);
     PageRegistry::RegisterPage(QStringLiteral("系统设置"), QStringLiteral("候选人提名"), QStringLiteral("提名设置"),
                                &TBasePage::create<management::TPageSetup>, 3, any, 0);
     PageRegistry::RegisterPage(QStringLiteral("数据存盘"), QStringLiteral("系统功能"), QStringLiteral("数据存盘"),

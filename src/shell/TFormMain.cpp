@@ -177,8 +177,9 @@ void TFormMain::ShowPage(const QString &id, bool newTab)
     TBasePage *old = newTab ? nullptr : currentPage();
     if (old && !old->CloseQuery())
         return;
-    const QString caption = info->Name;
+    const int entry = PageRegistry::indexOf(id);
     TBasePage *page = createPage(id, info->Tag);
+    const QString caption = PageRegistry::at(entry).Name; // after creation: a page may rename its entry
     discardPage(old);
     installPage(page, caption, newTab);
 }
@@ -188,8 +189,9 @@ void TFormMain::NewPage(const QString &id, int tag, bool newTab)
     TPageInfo *info = PageRegistry::find(id);
     if (!info)
         throw AppError(QStringLiteral("未找到页面: ") + id);
-    const QString caption = info->Name;
+    const int entry = PageRegistry::indexOf(id);
     TBasePage *page = createPage(id, tag); // before the old page goes: a failure leaves it in place
+    const QString caption = PageRegistry::at(entry).Name; // after creation: a page may rename its entry
     discardPage(newTab ? nullptr : currentPage());
     installPage(page, caption, newTab);
 }

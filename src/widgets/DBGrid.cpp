@@ -2,10 +2,13 @@
 
 #include "DataEditor.h"
 #include "ErrorReporter.h"
+#include "LookupColumnDelegate.h"
 #include "RecordSet.h"
 #include "RecordSetModel.h"
 
 #include <QHeaderView>
+
+#include <algorithm>
 #include <QMouseEvent>
 #include <QTimer>
 
@@ -29,6 +32,11 @@ void DBGrid::setSource(db::RecordSet *set, std::vector<GridColumn> columns)
     const std::vector<GridColumn> copy = columns;
     m_model = new RecordSetModel(set, std::move(columns), this);
     setModel(m_model);
+    if (std::any_of(copy.begin(), copy.end(), [](const GridColumn &c) { return c.editable; })) {
+        setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                        QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+        setItemDelegate(new LookupColumnDelegate(this));
+    }
     // the given widths in characters; the others fit their title and rows; the last fills the rest
     const int charWidth = fontMetrics().horizontalAdvance(QLatin1Char('0'));
     for (int i = 0; i + 1 < int(copy.size()); ++i) {

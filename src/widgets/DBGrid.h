@@ -9,7 +9,7 @@ namespace ovra::widgets {
 
 class RecordSetModel;
 
-// A read-only grid over a record set. Selects whole rows; its current row is
+// A grid over a record set, read-only unless a column is editable. Selects whole rows; its current row is
 // the record set's current row, both ways.
 class DBGrid : public QTableView {
     Q_OBJECT

@@ -16,6 +16,14 @@ struct GridColumn {
     db::RecordSet *lookupList = nullptr;
     QString lookupKey;
     QString lookupResult;
+    bool editable = false; // edited in place: typed, or chosen from the lookup list
+
+    GridColumn asEditable() const
+    {
+        GridColumn c = *this;
+        c.editable = true;
+        return c;
+    }
 
     static GridColumn plain(const QString &field, int widthChars = 0, const QString &title = {})
     {

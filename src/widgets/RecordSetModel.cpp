@@ -1,5 +1,7 @@
 #include "RecordSetModel.h"
 
+#include "ErrorReporter.h"
+#include "Field.h"
 #include "RecordSet.h"
 
 #include <QDateTime>
@@ -61,9 +63,43 @@ QString RecordSetModel::displayText(int row, int column) const
 
 QVariant RecordSetModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || role != Qt::DisplayRole)
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
+    if (role == Qt::EditRole && m_columns.at(size_t(index.column())).lookupList) {
+        const int source = m_sourceColumns.at(size_t(index.column()));
+        return source < 0 ? QVariant() : m_set->valueAt(index.row(), source);
+    }
     return displayText(index.row(), index.column());
+}
+
+Qt::ItemFlags RecordSetModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid() && m_set && !m_set->readOnly() && m_columns.at(size_t(index.column())).editable &&
+        m_sourceColumns.at(size_t(index.column())) >= 0)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool RecordSetModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    const int source = m_sourceColumns.at(size_t(index.column()));
+    const bool lookup = m_columns.at(size_t(index.column())).lookupList != nullptr;
+    const QVariant before = m_set->valueAt(index.row(), source);
+    if (lookup ? before == value && before.isNull() == value.isNull() : displayText(index.row(), index.column()) == value.toString())
+        return false; // nothing typed or chosen: the row stays as it is
+    return ErrorReporter::run([&] {
+        if (m_set->currentIndex() != index.row())
+            m_set->moveTo(index.row());
+        if (m_set->state() == db::DataSetState::Browse)
+            m_set->edit();
+        if (lookup)
+            m_set->setValue(source, value);
+        else
+            m_set->field(source).setAsString(value.toString());
+    });
 }
 
 QVariant RecordSetModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -13,7 +13,7 @@
 
 namespace ovra::widgets {
 
-// A read-only table over a record set's visible rows, with titles, dates
+// A table over a record set's visible rows, with titles, dates
 // shown as dates and looked-up columns.
 class RecordSetModel : public QAbstractTableModel {
     Q_OBJECT
@@ -24,6 +24,10 @@ public:
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // Editable columns write to the row through the record set, which goes
+    // into editing; a looked-up column takes the chosen list row's key.
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
 
     db::RecordSet *dataSet() const { return m_set; }
     const GridColumn &gridColumn(int i) const { return m_columns.at(size_t(i)); }

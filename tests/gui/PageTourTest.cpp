@@ -1,3 +1,4 @@
+#include "CommitteeFixture.h"
 #include "DBGrid.h"
 #include "Dialogs.h"
 #include "EditorTabCatalog.h"
@@ -87,6 +88,7 @@ private slots:
         test::FilledCandidate::fill(env.data().connection(), 1);
         env.setChannel("2");
         env.data().WriteSetting("遴选部门ID", "82");
+        test::CommitteeFixture::load(env.data(), true);
         Dialogs::clearShown();
         shell::TFormMain main;
         main.show();

@@ -1,0 +1,311 @@
+#include "TPageCommittee.h"
+
+#include "Action.h"
+#include "ActionBar.h"
+#include "CommitteeKeeper.h"
+#include "DBGrid.h"
+#include "DbError.h"
+#include "Dialogs.h"
+#include "ErrorReporter.h"
+#include "Field.h"
+#include "RecordSet.h"
+#include "SettingValue.h"
+#include "TGlobalData.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace ovra::management {
+
+using shell::TGlobalData;
+using widgets::Dialogs;
+using widgets::GridColumn;
+
+namespace {
+const QString kName = QStringLiteral("名称");
+
+QString setting(const char *key) { return TGlobalData::instance()->ReadSetting(QString::fromUtf8(key)); }
+
+// a refused post in the user's words; the row stays in editing
+template <class Work>
+void postTranslated(Work work)
+{
+    try {
+        work();
+    } catch (const db::DbError &e) {
+        throw db::DbError(CommitteeKeeper::translatePostError(e.message()), e.code());
+    }
+}
+} // namespace
+
+TPageCommittee::TPageCommittee(QWidget *owner, int tag) : TBasePage(owner, tag)
+{
+    TGlobalData *data = TGlobalData::instance();
+    QueryCommittee = new db::RecordSet(data->connection(), this);
+    // the key once, under its alias: a column shown twice could not be written back
+    QueryCommittee->setSql(QStringLiteral(
+        "SELECT ID AS CommID, 遴选委员会UUID, 增选年度, 遴选部门ID, 序号, 名称, 投票人数\nFROM 遴选委员会\nORDER BY 序号"));
+    QueryCommittee->setUpdateTable(QStringLiteral("遴选委员会"));
+    QueryCommittee->setEngineAssignedKeys(true);
+    QueryMember = new db::RecordSet(data->connection(), this);
+    QueryMember->setSql(QStringLiteral("SELECT * \nFROM 遴选委员会成员 \nWHERE 遴选委员会ID=:CommID\nORDER BY 序号"));
+    QueryMember->setUpdateTable(QStringLiteral("遴选委员会成员"));
+    QueryMember->setEngineAssignedKeys(true);
+
+    GroupBoxMode = new QGroupBox(QStringLiteral("提名委员会是否分组"), this);
+    RBDoGroup = new QRadioButton(QStringLiteral("分组"), GroupBoxMode);
+    RBNotGroup = new QRadioButton(QStringLiteral("不分组"), GroupBoxMode);
+    ActionIsGroupingSave = new widgets::Action(
+        QStringLiteral("保存"), QStringLiteral("save"), this, [this] { ActionIsGroupingSaveExecute(); }, [this] {
+            const bool grouping = setting("是否分组") == QLatin1String("1");
+            return (RBDoGroup->isChecked() && !grouping) || (RBNotGroup->isChecked() && grouping);
+        });
+    auto *modeRow = new QHBoxLayout(GroupBoxMode);
+    modeRow->addWidget(RBDoGroup);
+    modeRow->addWidget(RBNotGroup);
+    modeRow->addStretch(1);
+    modeRow->addLayout(widgets::ActionBar::create(GroupBoxMode, {ActionIsGroupingSave}));
+    GroupBoxMode->hide(); // the mode stays as stored unless this box is shown
+
+    ActionGroupAppend = new widgets::Action(QStringLiteral("新增"), QStringLiteral("add"), this,
+                                            [this] { ActionGroupAppendExecute(); },
+                                            [this] { return ActionGroupAppendUpdate(); });
+    ActionGroupDelete = new widgets::Action(
+        QStringLiteral("删除"), QStringLiteral("delete"), this, [this] { ActionGroupDeleteExecute(); },
+        [this] { return ActionGroupAppendUpdate() && !QueryCommittee->isEmpty(); });
+    ActionGroupSave = new widgets::Action(QStringLiteral("保存"), QStringLiteral("save"), this,
+                                          [this] { ActionGroupSaveExecute(); },
+                                          [this] { return editing(QueryCommittee); });
+    ActionGroupCancel = new widgets::Action(QStringLiteral("取消"), QStringLiteral("cancel"), this,
+                                            [this] { ActionGroupCancelExecute(); },
+                                            [this] { return editing(QueryCommittee); });
+    ActionMemberAppend = new widgets::Action(QStringLiteral("新增"), QStringLiteral("add"), this,
+                                             [this] { ActionMemberAppendExecute(); },
+                                             [this] { return ActionMemberAppendUpdate(); });
+    ActionMemberDelete = new widgets::Action(
+        QStringLiteral("删除"), QStringLiteral("delete"), this, [this] { ActionMemberDeleteExecute(); },
+        [this] { return ActionMemberAppendUpdate() && !QueryMember->isEmpty(); });
+    ActionMemberSave = new widgets::Action(QStringLiteral("保存"), QStringLiteral("save"), this,
+                                           [this] { ActionMemberSaveExecute(); },
+                                           [this] { return editing(QueryMember); });
+    ActionMemberCancel = new widgets::Action(QStringLiteral("取消"), QStringLiteral("cancel"), this,
+                                             [this] { ActionMemberCancelExecute(); },
+                                             [this] { return editing(QueryMember); });
+
+    GroupBoxGroup = new QGroupBox(QStringLiteral("提名委员会"), this);
+    DBGridGroup = new widgets::DBGrid(GroupBoxGroup);
+    auto *groupLayout = new QVBoxLayout(GroupBoxGroup);
+    groupLayout->addWidget(DBGridGroup);
+    groupLayout->addLayout(widgets::ActionBar::create(
+        GroupBoxGroup, {ActionGroupAppend, ActionGroupDelete, ActionGroupSave, ActionGroupCancel}));
+
+    GroupBoxMember = new QGroupBox(QStringLiteral("提名委员会成员"), this);
+    DBGridMember = new widgets::DBGrid(GroupBoxMember);
+    auto *memberLayout = new QVBoxLayout(GroupBoxMember);
+    memberLayout->addWidget(DBGridMember);
+    memberLayout->addLayout(widgets::ActionBar::create(
+        GroupBoxMember, {ActionMemberAppend, ActionMemberDelete, ActionMemberSave, ActionMemberCancel}));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(GroupBoxMode);
+    layout->addWidget(GroupBoxGroup, 2);
+    layout->addWidget(GroupBoxMember, 3);
+
+    // new rows and the checks before a post
+    QueryCommittee->addHook(db::RecordSetHook::OnNewRecord, [](db::RecordSet &set) {
+        CommitteeKeeper keeper(*TGlobalData::instance());
+        set.setValue(QStringLiteral("增选年度"), setting("提名年份"));
+        set.setValue(QStringLiteral("遴选部门ID"), setting("遴选部门ID"));
+        set.setValue(QStringLiteral("遴选委员会UUID"), CommitteeKeeper::newUuid());
+        set.setValue(QStringLiteral("序号"), keeper.nextGroupNumber());
+    });
+    QueryCommittee->addHook(db::RecordSetHook::BeforePost, [this](db::RecordSet &set) { checkGroup(set); });
+    QueryMember->addHook(db::RecordSetHook::OnNewRecord, [this](db::RecordSet &set) {
+        const QVariant group = QueryCommittee->value(QStringLiteral("CommID"));
+        set.setValue(QStringLiteral("增选年度"), setting("提名年份"));
+        set.setValue(QStringLiteral("遴选委员会ID"), group);
+        set.setValue(QStringLiteral("遴选委员会UUID"), QueryCommittee->value(QStringLiteral("遴选委员会UUID")));
+        set.setValue(QStringLiteral("序号"),
+                     CommitteeKeeper(*TGlobalData::instance()).nextMemberNumber(group.toLongLong()));
+    });
+    QueryMember->addHook(db::RecordSetHook::BeforePost, [this](db::RecordSet &set) { checkMember(set); });
+
+    // Create
+    QueryCommittee->open();
+    const QString grouping = setting("是否分组");
+    (grouping == QLatin1String("1") ? RBDoGroup : RBNotGroup)->setChecked(true);
+    applyModeFilter();
+    followGroup();
+    connect(QueryCommittee, &db::RecordSet::rowMoved, this,
+            [this] { widgets::ErrorReporter::run([this] { followGroup(); }, this); });
+    connect(QueryCommittee, &db::RecordSet::rowsReset, this,
+            [this] { widgets::ErrorReporter::run([this] { followGroup(); }, this); });
+
+    m_recommending = shell::SettingValue::toInteger(setting("遴选部门类别ID")) == 5;
+    if (m_recommending) {
+        GroupBoxMode->setTitle(QStringLiteral("推荐委员会是否分组"));
+        GroupBoxGroup->setTitle(QStringLiteral("推荐委员会"));
+        GroupBoxMember->setTitle(QStringLiteral("推荐委员会成员"));
+    }
+
+    DBGridGroup->setSource(QueryCommittee, {GridColumn::plain(QStringLiteral("序号"), 4),
+                                            GridColumn::plain(kName, 24).asEditable(),
+                                            GridColumn::plain(QStringLiteral("投票人数")).asEditable()});
+    DBGridMember->setSource(
+        QueryMember,
+        {GridColumn::plain(QStringLiteral("序号"), 2), GridColumn::plain(QStringLiteral("姓名"), 8).asEditable(),
+         GridColumn::plain(QStringLiteral("工作单位"), 10).asEditable(),
+         GridColumn::plain(QStringLiteral("专业"), 12).asEditable(),
+         GridColumn::lookup(QStringLiteral("技术职称"), QStringLiteral("技术职称ID"), data->QueryHighProfTitle,
+                            QStringLiteral("ID"), QStringLiteral("名称"), 12)
+             .asEditable(),
+         GridColumn::plain(QStringLiteral("遴选委员会职务"), 10, QStringLiteral("委员会职务")).asEditable(),
+         GridColumn::plain(QStringLiteral("技术职称其他"), 12, QStringLiteral(".")).asEditable()});
+    connect(DBGridGroup, &QAbstractItemView::clicked, this, [this] { DBGridGroupCellClick(); });
+    widgets::Action::updateAll();
+}
+
+bool TPageCommittee::editing(const db::RecordSet *set)
+{
+    return set->state() == db::DataSetState::Edit || set->state() == db::DataSetState::Insert;
+}
+
+void TPageCommittee::reopenAt(db::RecordSet *set, int index)
+{
+    set->close();
+    set->open();
+    if (!set->isEmpty())
+        set->moveTo(std::clamp(index, 0, set->recordCount() - 1));
+}
+
+void TPageCommittee::applyModeFilter()
+{
+    const QString grouping = setting("是否分组");
+    QueryCommittee->setFilter([grouping](const db::RecordSet::RowView &row) {
+        return CommitteeKeeper::groupShown(grouping, row.value(kName).toString());
+    });
+    QueryCommittee->setFiltered(true);
+}
+
+void TPageCommittee::followGroup()
+{
+    const QVariant group = QueryCommittee->isEmpty() ? QVariant() : QueryCommittee->value(QStringLiteral("CommID"));
+    if (QueryMember->isActive() && QueryMember->param(QStringLiteral("CommID")) == group &&
+        QueryMember->param(QStringLiteral("CommID")).isNull() == group.isNull())
+        return;
+    if (QueryMember->isActive())
+        QueryMember->checkBrowseMode(); // a member being edited is saved as it stands
+    QueryMember->close();
+    QueryMember->setParam(QStringLiteral("CommID"), group.isNull() ? QVariant(qlonglong(-1)) : group);
+    QueryMember->open();
+}
+
+void TPageCommittee::checkGroup(db::RecordSet &set)
+{
+    if (set.field(kName).asString().isEmpty())
+        throw db::DbError(CommitteeKeeper::translatePostError(QStringLiteral("Field '名称' must have a value")));
+    if (setting("是否分组") != QLatin1String("1"))
+        return;
+    const bool zero = !set.isNull(QStringLiteral("序号")) && set.field(QStringLiteral("序号")).asInteger() == 0;
+    const bool reserved = set.field(kName).asString() == CommitteeKeeper::defaultGroupName();
+    if (!zero && !reserved)
+        return;
+    Dialogs::information(QStringLiteral("分组模式下序号不能为'0'且组名不能为'不分组'"), this);
+    if (zero)
+        set.setValue(QStringLiteral("序号"), 999);
+    if (reserved)
+        set.setValue(kName, QStringLiteral("请输入名称"));
+}
+
+void TPageCommittee::checkMember(db::RecordSet &set)
+{
+    if (set.field(QStringLiteral("姓名")).asString().isEmpty())
+        throw db::DbError(CommitteeKeeper::translatePostError(QStringLiteral("Field '姓名' must have a value")));
+}
+
+bool TPageCommittee::ActionGroupAppendUpdate() const
+{
+    const bool defaultGroup =
+        !QueryCommittee->isEmpty() && QueryCommittee->value(kName).toString() == CommitteeKeeper::defaultGroupName();
+    return !defaultGroup && !editing(QueryCommittee);
+}
+
+bool TPageCommittee::ActionMemberAppendUpdate() const
+{
+    const bool enabled = !QueryCommittee->isEmpty() && !editing(QueryCommittee);
+    DBGridMember->setEnabled(enabled);
+    return enabled && !editing(QueryMember);
+}
+
+void TPageCommittee::ActionGroupAppendExecute()
+{
+    QueryCommittee->append();
+    DBGridGroup->setFocus();
+}
+
+void TPageCommittee::ActionGroupDeleteExecute()
+{
+    if (!Dialogs::question(QStringLiteral("您确定要删除该条委员会分组信息吗？"), this))
+        return;
+    const int index = QueryCommittee->currentIndex();
+    CommitteeKeeper(*TGlobalData::instance()).deleteGroup(QueryCommittee->value(QStringLiteral("CommID")).toLongLong());
+    reopenAt(QueryCommittee, index);
+}
+
+void TPageCommittee::ActionGroupSaveExecute()
+{
+    const int index = QueryCommittee->currentIndex();
+    postTranslated([this] { QueryCommittee->post(); });
+    reopenAt(QueryCommittee, index); // the new row's key comes with the reread
+}
+
+void TPageCommittee::ActionGroupCancelExecute() { QueryCommittee->cancel(); }
+
+void TPageCommittee::ActionIsGroupingSaveExecute()
+{
+    CommitteeKeeper keeper(*TGlobalData::instance());
+    if (RBNotGroup->isChecked())
+        keeper.switchToSingleGroup();
+    else
+        keeper.switchToGrouping();
+    applyModeFilter();
+    reopenAt(QueryCommittee, 0);
+}
+
+void TPageCommittee::ActionMemberAppendExecute()
+{
+    QueryMember->append();
+    DBGridMember->setFocus();
+}
+
+void TPageCommittee::ActionMemberDeleteExecute()
+{
+    if (!Dialogs::question(QStringLiteral("您确定要从小组中删除吗？"), this))
+        return;
+    const int index = QueryMember->currentIndex();
+    CommitteeKeeper(*TGlobalData::instance()).deleteMember(QueryMember->value(QStringLiteral("ID")).toLongLong());
+    reopenAt(QueryMember, index);
+}
+
+void TPageCommittee::ActionMemberSaveExecute()
+{
+    postTranslated([this] { QueryMember->post(); });
+}
+
+void TPageCommittee::ActionMemberCancelExecute() { QueryMember->cancel(); }
+
+void TPageCommittee::DBGridGroupCellClick()
+{
+    if (QueryCommittee->isEmpty() || QueryCommittee->isNull(QStringLiteral("CommID")))
+        return;
+    GroupBoxMember->setTitle(
+        QStringLiteral("%1 %2-%3 分组成员")
+            .arg(m_recommending ? QStringLiteral("推荐委员会") : QStringLiteral("提名委员会"),
+                 QueryCommittee->field(QStringLiteral("序号")).asString(), QueryCommittee->field(kName).asString()));
+}
+
+} // namespace ovra::management

@@ -1,0 +1,60 @@
+#include "LookupColumnDelegate.h"
+
+#include "RecordSet.h"
+#include "RecordSetModel.h"
+
+#include <QComboBox>
+
+namespace ovra::widgets {
+
+namespace {
+const GridColumn *lookupColumn(const QModelIndex &index)
+{
+    const auto *model = qobject_cast<const RecordSetModel *>(index.model());
+    if (!model)
+        return nullptr;
+    const GridColumn &c = model->gridColumn(index.column());
+    return c.lookupList ? &c : nullptr;
+}
+} // namespace
+
+QWidget *LookupColumnDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                                            const QModelIndex &index) const
+{
+    const GridColumn *c = lookupColumn(index);
+    if (!c)
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    auto *box = new QComboBox(parent);
+    box->addItem(QString(), QVariant());
+    db::RecordSet *list = c->lookupList;
+    if (list->isActive()) {
+        const int key = list->requireColumn(c->lookupKey);
+        const int result = list->requireColumn(c->lookupResult);
+        for (int row = 0; row < list->recordCount(); ++row) // the visible rows: a filter is honoured
+            box->addItem(list->valueAt(row, result).toString(), list->valueAt(row, key));
+    }
+    return box;
+}
+
+void LookupColumnDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    auto *box = qobject_cast<QComboBox *>(editor);
+    if (!box || !lookupColumn(index))
+        return QStyledItemDelegate::setEditorData(editor, index);
+    const QVariant key = index.data(Qt::EditRole);
+    int found = 0;
+    for (int i = 1; i < box->count() && !key.isNull(); ++i)
+        if (box->itemData(i).toString() == key.toString())
+            found = i;
+    box->setCurrentIndex(found);
+}
+
+void LookupColumnDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    auto *box = qobject_cast<QComboBox *>(editor);
+    if (!box || !lookupColumn(index))
+        return QStyledItemDelegate::setModelData(editor, model, index);
+    model->setData(index, box->currentData(), Qt::EditRole);
+}
+
+} // namespace ovra::widgets
