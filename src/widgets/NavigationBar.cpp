@@ -2,6 +2,7 @@
 
 #include "IconLists.h"
 
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -39,7 +40,7 @@ int NavigationBar::addGroup(const QString &caption, int tag)
     header->setProperty("navHeader", true);
     header->setText(caption);
     header->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    header->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    header->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     header->setCheckable(true);
     header->setChecked(true);
     auto *body = new QWidget(this);
@@ -60,15 +61,21 @@ int NavigationBar::addItem(int group, const QString &caption, const QIcon &icon,
     Group &g = m_groups.at(size_t(group));
     auto *button = new QToolButton(g.body);
     button->setProperty("navItem", true);
-    button->setText(caption);
+    // Long captions are registered with runs of blanks where they break: the
+    // bar is narrow, and a button wider than it would be cut off.
+    QString shown = caption.trimmed();
+    shown.replace(QRegularExpression(QStringLiteral("\\s{2,}")), QStringLiteral("\n"));
+    button->setText(shown);
+    button->setToolTip(caption.simplified());
     button->setIcon(icon);
     button->setIconSize(QSize(IconLists::LargeSize, IconLists::LargeSize));
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // never wider than the bar: a wide button would push the column sideways
+    button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     button->setAutoRaise(true);
     g.layout->addWidget(button);
     const int index = int(m_items.size());
-    m_items.push_back({button, group, tag});
+    m_items.push_back({button, group, tag, caption});
     connect(button, &QToolButton::clicked, this, [this, tag] { emit linkClicked(tag); });
     return index;
 }
@@ -76,7 +83,7 @@ int NavigationBar::addItem(int group, const QString &caption, const QIcon &icon,
 QString NavigationBar::groupCaption(int group) const { return m_groups.at(size_t(group)).header->text(); }
 int NavigationBar::itemTag(int item) const { return m_items.at(size_t(item)).tag; }
 int NavigationBar::itemGroup(int item) const { return m_items.at(size_t(item)).group; }
-QString NavigationBar::itemCaption(int item) const { return m_items.at(size_t(item)).button->text(); }
+QString NavigationBar::itemCaption(int item) const { return m_items.at(size_t(item)).caption; }
 void NavigationBar::setItemEnabled(int item, bool enabled) { m_items.at(size_t(item)).button->setEnabled(enabled); }
 bool NavigationBar::itemEnabled(int item) const { return m_items.at(size_t(item)).button->isEnabled(); }
 QToolButton *NavigationBar::itemButton(int item) const { return m_items.at(size_t(item)).button; }

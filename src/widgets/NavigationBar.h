@@ -44,6 +44,7 @@ private:
         QToolButton *button;
         int group;
         int tag;
+        QString caption; // as registered; the button may show it on several lines
     };
     std::vector<Group> m_groups;
     std::vector<Item> m_items;
