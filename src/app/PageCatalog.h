@@ -7,6 +7,8 @@ namespace ovra::app {
 class PageCatalog {
 public:
     static void registerAll();
+    // the candidate editor's tabs, in their order
+    static void registerEditorTabs();
 };
 
 } // namespace ovra::app

@@ -76,6 +76,7 @@ int StartUp::run(int argc, char **argv)
         return 0;
 
     PageCatalog::registerAll();
+    PageCatalog::registerEditorTabs();
     auto *main = new shell::TFormMain;
     QObject::connect(main, &shell::TFormMain::applicationEndRequested, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
