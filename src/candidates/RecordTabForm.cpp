@@ -14,6 +14,7 @@
 #include "TBaseTab.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,8 +31,6 @@ RecordTabForm::RecordTabForm(TBaseTab *tab, QWidget *parent, widgets::DataSource
 {
     m_layout = new QVBoxLayout(parent);
     m_fields = new QGridLayout;
-    m_fields->setColumnStretch(1, 1);
-    m_fields->setColumnStretch(3, 1);
     m_fields->setHorizontalSpacing(8);
     m_layout->addLayout(m_fields);
 }
@@ -40,6 +39,8 @@ widgets::DBGrid *RecordTabForm::addList(std::vector<widgets::GridColumn> columns
 {
     auto *grid = new widgets::DBGrid(m_parent);
     m_grid = grid;
+    // a few rows stay in sight however long the form below
+    grid->setMinimumHeight(grid->verticalHeader()->defaultSectionSize() * 4 + grid->horizontalHeader()->sizeHint().height() + 4);
     m_columns = std::move(columns);
     m_layout->insertWidget(m_layout->count() - 1, grid, 1);
 
@@ -82,13 +83,14 @@ QLabel *RecordTabForm::add(const QString &caption, QWidget *editor, bool wide)
     if (wide) {
         newRow();
         label->setWordWrap(true);
-        m_fields->addWidget(label, m_row++, 0, 1, 4);
-        m_fields->addWidget(editor, m_row++, 0, 1, 4);
+        m_fields->addWidget(label, m_row++, 0, 1, m_pairs * 2);
+        m_fields->addWidget(editor, m_row++, 0, 1, m_pairs * 2);
         return label;
     }
     m_fields->addWidget(label, m_row, m_column * 2, Qt::AlignRight | Qt::AlignVCenter);
     m_fields->addWidget(editor, m_row, m_column * 2 + 1);
-    if (++m_column == 2)
+    m_fields->setColumnStretch(m_column * 2 + 1, 1);
+    if (++m_column == m_pairs)
         newRow();
     return label;
 }
@@ -98,7 +100,7 @@ void RecordTabForm::note(const QString &text)
     newRow();
     auto *label = new QLabel(text, m_parent);
     label->setWordWrap(true);
-    m_fields->addWidget(label, m_row++, 0, 1, 4);
+    m_fields->addWidget(label, m_row++, 0, 1, m_pairs * 2);
 }
 
 QLabel *RecordTabForm::heading(const QString &text, bool bold)

@@ -40,6 +40,11 @@ public:
     // the read-only grid of the rows, "序号*" and the list command buttons
     widgets::DBGrid *addList(std::vector<widgets::GridColumn> columns);
 
+    // captioned fields side by side (2 unless set)
+    void setPairsPerRow(int pairs) { m_pairs = pairs; }
+    // the next field starts a new row
+    void breakRow() { newRow(); }
+
     // once the tab's data sources are bound: the grid shows the rows
     void bound();
 
@@ -80,6 +85,7 @@ private:
     std::vector<widgets::GridColumn> m_columns;
     int m_row = 0;
     int m_column = 0;
+    int m_pairs = 2;
 };
 
 } // namespace ovra::candidates

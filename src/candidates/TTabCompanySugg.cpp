@@ -64,7 +64,10 @@ TTabCompanySugg::TTabCompanySugg(QWidget *owner, const QList<db::RecordSet *> &d
 
     bindDataSets(dataSets);
     FTabCaption = QStringLiteral("单位意见");
+    // a pick is written on activation, after the text changed
     connect(cxDBComboBox1, &QComboBox::currentTextChanged, this, &TTabCompanySugg::cxDBComboBox1PropertiesChange);
+    connect(cxDBComboBox1, &QComboBox::activated, this, &TTabCompanySugg::cxDBComboBox1PropertiesChange);
+    connect(DSExtraInfo, &widgets::DataSource::fieldChanged, this, &TTabCompanySugg::cxDBComboBox1PropertiesChange);
     cxDBComboBox1PropertiesChange();
 
     db::RecordSet *candidate = DSCandidate->dataSet();

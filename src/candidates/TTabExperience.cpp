@@ -33,6 +33,7 @@ TTabExperience::TTabExperience(QWidget *owner, const QList<db::RecordSet *> &dat
     form.text(QStringLiteral("单位名称*"), QStringLiteral("单位"));
     form.text(QStringLiteral("行政职务"), QStringLiteral("行政职务"));
     form.text(QStringLiteral("技术职务"), QStringLiteral("技术职务"));
+    form.breakRow();
     Title = form.lookup(QStringLiteral("技术职称"), QStringLiteral("职称ID"), data->QueryProfTitle, QStringLiteral("名称"));
     TitleOther = form.text(QStringLiteral("请填写："), QStringLiteral("职称其他"));
 

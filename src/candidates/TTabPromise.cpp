@@ -129,6 +129,11 @@ void TTabPromise::write(widgets::DBMemo *memo, const QString &value, bool post)
 
 void TTabPromise::pairClicked(QCheckBox *none, QCheckBox *some, widgets::DBMemo *memo, bool noneClicked)
 {
+    QCheckBox *clicked = noneClicked ? none : some;
+    if (isReadOnly(clicked)) {
+        clicked->setChecked(true);
+        return;
+    }
     if (!none->isChecked() || !some->isChecked())
         return;
     write(memo, noneClicked ? kNone : QStringLiteral(""), noneClicked);

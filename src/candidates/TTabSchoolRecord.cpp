@@ -28,6 +28,7 @@ TTabSchoolRecord::TTabSchoolRecord(QWidget *owner, const QList<db::RecordSet *> 
 
     auto *upper = new QGroupBox(QStringLiteral("学历学位信息"), this);
     RecordTabForm head(this, upper, DSCandidate);
+    head.setPairsPerRow(4);
     auto level = [&](const QString &caption, const QString &field) {
         return head.lookup(caption, field, data->QuerySchoolLevel, QStringLiteral("名称"));
     };
@@ -57,8 +58,10 @@ TTabSchoolRecord::TTabSchoolRecord(QWidget *owner, const QList<db::RecordSet *> 
     rows.lookup(QStringLiteral("国家*"), QStringLiteral("国家ID"), data->QueryCountry, QStringLiteral("名称"));
     rows.text(QStringLiteral("院校*"), QStringLiteral("学校"));
     rows.text(QStringLiteral("专业"), QStringLiteral("专业"));
+    rows.breakRow();
     Level = rows.lookup(QStringLiteral("学历"), QStringLiteral("学历ID"), data->QuerySchoolLevel, QStringLiteral("名称"));
     LevelOther = rows.text(manual, QStringLiteral("学历其他"));
+    rows.breakRow();
     Degree = rows.lookup(QStringLiteral("学位"), QStringLiteral("学位ID"), data->QueryDegree, QStringLiteral("名称"));
     DegreeOther = rows.text(manual, QStringLiteral("学位其他"));
 

@@ -35,6 +35,7 @@ TTabSocietyJob::TTabSocietyJob(QWidget *owner, const QList<db::RecordSet *> &dat
     Body = form.list(QStringLiteral("单位*"), QStringLiteral("单位"), {QStringLiteral("人大"), QStringLiteral("政协")}, false);
     Level = form.list(QStringLiteral("类别*"), QStringLiteral("类别"),
                       {QStringLiteral("全国"), QStringLiteral("省市自治区")}, false);
+    form.breakRow();
     Province = form.lookup(QStringLiteral("省市自治区"), QStringLiteral("省市ID"), data->QueryProvince,
                            QStringLiteral("名称"));
     form.text(QStringLiteral("身份及职务"), QStringLiteral("身份及职务"));
@@ -55,7 +56,9 @@ TTabSocietyJob::TTabSocietyJob(QWidget *owner, const QList<db::RecordSet *> &dat
             if (link->write(QVariant()))
                 Province->setCurrentIndex(-1);
     };
+    // a pick is written on activation, after the text changed
     connect(Level, &QComboBox::currentTextChanged, this, follow);
+    connect(Level, &QComboBox::activated, this, follow);
     follow();
 }
 
