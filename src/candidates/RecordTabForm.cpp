@@ -40,7 +40,7 @@ widgets::DBGrid *RecordTabForm::addList(std::vector<widgets::GridColumn> columns
     auto *grid = new widgets::DBGrid(m_parent);
     m_grid = grid;
     // a few rows stay in sight however long the form below
-    grid->setMinimumHeight(grid->verticalHeader()->defaultSectionSize() * 4 + grid->horizontalHeader()->sizeHint().height() + 4);
+    grid->setMinimumHeight(grid->verticalHeader()->defaultSectionSize() * 3 + grid->horizontalHeader()->sizeHint().height() + 4);
     m_columns = std::move(columns);
     m_layout->insertWidget(m_layout->count() - 1, grid, 1);
 
@@ -172,7 +172,7 @@ widgets::DBMemo *RecordTabForm::memo(const QString &caption, const QString &fiel
     auto *memo = new widgets::DBMemo(m_parent);
     memo->setMaxLength(maxLength);
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    memo->setMinimumHeight(60);
+    memo->setMinimumHeight(44);
     memo->bind(m_source, field);
     add(caption, memo, true);
     return memo;

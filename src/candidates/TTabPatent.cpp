@@ -36,7 +36,7 @@ TTabPatent::TTabPatent(QWidget *owner, const QList<db::RecordSet *> &dataSets) :
     form.text(QStringLiteral("专利号*"), QStringLiteral("专利号"));
     Rank = form.list(QStringLiteral("本人排名"), QStringLiteral("排名"), RecordTabForm::ordinals(10), false);
     form.text(QStringLiteral("第一发明（设计）人"), QStringLiteral("发明人"));
-    form.text(QStringLiteral("主要合作者"), QStringLiteral("主要合作者"), true);
+    form.text(QStringLiteral("主要合作者"), QStringLiteral("主要合作者"));
     Contribution = form.memo(QStringLiteral("本人作用和主要贡献（限100字）"), QStringLiteral("主要贡献"), 100);
     Remarks = form.memo(QStringLiteral("其他说明（限100字）"), QStringLiteral("主要作用"), 100);
 

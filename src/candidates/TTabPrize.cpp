@@ -39,7 +39,7 @@ TTabPrize::TTabPrize(QWidget *owner, const QList<db::RecordSet *> &dataSets) : T
     Rank = form.list(QStringLiteral("本人排名"), QStringLiteral("排名"),
                      RecordTabForm::ordinals(50) << QStringLiteral("50名后") << manual, true);
     ClearOnDelete::install(Rank);
-    form.text(QStringLiteral("主要合作者"), QStringLiteral("主要合作者"), true);
+    form.text(QStringLiteral("主要合作者"), QStringLiteral("主要合作者"));
     Contribution = form.memo(QStringLiteral("本人作用和主要贡献（限100字）"), QStringLiteral("主要贡献"), 100);
     Remarks = form.memo(QStringLiteral("其他说明（限100字）"), QStringLiteral("有关情况"), 100);
 

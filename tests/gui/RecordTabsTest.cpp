@@ -376,6 +376,18 @@ private slots:
         QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Warning).count(QStringLiteral("请先设置提名渠道")), warnings);
         if (channel == QVariant(2))
             QCOMPARE(opinion->OpinionCaption->text(), QStringLiteral("对被提名人成就、贡献和学风道德的评价，600字以内"));
+        // the layouts the page tour (channel 2) does not show
+        if (channel == QVariant(1) || channel == QVariant(5)) {
+            editor->resize(780, 640);
+            editor->show();
+            widgets::PageControl *tabs = editor->pageControl();
+            for (TBaseTab *t : {static_cast<TBaseTab *>(opinion), static_cast<TBaseTab *>(tab<TTabCompanySugg>())}) {
+                tabs->setCurrentIndex(tabs->indexOf(t));
+                QTest::qWait(10);
+                test::GuiEnvironment::saveScreenshot(editor.get(), QStringLiteral("编辑候选人-%1-渠道%2")
+                                                                       .arg(t->TabCaption(), channel.toString()));
+            }
+        }
     }
 
     void noSecrecyMeansNoTerm()
