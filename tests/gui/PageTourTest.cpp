@@ -89,6 +89,11 @@ private slots:
             if (auto *editor = qobject_cast<candidates::TPageCandEdit *>(main.currentPage()))
                 tourTabs(&main, editor);
         }
+        // a candidate just made: no list rows, no declarations yet
+        main.NewPage(QStringLiteral("编辑候选人"), 2, false);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTest::qWait(20);
+        test::GuiEnvironment::saveScreenshot(&main, QStringLiteral("编辑候选人-新候选人"));
         bool shown = false;
         test::onNextModal([&](QWidget *dialog) {
             test::GuiEnvironment::saveScreenshot(dialog, QStringLiteral("系统设置-对话框"));
