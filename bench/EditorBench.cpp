@@ -6,6 +6,8 @@
 #include "DataSource.h"
 #include "Dialogs.h"
 #include "Field.h"
+#include "PageCatalog.h"
+#include "PageControl.h"
 #include "RecordSet.h"
 #include "TBasePage.h"
 #include "TGlobalData.h"
@@ -50,6 +52,15 @@ void fillMaximalRecord(db::Connection &c)
            {{QStringLiteral("P"), QByteArray(100 * 1024, '\x42')},
             {QStringLiteral("D"), QByteArray(200 * 1024, '\x17')},
             {QStringLiteral("T"), QString(600, QChar(0x610F))}});
+    // every editor of the personal, contact and work-unit tabs holds a value
+    c.execScript(QStringLiteral(
+        "UPDATE 候选人 SET 籍贯国家ID=1, 籍贯省市ID=1, 籍贯地区='东城区', 出生地国家ID=1, 出生地省市ID=1, 出生地地区='西城区',"
+        " 技术职称ID=37, 技术职称其他='主任医师', 一级学科ID=284, 二级学科ID=285, 三级学科ID=286, 专业专长='病理',"
+        " 澄川院提名历史='2015,2019', 溪岭院提名历史='2019' WHERE ID=1;"
+        "UPDATE 候选人联系信息 SET 移动电话='13800001111', 固定电话='010-65123456', 电子邮箱='a@example.cn',"
+        " 通讯地址='北京', 邮政编码='100005', 配偶姓名='周敏', 联系人姓名='陈晓' WHERE 候选人ID=1;"
+        "UPDATE 候选人工作单位 SET 全称='澄川大学', 国家ID=1, 省市ID=1, 地区='朝阳区', 单位性质ID=3, 企业类别='国有企业',"
+        " 部门类别ID=2, 所属部门ID=62, 所属部门其他='委员会', 是否医院='是', 是否中管干部='否' WHERE 候选人ID=1;"));
     t.commit();
 }
 
@@ -62,6 +73,7 @@ struct Environment {
         data.open(path, QStringLiteral("482915"));
         fillMaximalRecord(data.connection());
         widgets::Dialogs::setTestMode(true);
+        app::PageCatalog::registerEditorTabs();
     }
     QTemporaryDir dir;
     shell::TGlobalData data;
@@ -86,6 +98,9 @@ static void OpenMaximalRecord(benchmark::State &state)
     environment();
     for (auto _ : state) {
         auto editor = openEditor();
+        // every tab shown once, as the user goes through them
+        for (int i = 0; i < editor->pageControl()->count(); ++i)
+            editor->pageControl()->setCurrentIndex(i);
         // what the photo and document tabs read when shown
         db::RecordSet *extra = editor->dataSet(QStringLiteral("CDSExtraInfo"));
         benchmark::DoNotOptimize(extra->field(QStringLiteral("照片")).asBytes().size());

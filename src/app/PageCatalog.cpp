@@ -6,8 +6,14 @@
 #include "TPageCandEdit.h"
 #include "TPageCandList.h"
 #include "TPageIndex.h"
+#include "TPageReceive.h"
+#include "TPageSend.h"
+#include "TPageSendtoOvra.h"
 #include "TPageSetup.h"
+#include "TTabCandInfo.h"
+#include "TTabCompany.h"
 #include "TTabCompanySugg.h"
+#include "TTabContact.h"
 #include "TTabExperience.h"
 #include "TTabFruit.h"
 #include "TTabPaper.h"
@@ -45,33 +51,50 @@ void PageCatalog::registerAll()
     // The pages of the later waves join here in their places as they are built.
     PageRegistry::RegisterPage(QStringLiteral("系统设置"), QStringLiteral("候选人提名"), QStringLiteral("提名设置"),
                                &TBasePage::create<management::TPageSetup>, 3, any, 0);
+    PageRegistry::RegisterPage(QStringLiteral("数据存盘"), QStringLiteral("系统功能"), QStringLiteral("数据存盘"),
+                               &TBasePage::create<exchange::TPageSend>, 4, any, 0);
+    PageRegistry::RegisterPage(QStringLiteral("数据读取"), QStringLiteral("系统功能"), QStringLiteral("数据读取"),
+                               &TBasePage::create<exchange::TPageReceive>, 5, any, 0);
+    PageRegistry::RegisterPage(QStringLiteral("数据校验"), QStringLiteral("系统功能"), QStringLiteral("数据校验"),
+                               &TBasePage::create<exchange::TPageSendtoOvra>, 4, any, 0);
 }
-
-namespace {
-template <class Tab>
-candidates::TBaseTab *makeTab(QWidget *owner, const QList<db::RecordSet *> &dataSets)
-{
-    return new Tab(owner, dataSets);
-}
-} // namespace
 
 void PageCatalog::registerEditorTabs()
 {
     using candidates::EditorTabCatalog;
+    using Sets = QList<db::RecordSet *>;
     EditorTabCatalog::clear();
-    EditorTabCatalog::add(&makeTab<candidates::TTabParty>);
-    EditorTabCatalog::add(&makeTab<candidates::TTabSchoolRecord>);
-    EditorTabCatalog::add(&makeTab<candidates::TTabExperience>);
-    EditorTabCatalog::add(&makeTab<candidates::TTabPartTimeJob>);
-    EditorTabCatalog::add(&makeTab<candidates::TTabSocietyJob>);
+    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabCandInfo(o, s); },
+                          QStringLiteral("基本资料"));
+    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabContact(o, s); },
+                          QStringLiteral("联系方式"));
+    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabCompany(o, s); },
+                          QStringLiteral("工作单位"));
+    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabParty(o, s); },
+                          QStringLiteral("所属党派"));
+    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabSchoolRecord(o, s); },
+                          QStringLiteral("主要学历"));
+    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabExperience(o, s); },
+                          QStringLiteral("主要经历"));
+    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabPartTimeJob(o, s); },
+                          QStringLiteral("主要兼职"));
+    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabSocietyJob(o, s); },
+                          QStringLiteral("社会职务"));
     // "主要成就" joins here with the office suite
-    EditorTabCatalog::add(&makeTab<candidates::TTabPrize>);
-    EditorTabCatalog::add(&makeTab<candidates::TTabPatent>);
-    EditorTabCatalog::add(&makeTab<candidates::TTabPaper>);
-    EditorTabCatalog::add(&makeTab<candidates::TTabFruit>);
-    EditorTabCatalog::add(&makeTab<candidates::TTabPromise>);
-    EditorTabCatalog::add(&makeTab<candidates::TTabCompanySugg>);
-    EditorTabCatalog::add(&makeTab<candidates::TTabSugg2>);
+    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabPrize(o, s); },
+                          QStringLiteral("科技奖项"));
+    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabPatent(o, s); },
+                          QStringLiteral("发明专利"));
+    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabPaper(o, s); },
+                          QStringLiteral("论文专著"));
+    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabFruit(o, s); },
+                          QStringLiteral("重要成果"));
+    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabPromise(o, s); },
+                          QStringLiteral("个人声明"));
+    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabCompanySugg(o, s); },
+                          QStringLiteral("单位意见"));
+    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabSugg2(o, s); },
+                          QStringLiteral("推荐意见"));
 }
 
 } // namespace ovra::app

@@ -7,7 +7,7 @@ namespace ovra::app {
 class PageCatalog {
 public:
     static void registerAll();
-    // the candidate editor's tabs, in their order
+    // the tabs of the candidate editor, in their order
     static void registerEditorTabs();
 };
 

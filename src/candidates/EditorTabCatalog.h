@@ -1,5 +1,6 @@
 #pragma once
 #include <QList>
+#include <QString>
 
 #include <functional>
 #include <vector>
@@ -19,8 +20,10 @@ class TBaseTab;
 class EditorTabCatalog {
 public:
     using Factory = std::function<TBaseTab *(QWidget *owner, const QList<db::RecordSet *> &dataSets)>;
-    static void add(Factory factory);
+    // the caption lets a tour of the pages fill the places still empty
+    static void add(Factory factory, const QString &caption = QString());
     static const std::vector<Factory> &factories();
+    static QString caption(size_t index);
     static void clear();
 };
 

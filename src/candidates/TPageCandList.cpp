@@ -9,6 +9,7 @@
 #include "Field.h"
 #include "IconLists.h"
 #include "RecordSet.h"
+#include "SafetyCopy.h"
 #include "TFormMain.h"
 #include "TGlobalData.h"
 
@@ -122,6 +123,8 @@ void TPageCandList::cxButtonClearClick()
 {
     if (Dialogs::question(QStringLiteral("是否确认清空所有候选人数据？"), this)) {
         try {
+            // the latest state before the wipe stays beside the database
+            db::SafetyCopy::make(TGlobalData::instance()->connection());
             CandidateWipe::run(TGlobalData::instance()->connection());
         } catch (...) {
             DBGrid1->setFocus();

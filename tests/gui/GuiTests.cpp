@@ -11,6 +11,8 @@ std::unique_ptr<QObject> makeCandidatePagesTest();
 std::unique_ptr<QObject> makeEditorTest();
 std::unique_ptr<QObject> makeLookupWidgetsTest();
 std::unique_ptr<QObject> makeEditorContractTest();
+std::unique_ptr<QObject> makeExchangePagesTest();
+std::unique_ptr<QObject> makeCandidateTabsTest();
 std::unique_ptr<QObject> makeRecordTabsTest();
 std::unique_ptr<QObject> makePageTourTest();
 
@@ -25,6 +27,8 @@ std::vector<std::unique_ptr<QObject>> makeGuiTests()
     tests.push_back(makeEditorTest());
     tests.push_back(makeLookupWidgetsTest());
     tests.push_back(makeEditorContractTest());
+    tests.push_back(makeExchangePagesTest());
+    tests.push_back(makeCandidateTabsTest());
     tests.push_back(makeRecordTabsTest());
     tests.push_back(makePageTourTest()); // last: it leaves the screenshots
     return tests;

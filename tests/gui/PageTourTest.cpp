@@ -1,7 +1,8 @@
-#include "CandidateRows.h"
 #include "DBGrid.h"
 #include "Dialogs.h"
 #include "EditorTabCatalog.h"
+#include "CandidateRows.h"
+#include "FilledCandidate.h"
 #include "GuiTestSupport.h"
 #include "PageCatalog.h"
 #include "PageControl.h"
@@ -19,22 +20,18 @@
 #include <QSet>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace ovra;
 using widgets::Dialogs;
 
 namespace {
 
-// A screenshot of every tab of the editor.
-void tourTabs(QWidget *window, candidates::TPageCandEdit *editor)
-{
-    widgets::PageControl *tabs = editor->pageControl();
-    for (int i = 0; i < tabs->count(); ++i) {
-        tabs->setCurrentIndex(i);
-        QTest::qWait(10);
-        test::GuiEnvironment::saveScreenshot(window, QStringLiteral("编辑候选人-") + tabs->tabText(i));
-    }
-    tabs->setCurrentIndex(0);
-}
+// Stands in for an editor tab that is not built yet: its caption only.
+class CaptionTab : public candidates::TBaseTab {
+public:
+    CaptionTab(QWidget *owner, const QString &caption) : TBaseTab(owner) { FTabCaption = caption; }
+};
 
 // What a page must look like in its screenshot.
 void checkLooks(shell::TBasePage *page)
@@ -51,7 +48,7 @@ void checkLooks(shell::TBasePage *page)
     }
     if (auto *editor = qobject_cast<candidates::TPageCandEdit *>(page)) {
         widgets::PageControl *tabs = editor->pageControl();
-        QCOMPARE(tabs->count(), int(candidates::EditorTabCatalog::factories().size()));
+        QCOMPARE(tabs->count(), 16);
         QSet<int> lines;
         for (int i = 0; i < tabs->count(); ++i) {
             const QAbstractButton *tab = tabs->tabButton(i);
@@ -70,7 +67,25 @@ private slots:
     void everyPageOpensWithoutAnError()
     {
         test::GuiEnvironment env;
+        // the tabs built so far in their places, the others by caption only
         app::PageCatalog::registerEditorTabs();
+        std::vector<std::pair<QString, candidates::EditorTabCatalog::Factory>> real;
+        for (size_t i = 0; i < candidates::EditorTabCatalog::factories().size(); ++i)
+            real.emplace_back(candidates::EditorTabCatalog::caption(i), candidates::EditorTabCatalog::factories()[i]);
+        candidates::EditorTabCatalog::clear();
+        for (const char *name : {"基本资料", "联系方式", "工作单位", "所属党派", "主要学历", "主要经历", "主要兼职",
+                                 "社会职务", "主要成就", "科技奖项", "发明专利", "论文专著", "重要成果", "个人声明",
+                                 "单位意见", "推荐意见"}) {
+            const QString caption = QString::fromUtf8(name);
+            auto built = std::find_if(real.begin(), real.end(), [&](const auto &r) { return r.first == caption; });
+            if (built != real.end())
+                candidates::EditorTabCatalog::add(built->second, caption);
+            else
+                candidates::EditorTabCatalog::add([caption](QWidget *owner, const QList<db::RecordSet *> &) {
+                    return new CaptionTab(owner, caption);
+                });
+        }
+        test::FilledCandidate::fill(env.data().connection(), 1);
         test::fillCandidateLists(env.data().connection(), 1);
         env.setChannel("2");
         env.data().WriteSetting("遴选部门ID", "82");
@@ -87,7 +102,13 @@ private slots:
             checkLooks(main.currentPage());
             test::GuiEnvironment::saveScreenshot(&main, info.ID);
             if (auto *editor = qobject_cast<candidates::TPageCandEdit *>(main.currentPage()))
-                tourTabs(&main, editor);
+                for (int t = 0; t < editor->pageControl()->count(); ++t) {
+                    editor->pageControl()->setCurrentIndex(t);
+                    QTest::qWait(10);
+                    if (!dynamic_cast<CaptionTab *>(editor->tabs()[size_t(t)]))
+                        test::GuiEnvironment::saveScreenshot(
+                            &main, info.ID + QLatin1Char('-') + editor->pageControl()->tabText(t));
+                }
         }
         // a candidate just made: no list rows, no declarations yet
         main.NewPage(QStringLiteral("编辑候选人"), 2, false);

@@ -1,0 +1,26 @@
+#include "DistrictList.h"
+
+#include "Field.h"
+#include "NullRule.h"
+#include "RecordSet.h"
+#include "TGlobalData.h"
+
+#include <QComboBox>
+
+namespace ovra::candidates {
+
+void DistrictList::fill(QComboBox *box, const QVariant &province)
+{
+    db::RecordSet query(shell::TGlobalData::instance()->connection());
+    query.setSql(QStringLiteral("SELECT ID, 名称 as Name FROM 字典省市地区 WHERE 属地ID=:属地ID ORDER BY 编码"));
+    // an empty province lists the rows that belong to no province (属地ID 0)
+    query.setParam(QStringLiteral("属地ID"),
+                   db::NullRule::isNull(province) ? qlonglong(0) : province.toLongLong());
+    query.open();
+    box->clear();
+    for (; !query.eof(); query.next())
+        box->addItem(query.field(QStringLiteral("Name")).asString(), int(query.field(QStringLiteral("ID")).asInteger()));
+    box->addItem(QStringLiteral("（手工填写）"), kManualId);
+}
+
+} // namespace ovra::candidates

@@ -1,0 +1,83 @@
+#include "CliCommand.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <cstdio>
+
+namespace ovra::cli {
+
+void CliCommand::printOut(const QString &line)
+{
+    std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stdout);
+}
+
+void CliCommand::printError(const QString &line)
+{
+    std::fflush(stdout);
+    std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stderr);
+}
+
+int CliCommand::usageError(const QString &command, const QString &text)
+{
+    printError(QStringLiteral("ovra-cli %1：%2").arg(command, text));
+    printError(QStringLiteral("用法见 ovra-cli %1 --help").arg(command));
+    return Failure;
+}
+
+int CliCommand::run(const QStringList &argv)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(description());
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("显示本命令的用法。"));
+    parser.addOption(help);
+    parser.addOptions(options());
+    if (!arguments().isEmpty())
+        parser.addPositionalArgument(arguments(), QString());
+    if (!parser.parse(QStringList{QStringLiteral("ovra-cli ") + name()} + argv.mid(1)))
+        return usageError(name(), QStringLiteral("选项有误（%1）。").arg(parser.errorText()));
+    if (parser.isSet(help)) {
+        printOut(QStringLiteral("用法：ovra-cli [--database 文件] %1 %2").arg(name(), this->arguments()).trimmed());
+        printOut(description());
+        for (const QCommandLineOption &o : options()) {
+            QString names;
+            for (const QString &n : o.names())
+                names += (names.isEmpty() ? QString() : QStringLiteral(", ")) + (n.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + n;
+            if (!o.valueName().isEmpty())
+                names += QLatin1Char(' ') + o.valueName();
+            printOut(QStringLiteral("  %1\n      %2").arg(names, o.description()));
+        }
+        return Success;
+    }
+    return execute(parser);
+}
+
+QList<qint64> CliCommand::candidateIds(QCommandLineParser &parser, bool all, QString *error)
+{
+    const bool byId = parser.isSet(QStringLiteral("id"));
+    if (all == byId) {
+        *error = QStringLiteral("请给出 --all 或至少一个 --id（二者只取其一）。");
+        return {};
+    }
+    if (all) {
+        if (!parser.positionalArguments().isEmpty())
+            *error = QStringLiteral("--all 之后不能再列出候选人 ID。");
+        return {};
+    }
+    QList<qint64> ids;
+    for (const QString &text : parser.values(QStringLiteral("id")) + parser.positionalArguments()) {
+        for (const QString &part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            bool ok = false;
+            const qint64 id = part.trimmed().toLongLong(&ok);
+            if (!ok || id <= 0) {
+                *error = QStringLiteral("“%1”不是候选人 ID（正整数）。").arg(part);
+                return {};
+            }
+            if (!ids.contains(id))
+                ids << id;
+        }
+    }
+    return ids;
+}
+
+} // namespace ovra::cli

@@ -1,0 +1,38 @@
+#pragma once
+#include <QCommandLineOption>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QCommandLineParser;
+
+namespace ovra::cli {
+
+// One command of ovra-cli: its name, a one-line description, its options
+// and what it does. Exit statuses: 0 done, 1 checked and found wanting,
+// 2 bad usage or a failed operation.
+class CliCommand {
+public:
+    enum Status { Success = 0, Wanting = 1, Failure = 2 };
+
+    virtual ~CliCommand() = default;
+    virtual QString name() const = 0;
+    virtual QString description() const = 0;
+    virtual QList<QCommandLineOption> options() const { return {}; }
+    virtual QString arguments() const { return {}; } // positional arguments, for the help text
+
+    // `argv` starts with the command's own name.
+    int run(const QStringList &argv);
+
+protected:
+    virtual int execute(QCommandLineParser &parser) = 0;
+
+    // --all, or the IDs of every --id and of the positional arguments that follow
+    // it; an empty list and an error text on bad usage.
+    static QList<qint64> candidateIds(QCommandLineParser &parser, bool all, QString *error);
+    static int usageError(const QString &command, const QString &text);
+    static void printOut(const QString &line); // one line on standard output
+    static void printError(const QString &line); // one line on standard error
+};
+
+} // namespace ovra::cli

@@ -1,0 +1,94 @@
+#include "CommandTable.h"
+
+#include "CheckCommand.h"
+#include "DatabaseCommand.h"
+#include "ExportCommand.h"
+#include "ImportCommand.h"
+#include "ListCommand.h"
+#include "PhotoCommand.h"
+
+#include <cstdio>
+
+namespace ovra::cli {
+
+namespace {
+void out(const QString &line) { std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stdout); }
+void err(const QString &line) { std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stderr); }
+} // namespace
+
+const std::vector<std::unique_ptr<CliCommand>> &CommandTable::commands()
+{
+    static const auto table = [] {
+        std::vector<std::unique_ptr<CliCommand>> t;
+        t.push_back(std::make_unique<ListCommand>());
+        t.push_back(std::make_unique<ExportCommand>());
+        t.push_back(std::make_unique<ImportCommand>());
+        t.push_back(std::make_unique<CheckCommand>());
+        t.push_back(std::make_unique<PhotoCommand>());
+        return t;
+    }();
+    return table;
+}
+
+CliCommand *CommandTable::find(const QString &name)
+{
+    for (const auto &c : commands())
+        if (c->name() == name)
+            return c.get();
+    return nullptr;
+}
+
+void CommandTable::printHelp()
+{
+    out(QStringLiteral("用法：ovra-cli [--database 文件] 命令 [选项]"));
+    out(QStringLiteral("中国澄川院院士候选人提名系统的命令行：与程序中的页面做同样的数据交互工作。"));
+    out(QString());
+    out(QStringLiteral("命令："));
+    for (const auto &c : commands())
+        out(QStringLiteral("  %1  %2").arg(c->name(), -8).arg(c->description()));
+    out(QString());
+    out(QStringLiteral("  --database 文件  本地数据库（默认为程序旁的 ovra2019.mdb，密码为本安装的数据库密码）"));
+    out(QStringLiteral("  --help           显示本帮助；ovra-cli 命令 --help 显示该命令的选项"));
+    out(QString());
+    out(QStringLiteral("退出状态：0 成功；1 校验发现数据不完整；2 用法错误或操作失败。"));
+}
+
+int CommandTable::run(const QStringList &arguments)
+{
+    // global options come before the command
+    int i = 1;
+    while (i < arguments.size()) {
+        const QString &a = arguments.at(i);
+        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            printHelp();
+            return CliCommand::Success;
+        }
+        if (a == QLatin1String("--database")) {
+            if (i + 1 >= arguments.size()) {
+                err(QStringLiteral("ovra-cli：--database 之后缺少文件名。"));
+                return CliCommand::Failure;
+            }
+            DatabaseCommand::setDefaultDatabase(arguments.at(i + 1));
+            i += 2;
+            continue;
+        }
+        if (a.startsWith(QLatin1String("--database="))) {
+            DatabaseCommand::setDefaultDatabase(a.mid(11));
+            ++i;
+            continue;
+        }
+        break;
+    }
+    if (i >= arguments.size()) {
+        err(QStringLiteral("ovra-cli：缺少命令。用法见 ovra-cli --help"));
+        return CliCommand::Failure;
+    }
+    CliCommand *command = find(arguments.at(i));
+    if (!command) {
+        err(QStringLiteral("ovra-cli：未知的命令“%1”。用法见 ovra-cli --help").arg(arguments.at(i)));
+        return CliCommand::Failure;
+    }
+    return command->run(arguments.mid(i));
+}
+
+} // namespace ovra::cli

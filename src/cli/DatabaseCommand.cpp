@@ -1,0 +1,52 @@
+#include "DatabaseCommand.h"
+
+#include "Connection.h"
+#include "InstallationConfig.h"
+#include "TGlobalData.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+namespace ovra::cli {
+
+namespace {
+QString &defaultDatabase()
+{
+    static QString path;
+    return path;
+}
+} // namespace
+
+void DatabaseCommand::setDefaultDatabase(const QString &path) { defaultDatabase() = path; }
+
+QCommandLineOption DatabaseCommand::databaseOption()
+{
+    return {QStringLiteral("database"), QStringLiteral("本地数据库文件（默认为程序旁的 ovra2019.mdb）。"), QStringLiteral("文件")};
+}
+
+QList<QCommandLineOption> DatabaseCommand::options() const { return QList<QCommandLineOption>{databaseOption()} + commandOptions(); }
+
+int DatabaseCommand::execute(QCommandLineParser &parser)
+{
+    QString path = parser.value(QStringLiteral("database"));
+    if (path.isEmpty())
+        path = defaultDatabase();
+    if (path.isEmpty())
+        path = shell::TGlobalData::defaultDatabasePath();
+    m_password = shell::InstallationConfig(QCoreApplication::applicationDirPath()).databasePassword();
+    std::unique_ptr<db::Connection> database;
+    try {
+        database = db::Connection::open(path, m_password);
+    } catch (const std::exception &e) {
+        printError(QStringLiteral("无法打开数据库 %1：%2").arg(path, QString::fromUtf8(e.what())));
+        return Failure;
+    }
+    try {
+        return execute(parser, *database);
+    } catch (const std::exception &e) {
+        printError(QString::fromUtf8(e.what()));
+        return Failure;
+    }
+}
+
+} // namespace ovra::cli

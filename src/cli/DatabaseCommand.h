@@ -1,0 +1,32 @@
+#pragma once
+#include "CliCommand.h"
+
+#include <memory>
+
+namespace ovra::db {
+class Connection;
+}
+
+namespace ovra::cli {
+
+// A command that works on the local database: the one beside the
+// executable unless --database names another, opened with the
+// installation's password.
+class DatabaseCommand : public CliCommand {
+public:
+    QList<QCommandLineOption> options() const override;
+    static QCommandLineOption databaseOption();
+    // set by the global --database before the command's own options
+    static void setDefaultDatabase(const QString &path);
+
+protected:
+    int execute(QCommandLineParser &parser) final;
+    virtual QList<QCommandLineOption> commandOptions() const { return {}; }
+    virtual int execute(QCommandLineParser &parser, db::Connection &database) = 0;
+    const QString &password() const { return m_password; }
+
+private:
+    QString m_password;
+};
+
+} // namespace ovra::cli

@@ -1,0 +1,64 @@
+#include "ImportCommand.h"
+
+#include "Connection.h"
+#include "OptionAnswers.h"
+#include "PackageImport.h"
+#include "TerminalProgress.h"
+
+#include <QCommandLineParser>
+
+#include <optional>
+
+namespace ovra::cli {
+
+namespace {
+// yes / no, or an empty optional for anything else
+std::optional<bool> answer(const QString &text)
+{
+    if (text == QLatin1String("yes"))
+        return true;
+    if (text == QLatin1String("no"))
+        return false;
+    return std::nullopt;
+}
+} // namespace
+
+QList<QCommandLineOption> ImportCommand::commandOptions() const
+{
+    return {{QStringLiteral("replace"), QStringLiteral("已有相同证件号码的候选人时是否替换（yes 或 no，默认 no）。"),
+             QStringLiteral("yes|no"), QStringLiteral("no")},
+            {QStringLiteral("committee"), QStringLiteral("同一遴选部门的数据包中的部门信息和委员会是否导入（yes 或 no，默认 no）。"),
+             QStringLiteral("yes|no"), QStringLiteral("no")}};
+}
+
+int ImportCommand::execute(QCommandLineParser &parser, db::Connection &database)
+{
+    const auto replace = answer(parser.value(QStringLiteral("replace")));
+    const auto committee = answer(parser.value(QStringLiteral("committee")));
+    if (!replace || !committee)
+        return usageError(name(), QStringLiteral("--replace 和 --committee 只接受 yes 或 no。"));
+    const QStringList files = parser.positionalArguments();
+    if (files.isEmpty())
+        return usageError(name(), QStringLiteral("请给出至少一个数据包文件。"));
+
+    OptionAnswers answers(*replace, *committee);
+    TerminalProgress progress;
+    exchange::PackageImport importer(database, answers);
+    importer.setProgress(&progress);
+    const auto result = importer.importFiles(files, password());
+    if (!result.safetyCopy.isEmpty())
+        printOut(QStringLiteral("导入前的数据库已保存为 %1").arg(result.safetyCopy));
+    printOut(QStringLiteral("新增 %1 名候选人，替换 %2 名，保留本地 %3 名%4。")
+                 .arg(result.added)
+                 .arg(result.replaced)
+                 .arg(result.skipped)
+                 .arg(result.committee ? QStringLiteral("，已导入部门信息和委员会") : QString()));
+    if (result.failedFiles > 0) {
+        printError(QStringLiteral("%1 个数据包未能导入。").arg(result.failedFiles));
+        return Failure;
+    }
+    printOut(QStringLiteral("数据导入完成"));
+    return Success;
+}
+
+} // namespace ovra::cli

@@ -1,0 +1,16 @@
+#pragma once
+#include "DatabaseCommand.h"
+
+namespace ovra::cli {
+
+// One line per candidate not marked deleted: ID, 姓名, 证件号码.
+class ListCommand : public DatabaseCommand {
+public:
+    QString name() const override { return QStringLiteral("list"); }
+    QString description() const override { return QStringLiteral("列出未删除的候选人：ID、姓名、证件号码。"); }
+
+protected:
+    int execute(QCommandLineParser &parser, db::Connection &database) override;
+};
+
+} // namespace ovra::cli

@@ -1,0 +1,19 @@
+#pragma once
+#include "ExchangeQuestions.h"
+
+namespace ovra::cli {
+
+// The import's questions answered by the command's options; each question
+// and its answer is printed, errors go to standard error.
+class OptionAnswers : public exchange::ExchangeQuestions {
+public:
+    OptionAnswers(bool replace, bool committee) : m_replace(replace), m_committee(committee) {}
+    bool ask(Question question, const QString &text) override;
+    void error(const QString &text) override;
+
+private:
+    bool m_replace;
+    bool m_committee;
+};
+
+} // namespace ovra::cli

@@ -1,0 +1,22 @@
+#pragma once
+#include "ExchangeProgress.h"
+
+namespace ovra::cli {
+
+// A progress line on standard error, rewritten in place; only when that
+// is a terminal, so scripts and logs see no progress noise.
+class TerminalProgress : public exchange::ExchangeProgress {
+public:
+    TerminalProgress();
+    void start(const QString &what, int total) override;
+    void advance(int done) override;
+    void finish() override;
+
+private:
+    bool m_terminal;
+    bool m_shown = false;
+    QString m_what;
+    int m_total = 0;
+};
+
+} // namespace ovra::cli

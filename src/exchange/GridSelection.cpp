@@ -1,0 +1,42 @@
+#include "GridSelection.h"
+
+#include "DBGrid.h"
+#include "RecordSet.h"
+
+#include <QItemSelectionModel>
+
+namespace ovra::exchange {
+
+int GridSelection::selectedCount(const widgets::DBGrid *grid) { return int(grid->selectedRowIndexes().size()); }
+
+bool GridSelection::allSelected(const widgets::DBGrid *grid, const db::RecordSet *set)
+{
+    return set && set->isActive() && selectedCount(grid) >= set->recordCount();
+}
+
+void GridSelection::selectAll(widgets::DBGrid *grid, db::RecordSet *set)
+{
+    if (!set || !set->isActive())
+        return;
+    const QModelIndex current = grid->currentIndex();
+    grid->selectAll();
+    if (current.isValid())
+        grid->selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+}
+
+void GridSelection::selectNone(widgets::DBGrid *grid)
+{
+    if (grid->selectionModel())
+        grid->selectionModel()->clearSelection();
+}
+
+QList<qint64> GridSelection::selectedIds(const widgets::DBGrid *grid, const db::RecordSet *set)
+{
+    QList<qint64> ids;
+    const int id = set->requireColumn(QStringLiteral("ID"));
+    for (int row : grid->selectedRowIndexes())
+        ids << set->valueAt(row, id).toLongLong();
+    return ids;
+}
+
+} // namespace ovra::exchange

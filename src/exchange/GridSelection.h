@@ -1,0 +1,25 @@
+#pragma once
+#include <QList>
+
+namespace ovra::db {
+class RecordSet;
+}
+namespace ovra::widgets {
+class DBGrid;
+}
+
+namespace ovra::exchange {
+
+// The 全选 / 不选 commands of the exchange pages and the IDs of the
+// chosen rows.
+class GridSelection {
+public:
+    static int selectedCount(const widgets::DBGrid *grid);
+    static bool allSelected(const widgets::DBGrid *grid, const db::RecordSet *set);
+    // selects every row and keeps the row that was current
+    static void selectAll(widgets::DBGrid *grid, db::RecordSet *set);
+    static void selectNone(widgets::DBGrid *grid);
+    static QList<qint64> selectedIds(const widgets::DBGrid *grid, const db::RecordSet *set);
+};
+
+} // namespace ovra::exchange

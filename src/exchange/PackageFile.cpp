@@ -1,0 +1,153 @@
+#include "PackageFile.h"
+
+#include "AppError.h"
+#include "Connection.h"
+#include "DbError.h"
+#include "NullRule.h"
+#include "PackageTables.h"
+#include "Statement.h"
+
+#include <QFileInfo>
+
+namespace ovra::exchange {
+
+namespace {
+constexpr int kCorrupt = 11; // the engine's result code for a damaged file
+
+QString text(const QVariant &v) { return db::NullRule::isNull(v) ? QString() : v.toString(); }
+} // namespace
+
+PackageFile::PackageFile(QString path, std::unique_ptr<db::Connection> connection)
+    : m_path(std::move(path)), m_connection(std::move(connection))
+{
+}
+
+PackageFile::~PackageFile() = default;
+
+QString PackageFile::fileName() const { return QFileInfo(m_path).fileName(); }
+
+QString PackageFile::missingFileText(const QString &path)
+{
+    return QStringLiteral("找不到要导入的数据文件！\n%1").arg(path);
+}
+
+std::unique_ptr<PackageFile> PackageFile::open(const QString &path, const QString &password)
+{
+    if (!QFileInfo(path).isFile())
+        throw shell::AppError(missingFileText(path));
+    std::unique_ptr<db::Connection> connection;
+    try {
+        connection = db::Connection::openPackage(path, password);
+    } catch (const db::DbError &e) {
+        const QString name = QFileInfo(path).fileName();
+        if (e.message().contains(name)) // the package checks name the file themselves
+            throw;
+        if (e.code() == kCorrupt)
+            throw shell::AppError(QStringLiteral("数据文件“%1”已损坏或不完整，不能读取。\n%2").arg(name, e.message()));
+        throw shell::AppError(QStringLiteral("数据文件“%1”无法打开：它不是本系统的数据包，或其密码与本机数据库的密码不同。\n%2")
+                                  .arg(name, e.message()));
+    }
+    std::unique_ptr<PackageFile> package(new PackageFile(path, std::move(connection)));
+    package->validate();
+    return package;
+}
+
+const QStringList &PackageFile::columns(const QString &table)
+{
+    auto it = m_columns.find(table);
+    if (it == m_columns.end())
+        it = m_columns.insert(table, m_connection->tableColumns(table));
+    return *it;
+}
+
+bool PackageFile::hasColumn(const QString &table, const QString &column)
+{
+    for (const QString &c : columns(table))
+        if (c.compare(column, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+void PackageFile::validate()
+{
+    const QString file = fileName();
+    for (const QString &table : PackageTables::all()) {
+        const QVariant found = m_connection->scalar(
+            QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = :N"), {{QStringLiteral("N"), table}});
+        if (found.toLongLong() == 0)
+            throw shell::AppError(QStringLiteral("数据文件“%1”缺少表 %2，不是完整的数据包。").arg(file, table));
+    }
+    const auto need = [&](const QString &table, const QStringList &names) {
+        for (const QString &column : names)
+            if (!hasColumn(table, column))
+                throw shell::AppError(
+                    QStringLiteral("数据文件“%1”的表 %2 缺少列 %3，不是完整的数据包。").arg(file, table, column));
+    };
+    need(PackageTables::settings(), {QStringLiteral("字段"), QStringLiteral("值")});
+    need(PackageTables::candidates(), {QStringLiteral("ID"), QStringLiteral("候选人UUID"), QStringLiteral("姓名"),
+                                       QStringLiteral("证件号码"), QStringLiteral("是否删除")});
+    for (const QString &table : PackageTables::children())
+        need(table, {QStringLiteral("候选人UUID")});
+    need(PackageTables::committee(), {QStringLiteral("遴选委员会UUID")});
+    need(PackageTables::committeeMembers(), {QStringLiteral("遴选委员会UUID")});
+    try {
+        // proves a readable settings table; the value itself is not compared
+        m_connection->scalar(QStringLiteral("SELECT 值 FROM 下发系统设置 WHERE 字段 = '软件版本'"));
+    } catch (const db::DbError &e) {
+        throw shell::AppError(QStringLiteral("数据文件“%1”的表 下发系统设置 无法读取：%2").arg(file, e.message()));
+    }
+}
+
+QList<PackageCandidate> PackageFile::candidates()
+{
+    QList<PackageCandidate> list;
+    db::Statement q(m_connection->handle(),
+                    QStringLiteral("SELECT ID, rowid, 候选人UUID, 姓名, 证件号码 FROM 候选人 WHERE 是否删除 = '否' ORDER BY rowid"));
+    while (q.step())
+        list.push_back({q.value(0).toLongLong(), q.value(1).toLongLong(), text(q.value(2)), text(q.value(3)), text(q.value(4))});
+    return list;
+}
+
+QString PackageFile::keyOf(const QString &value)
+{
+    QString key = value;
+    for (QChar &c : key)
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = QChar(c.unicode() - 'a' + 'A');
+    return key;
+}
+
+QList<qint64> PackageFile::rowsWhere(const QString &table, const QString &column, const QString &key)
+{
+    const QString indexName = table + QLatin1Char('.') + column;
+    auto it = m_rows.find(indexName);
+    if (it == m_rows.end()) {
+        QHash<QString, QList<qint64>> index;
+        db::Statement q(m_connection->handle(), QStringLiteral("SELECT rowid, %2 FROM %1 ORDER BY rowid")
+                                                    .arg(db::Connection::quoteIdentifier(table), db::Connection::quoteIdentifier(column)));
+        while (q.step())
+            if (!q.isNull(1)) // no value matches no key
+                index[keyOf(q.value(1).toString())] << q.value(0).toLongLong();
+        it = m_rows.insert(indexName, index);
+    }
+    return it->value(keyOf(key));
+}
+
+QString PackageFile::setting(const QString &key)
+{
+    return text(m_connection->scalar(QStringLiteral("SELECT 值 FROM 下发系统设置 WHERE 字段 = :K"), {{QStringLiteral("K"), key}}));
+}
+
+QStringList PackageFile::committeeUuids()
+{
+    QStringList list;
+    db::Statement q(m_connection->handle(), QStringLiteral("SELECT 遴选委员会UUID FROM 遴选委员会 ORDER BY rowid"));
+    while (q.step()) {
+        const QString uuid = text(q.value(0));
+        if (!list.contains(uuid))
+            list << uuid;
+    }
+    return list;
+}
+
+} // namespace ovra::exchange

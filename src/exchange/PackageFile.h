@@ -1,0 +1,56 @@
+#pragma once
+#include "PackageCandidate.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace ovra::db {
+class Connection;
+}
+
+namespace ovra::exchange {
+
+// An exchange package opened on its own read-only connection with the
+// defences for files from other parties. Opening checks that every package
+// table is there with the columns that link its rows, and that the settings
+// table can be read; any failure is a Chinese text naming the file (and
+// the table).
+class PackageFile {
+public:
+    static std::unique_ptr<PackageFile> open(const QString &path, const QString &password);
+    ~PackageFile();
+
+    db::Connection &connection() { return *m_connection; }
+    const QString &path() const { return m_path; }
+    QString fileName() const;
+
+    QList<PackageCandidate> candidates(); // not marked deleted, in the package's order
+    QString setting(const QString &key);  // first row; empty when none
+    QStringList committeeUuids();
+    // The package's columns of one of its tables, in their order.
+    const QStringList &columns(const QString &table);
+    bool hasColumn(const QString &table, const QString &column);
+    // The rows of `table` whose `column` holds `key` (ASCII letters without
+    // case, as the column compares), in the package's order. Package tables
+    // have no indexes: the first call per table and column reads the table
+    // once and keeps where each key is, so an import does not read the whole
+    // package again for every candidate.
+    QList<qint64> rowsWhere(const QString &table, const QString &column, const QString &key);
+    static QString keyOf(const QString &value);
+
+    static QString missingFileText(const QString &path);
+
+private:
+    PackageFile(QString path, std::unique_ptr<db::Connection> connection);
+    void validate();
+    QString m_path;
+    std::unique_ptr<db::Connection> m_connection;
+    QHash<QString, QStringList> m_columns;
+    QHash<QString, QHash<QString, QList<qint64>>> m_rows; // table and column -> key -> rows
+};
+
+} // namespace ovra::exchange

@@ -1,0 +1,175 @@
+#include "TPageReceive.h"
+
+#include "Action.h"
+#include "ActionButton.h"
+#include "DBGrid.h"
+#include "DialogQuestions.h"
+#include "Dialogs.h"
+#include "ErrorReporter.h"
+#include "GridSelection.h"
+#include "InstallationConfig.h"
+#include "PackageFile.h"
+#include "PackageFileDialog.h"
+#include "PackageImport.h"
+#include "PageProgress.h"
+#include "RecordSet.h"
+#include "TGlobalData.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace ovra::exchange {
+
+using shell::TGlobalData;
+using widgets::Dialogs;
+using widgets::GridColumn;
+
+TPageReceive::TPageReceive(QWidget *owner, int tag) : TBasePage(owner, tag)
+{
+    auto *box = new QGroupBox(QStringLiteral("导入候选人数据（按住Ctrl可多选文件，多选时默认导入每个文件中的全部候选人）"), this);
+    auto *boxLayout = new QVBoxLayout(box);
+    auto *fileRow = new QHBoxLayout;
+    fileRow->addWidget(new QLabel(QStringLiteral("导入数据文件"), box));
+    cxButtonEdit1 = new QLineEdit(box); // shows no text, as the choice may be several files
+    cxButtonEdit1->setReadOnly(true);
+    btnChoose = new QPushButton(QStringLiteral("选择文件"), box);
+    fileRow->addWidget(cxButtonEdit1, 1);
+    fileRow->addWidget(btnChoose);
+    boxLayout->addLayout(fileRow);
+    DBGrid1 = new widgets::DBGrid(box);
+    DBGrid1->setMultiSelect(true);
+    boxLayout->addWidget(DBGrid1, 1);
+    progressBar = new QProgressBar(this);
+    progressBar->hide();
+
+    ActionSelectAll = new widgets::Action(QStringLiteral("全选"), QStringLiteral("check"), this, [this] { ActionSelectAllExecute(); },
+                                          [this] { return listOpen() && !GridSelection::allSelected(DBGrid1, QueryCandList); });
+    ActionSelectNone = new widgets::Action(QStringLiteral("不选"), QStringLiteral("cancel"), this, [this] { ActionSelectNoneExecute(); },
+                                           [this] { return listOpen() && GridSelection::selectedCount(DBGrid1) > 0; });
+    ActionImport = new widgets::Action(QStringLiteral("导入"), QStringLiteral("import"), this, [this] { ActionImportExecute(); },
+                                       [this] { return listOpen() && GridSelection::selectedCount(DBGrid1) > 0; });
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    for (widgets::Action *a : {ActionSelectAll, ActionSelectNone, ActionImport})
+        buttons->addWidget(new widgets::ActionButton(a, this));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(box, 1);
+    layout->addWidget(progressBar);
+    layout->addLayout(buttons);
+
+    connect(btnChoose, &QPushButton::clicked, this,
+            [this] { widgets::ErrorReporter::run([this] { cxButtonEdit1PropertiesButtonClick(); }, this); });
+    for (widgets::Action *a : {ActionSelectAll, ActionSelectNone, ActionImport})
+        a->evaluate();
+}
+
+TPageReceive::~TPageReceive() { closePackage(); }
+
+bool TPageReceive::listOpen() const { return QueryCandList && QueryCandList->isActive(); }
+
+QString TPageReceive::password() const
+{
+    return shell::InstallationConfig(QCoreApplication::applicationDirPath()).databasePassword();
+}
+
+void TPageReceive::closePackage()
+{
+    // the list reads through the package's connection: it goes first
+    if (QueryCandList) {
+        DBGrid1->setModel(nullptr);
+        delete QueryCandList;
+        QueryCandList = nullptr;
+    }
+    m_package.reset();
+}
+
+void TPageReceive::openPackage(const QString &path)
+{
+    closePackage();
+    auto package = PackageFile::open(path, password());
+    // only columns the package has and our catalog knows
+    QStringList columns{QStringLiteral("ID")};
+    for (const char *c : {"姓名", "性别", "证件类型", "证件号码", "出生日期", "拟提名学部ID", "候选人UUID", "遴选委员会UUID"}) {
+        const QString name = QString::fromUtf8(c);
+        columns << (package->hasColumn(QStringLiteral("候选人"), name) ? name : QStringLiteral("NULL AS ") + name);
+    }
+    auto *list = new db::RecordSet(package->connection(), this);
+    list->setSql(QStringLiteral("select %1 from 候选人 where 是否删除 ='否'").arg(columns.join(QStringLiteral(", "))));
+    list->setReadOnly(true);
+    try {
+        list->open();
+    } catch (...) {
+        delete list;
+        throw;
+    }
+    m_package = std::move(package);
+    QueryCandList = list;
+    DBGrid1->setSource(QueryCandList,
+                       {GridColumn::plain(QStringLiteral("姓名"), 8), GridColumn::plain(QStringLiteral("性别")),
+                        GridColumn::plain(QStringLiteral("证件类型"), 8), GridColumn::plain(QStringLiteral("证件号码"), 18),
+                        GridColumn::plain(QStringLiteral("出生日期"), 9),
+                        GridColumn::lookup(QStringLiteral("拟提名学部"), QStringLiteral("拟提名学部ID"),
+                                           TGlobalData::instance()->QueryValidDepartment, QStringLiteral("ID"),
+                                           QStringLiteral("名称"), 20)});
+}
+
+void TPageReceive::importDone(const QString &safetyCopy)
+{
+    QString text = QStringLiteral("数据导入完成");
+    if (!safetyCopy.isEmpty())
+        text += QStringLiteral("\n导入前的数据库已保存为 %1").arg(safetyCopy);
+    Dialogs::information(text, this);
+}
+
+void TPageReceive::cxButtonEdit1PropertiesButtonClick()
+{
+    const QStringList files = PackageFileDialog::openFiles(this);
+    if (files.isEmpty())
+        return;
+    if (files.size() == 1) {
+        if (!QFileInfo(files.first()).isFile()) {
+            Dialogs::error(QStringLiteral("找不到要导入的数据文件！"), this);
+            return;
+        }
+        try {
+            openPackage(files.first());
+        } catch (...) {
+            closePackage();
+            throw; // shown in the error box; the list stays empty
+        }
+        return;
+    }
+    // several files: every candidate of each, the questions per file
+    closePackage();
+    DialogQuestions questions(this);
+    PageProgress progress(progressBar);
+    PackageImport importer(TGlobalData::instance()->connection(), questions);
+    importer.setProgress(&progress);
+    const auto result = importer.importFiles(files, password());
+    importDone(result.safetyCopy);
+}
+
+void TPageReceive::ActionSelectAllExecute() { GridSelection::selectAll(DBGrid1, QueryCandList); }
+
+void TPageReceive::ActionSelectNoneExecute() { GridSelection::selectNone(DBGrid1); }
+
+void TPageReceive::ActionImportExecute()
+{
+    const QList<qint64> ids = GridSelection::selectedIds(DBGrid1, QueryCandList);
+    DialogQuestions questions(this);
+    PageProgress progress(progressBar);
+    PackageImport importer(TGlobalData::instance()->connection(), questions);
+    importer.setProgress(&progress);
+    const auto result = importer.importCandidates(*m_package, ids);
+    importDone(result.safetyCopy);
+    closePackage();
+}
+
+} // namespace ovra::exchange

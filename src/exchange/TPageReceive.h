@@ -1,0 +1,58 @@
+#pragma once
+#include "TBasePage.h"
+
+#include <memory>
+
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+
+namespace ovra::db {
+class RecordSet;
+}
+namespace ovra::widgets {
+class Action;
+class DBGrid;
+} // namespace ovra::widgets
+
+namespace ovra::exchange {
+
+class PackageFile;
+
+// 数据读取: opens one package and imports the chosen candidates, or imports
+// every candidate of several packages at once.
+class TPageReceive : public shell::TBasePage {
+    Q_OBJECT
+public:
+    TPageReceive(QWidget *owner, int tag);
+    ~TPageReceive() override;
+
+    void cxButtonEdit1PropertiesButtonClick();
+    void ActionSelectAllExecute();
+    void ActionSelectNoneExecute();
+    void ActionImportExecute();
+
+    widgets::DBGrid *grid() const { return DBGrid1; }
+    db::RecordSet *list() const { return QueryCandList; }
+    widgets::Action *importAction() const { return ActionImport; }
+    QPushButton *chooseButton() const { return btnChoose; }
+
+private:
+    bool listOpen() const;
+    void openPackage(const QString &path);
+    void closePackage();
+    QString password() const;
+    void importDone(const QString &safetyCopy);
+
+    std::unique_ptr<PackageFile> m_package;
+    db::RecordSet *QueryCandList = nullptr;
+    widgets::DBGrid *DBGrid1;
+    QLineEdit *cxButtonEdit1;
+    QPushButton *btnChoose;
+    QProgressBar *progressBar;
+    widgets::Action *ActionSelectAll;
+    widgets::Action *ActionSelectNone;
+    widgets::Action *ActionImport;
+};
+
+} // namespace ovra::exchange

@@ -1,0 +1,157 @@
+#include "CandidateFactory.h"
+#include "Connection.h"
+#include "DatabaseBuilder.h"
+#include "InstallationConfig.h"
+#include "JpegWriter.h"
+#include "SafetyCopy.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace ovra;
+
+namespace {
+
+struct CliRun {
+    int status;
+    QString out;
+    QString err;
+};
+
+CliRun cli(const QStringList &arguments)
+{
+    QProcess p;
+    p.start(QStringLiteral(OVRA_CLI), arguments);
+    p.waitForFinished(60000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+// ovra-cli opens databases with the password of its own installation
+QString installationPassword()
+{
+    return shell::InstallationConfig(QFileInfo(QStringLiteral(OVRA_CLI)).absolutePath()).databasePassword();
+}
+
+QString build(const QTemporaryDir &dir, const QString &name)
+{
+    const QString path = dir.filePath(name);
+    tools::DatabaseBuilder(QStringLiteral(OVRA_SCHEMA_DIR), {QStringLiteral(OVRA_ROWS_DIR)}).build(path, installationPassword());
+    return path;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+TEST(Cli, CommandsDoThePagesWorkAndAnswerWithTheirExitStatus)
+{
+    QTemporaryDir dir;
+    const QString sender = build(dir, QStringLiteral("sender.mdb"));
+    const QString receiver = build(dir, QStringLiteral("receiver.mdb"));
+    qint64 complete = 0;
+    qint64 incomplete = 0;
+    {
+        auto c = db::Connection::open(sender, installationPassword());
+        test::CandidateFactory factory(*c, {32, 1, 2});
+        complete = factory.add(1, {{QStringLiteral("姓名"), QStringLiteral("林清远")}});
+        incomplete = factory.add(2, {{QStringLiteral("姓名"), QStringLiteral("苏雨桐")}, {QStringLiteral("学科ID"), QVariant()}});
+    }
+    const QString package = dir.filePath(QStringLiteral("package.mdb"));
+    const QString db = QStringLiteral("--database");
+    const QString id = QString::number(complete);
+
+    struct Step {
+        QStringList arguments;
+        int status;
+        QString inOut; // part of standard output
+        QString inErr; // part of standard error
+    };
+    const std::vector<Step> steps{
+        {{QStringLiteral("--help")}, 0, QStringLiteral("退出状态"), {}},
+        {{QStringLiteral("import"), QStringLiteral("--help")}, 0, QStringLiteral("--replace"), {}},
+        {{}, 2, {}, QStringLiteral("缺少命令")},
+        {{db, sender, QStringLiteral("nonsense")}, 2, {}, QStringLiteral("未知的命令")},
+        {{db, dir.filePath(QStringLiteral("none.mdb")), QStringLiteral("list")}, 2, {}, QStringLiteral("无法打开数据库")},
+        {{db, sender, QStringLiteral("list")}, 0, QStringLiteral("%1\t林清远\t").arg(complete), {}},
+        {{db, sender, QStringLiteral("check"), QStringLiteral("--id"), id}, 0, QStringLiteral("信息:林清远 数据校验成功！\n数据校验成功!\n"), {}},
+        {{db, sender, QStringLiteral("check"), QStringLiteral("--all")}, 1, QStringLiteral("信息:苏雨桐 未填写基本信息 学科\n"), {}},
+        {{db, sender, QStringLiteral("check")}, 2, {}, QStringLiteral("--all")},
+        {{db, sender, QStringLiteral("check"), QStringLiteral("--all"), QStringLiteral("--id"), id}, 2, {}, QStringLiteral("--all")},
+        {{db, sender, QStringLiteral("check"), QStringLiteral("--id"), QStringLiteral("999")}, 2, {}, QStringLiteral("找不到候选人")},
+        {{db, sender, QStringLiteral("export"), QStringLiteral("--all")}, 2, {}, QStringLiteral("--out")},
+        {{db, sender, QStringLiteral("export"), QStringLiteral("--out"), package, QStringLiteral("--id"), id,
+          QString::number(incomplete)},
+         0, QStringLiteral("数据导出成功"), {}},
+        {{db, receiver, QStringLiteral("import"), QStringLiteral("--replace"), QStringLiteral("maybe"), package}, 2, {}, QStringLiteral("yes 或 no")},
+        {{db, receiver, QStringLiteral("import"), dir.filePath(QStringLiteral("none.mdb"))}, 2, {}, QStringLiteral("找不到要导入的数据文件")},
+        {{db, receiver, QStringLiteral("import"), package}, 0, QStringLiteral("新增 2 名候选人"), {}},
+        {{db, receiver, QStringLiteral("import"), package}, 0, QStringLiteral("保留本地 2 名"), {}},
+        {{db, receiver, QStringLiteral("import"), QStringLiteral("--replace"), QStringLiteral("yes"), package}, 0,
+         QStringLiteral("替换 2 名"), {}},
+        {{db, receiver, QStringLiteral("import"), sender}, 2, {}, QStringLiteral("sender.mdb")},
+    };
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.arguments.join(QLatin1Char(' ')).toStdString());
+        const CliRun r = cli(s.arguments);
+        EXPECT_EQ(r.status, s.status) << r.err.toStdString();
+        EXPECT_TRUE(r.out.contains(s.inOut)) << r.out.toStdString();
+        EXPECT_TRUE(r.err.contains(s.inErr)) << r.err.toStdString();
+        if (s.status == 0) {
+            EXPECT_TRUE(r.err.isEmpty()) << "no progress noise off a terminal: " << r.err.toStdString();
+        }
+    }
+    EXPECT_TRUE(QFile::exists(db::SafetyCopy::pathFor(receiver)));
+    auto c = db::Connection::open(receiver, installationPassword());
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM 候选人")).toInt(), 2);
+}
+
+TEST(Cli, PhotoStoresOnlyAWideEnoughJpeg)
+{
+    QTemporaryDir dir;
+    const QString database = build(dir, QStringLiteral("local.mdb"));
+    qint64 id = 0;
+    QByteArray before;
+    {
+        auto c = db::Connection::open(database, installationPassword());
+        id = test::CandidateFactory(*c).add(1);
+        before = c->scalar(QStringLiteral("SELECT 照片 FROM 候选人补充信息 WHERE 候选人ID = :ID"), {{QStringLiteral("ID"), id}}).toByteArray();
+    }
+    const auto grey = [](int, int, std::uint8_t *bgr) { bgr[0] = bgr[1] = bgr[2] = 128; };
+    ASSERT_TRUE(writeFile(dir.filePath(QStringLiteral("narrow.jpg")), test::JpegWriter::encode(320, 480, grey)));
+    ASSERT_TRUE(writeFile(dir.filePath(QStringLiteral("text.jpg")), QByteArray("not a picture")));
+    ASSERT_TRUE(writeFile(dir.filePath(QStringLiteral("wide.jpg")), test::JpegWriter::encode(640, 480, grey)));
+    const auto photo = [&](const QString &file, const QString &candidate) {
+        return cli({QStringLiteral("--database"), database, QStringLiteral("photo"), QStringLiteral("--id"), candidate,
+                    dir.filePath(file)});
+    };
+    const auto stored = [&] {
+        auto c = db::Connection::open(database, installationPassword());
+        return c->scalar(QStringLiteral("SELECT 照片 FROM 候选人补充信息 WHERE 候选人ID = :ID"), {{QStringLiteral("ID"), id}}).toByteArray();
+    };
+
+    for (const QString &refused : {QStringLiteral("narrow.jpg"), QStringLiteral("text.jpg"), QStringLiteral("missing.jpg")}) {
+        const CliRun r = photo(refused, QString::number(id));
+        EXPECT_EQ(r.status, 2) << refused.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("照片未保存"))) << r.err.toStdString();
+        EXPECT_EQ(stored(), before) << refused.toStdString();
+    }
+    EXPECT_EQ(photo(QStringLiteral("wide.jpg"), QStringLiteral("999")).status, 2);
+    EXPECT_EQ(photo(QStringLiteral("wide.jpg"), QString::number(id)).status, 0);
+    const QByteArray bitmap = stored();
+    ASSERT_GE(bitmap.size(), 26);
+    EXPECT_EQ(bitmap.left(2), QByteArray("BM"));
+    const auto le32 = [&](int at) {
+        return int(quint8(bitmap[at]) | quint8(bitmap[at + 1]) << 8 | quint8(bitmap[at + 2]) << 16 | quint8(bitmap[at + 3]) << 24);
+    };
+    EXPECT_EQ(le32(18), 320);
+    EXPECT_EQ(le32(22), 240);
+}

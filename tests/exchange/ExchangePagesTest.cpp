@@ -1,0 +1,123 @@
+#include "Action.h"
+#include "CompletenessCheck.h"
+#include "Connection.h"
+#include "DBGrid.h"
+#include "Dialogs.h"
+#include "GuiTestSupport.h"
+#include "RecordSet.h"
+#include "SafetyCopy.h"
+#include "TPageCandList.h"
+#include "TPageReceive.h"
+#include "TPageSend.h"
+#include "TPageSendtoOvra.h"
+
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace ovra;
+using widgets::Dialogs;
+
+namespace {
+
+// The three exchange pages over the fixture database: export, check and
+// import through their actions, with the dialogs answered by queue.
+class ExchangePagesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void exportCheckAndImportThroughThePages()
+    {
+        test::GuiEnvironment env;
+        env.setChannel(QStringLiteral("2"));
+        env.data().WriteSetting(QStringLiteral("遴选部门ID"), QStringLiteral("82"));
+        QTemporaryDir dir;
+        const QString package = dir.filePath(QStringLiteral("package.mdb"));
+
+        {
+            exchange::TPageSend send(nullptr, 0);
+            send.ActionSelectNoneExecute();
+            send.saveAction()->evaluate();
+            QVERIFY(!send.saveAction()->isEnabled());
+            send.ActionSelectAllExecute();
+            send.saveAction()->evaluate();
+            QVERIFY(send.saveAction()->isEnabled());
+            Dialogs::queueFileName(dir.filePath(QStringLiteral("package"))); // the default extension is added
+            send.saveAction()->execute();
+            QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Information), QStringList{QStringLiteral("数据导出成功")});
+            QVERIFY(QFile::exists(package));
+        }
+        {
+            exchange::TPageSendtoOvra check(nullptr, 0);
+            check.ActionSelectAllExecute();
+            check.checkAction()->execute();
+            const QStringList lines = check.log()->toPlainText().split(QLatin1Char('\n'));
+            QVERIFY(lines.contains(QStringLiteral("信息:林清远 数据校验不成功，请仔细核对！")));
+            QCOMPARE(lines.last(), exchange::CompletenessCheck::failedLine());
+        }
+
+        Dialogs::clearShown();
+        exchange::TPageReceive receive(nullptr, 0);
+        Dialogs::queueFileName(package);
+        receive.chooseButton()->click();
+        QVERIFY(receive.list());
+        QCOMPARE(receive.list()->recordCount(), 2);
+        receive.ActionSelectAllExecute();
+        Dialogs::queueAnswer(false); // the committee
+        Dialogs::queueAnswer(true);  // replace 林清远
+        Dialogs::queueAnswer(false); // keep 苏雨桐
+        receive.importAction()->execute();
+        QCOMPARE(Dialogs::pendingAnswers(), 0);
+        QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Error), QStringList());
+        const QString copy = db::SafetyCopy::pathFor(env.data().connection().path());
+        QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Information),
+                 QStringList{QStringLiteral("数据导入完成\n导入前的数据库已保存为 %1").arg(copy)});
+        QVERIFY2(!receive.list(), "a finished import closes the package");
+        auto &c = env.data().connection();
+        QCOMPARE(c.scalar(QStringLiteral("SELECT ID > 3 FROM 候选人 WHERE 姓名 = '林清远'")).toInt(), 1);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT ID FROM 候选人 WHERE 姓名 = '苏雨桐'")).toInt(), 2);
+
+        // several files: all candidates of each, a missing one told and passed over
+        Dialogs::clearShown();
+        Dialogs::queueFileName(package + QStringLiteral("\n") + dir.filePath(QStringLiteral("missing.mdb")));
+        for (bool answer : {false, false, false})
+            Dialogs::queueAnswer(answer);
+        receive.chooseButton()->click();
+        QCOMPARE(Dialogs::pendingAnswers(), 0);
+        QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Error),
+                 QStringList{QStringLiteral("找不到要导入的数据文件！\n%1").arg(dir.filePath(QStringLiteral("missing.mdb")))});
+        QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Information), QStringList{QStringLiteral("数据导入完成")});
+
+        // one missing file, one foreign file
+        Dialogs::clearShown();
+        Dialogs::queueFileName(dir.filePath(QStringLiteral("missing.mdb")));
+        receive.chooseButton()->click();
+        QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Error), QStringList{QStringLiteral("找不到要导入的数据文件！")});
+        Dialogs::clearShown();
+        Dialogs::queueFileName(env.data().connection().path());
+        receive.chooseButton()->click();
+        QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Error).size(), 1);
+        QVERIFY(!receive.list());
+        test::GuiEnvironment::saveScreenshot(&receive, QStringLiteral("数据读取-空"));
+    }
+
+    void wipingKeepsASafetyCopyOfTheStateBefore()
+    {
+        test::GuiEnvironment env;
+        const QString copy = db::SafetyCopy::pathFor(env.data().connection().path());
+        candidates::TPageCandList list(nullptr, 0);
+        Dialogs::queueAnswer(true);
+        list.clearButton()->click();
+        QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Error), QStringList());
+        QCOMPARE(env.data().connection().scalar(QStringLiteral("SELECT count(*) FROM 候选人")).toInt(), 0);
+        auto before = db::Connection::open(copy, QStringLiteral("482915"));
+        QCOMPARE(before->scalar(QStringLiteral("SELECT count(*) FROM 候选人")).toInt(), 3);
+    }
+};
+
+} // namespace
+
+std::unique_ptr<QObject> makeExchangePagesTest() { return std::make_unique<ExchangePagesTest>(); }
+
+#include "ExchangePagesTest.moc"

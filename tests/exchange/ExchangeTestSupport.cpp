@@ -1,0 +1,59 @@
+#include "ExchangeTestSupport.h"
+
+#include "CandidateTables.h"
+#include "Connection.h"
+#include "NullRule.h"
+#include "Statement.h"
+
+#include <QCryptographicHash>
+
+namespace ovra::test {
+
+QStringList rowsOf(db::Connection &connection, const QString &table, const QString &where, const QVariantMap &params,
+                   const QStringList &without)
+{
+    db::Statement q(connection.handle(), QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY rowid")
+                                             .arg(db::Connection::quoteIdentifier(table), where));
+    q.bindAll(params);
+    QStringList rows;
+    while (q.step()) {
+        QStringList values;
+        for (int i = 0; i < q.columnCount(); ++i) {
+            if (without.contains(q.columnName(i)))
+                continue;
+            const QVariant v = q.value(i);
+            QString shown = db::NullRule::isNull(v) ? QStringLiteral("<null>")
+                            : v.typeId() == QMetaType::QByteArray
+                                ? QStringLiteral("<blob %1>").arg(QString::fromLatin1(
+                                      QCryptographicHash::hash(v.toByteArray(), QCryptographicHash::Sha1).toHex()))
+                                : v.toString();
+            values << q.columnName(i) + QLatin1Char('=') + shown;
+        }
+        rows << values.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+QStringList snapshot(db::Connection &connection)
+{
+    QStringList all;
+    QStringList tables{QStringLiteral("遴选单位信息"), QStringLiteral("遴选委员会"), QStringLiteral("遴选委员会成员"),
+                       QStringLiteral("下发系统设置")};
+    for (const db::CandidateTable &t : db::CandidateTables::all())
+        tables << t.table;
+    for (const QString &t : tables)
+        for (const QString &row : rowsOf(connection, t))
+            all << t + QLatin1Char(':') + row;
+    return all;
+}
+
+void setSettings(db::Connection &connection, const QString &channel, const QString &department, const QString &unit)
+{
+    for (const auto &[key, value] : {std::pair{QStringLiteral("遴选部门类别ID"), channel},
+                                     std::pair{QStringLiteral("遴选部门ID"), department},
+                                     std::pair{QStringLiteral("是否提名单位"), unit}})
+        connection.exec(QStringLiteral("UPDATE 下发系统设置 SET 值 = :V WHERE 字段 = :K"),
+                        {{QStringLiteral("V"), value}, {QStringLiteral("K"), key}});
+}
+
+} // namespace ovra::test

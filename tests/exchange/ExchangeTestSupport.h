@@ -1,0 +1,46 @@
+#pragma once
+#include "ExchangeQuestions.h"
+
+#include <QStringList>
+#include <QVariantMap>
+
+#include <utility>
+#include <vector>
+
+namespace ovra::db {
+class Connection;
+}
+
+namespace ovra::test {
+
+// Answers by kind and remembers what was asked and told.
+class ScriptedQuestions : public exchange::ExchangeQuestions {
+public:
+    bool replace = false;
+    bool committee = false;
+    std::vector<std::pair<Question, QString>> asked;
+    QStringList errors;
+    bool ask(Question question, const QString &text) override
+    {
+        asked.emplace_back(question, text);
+        return question == Question::Replace ? replace : committee;
+    }
+    void error(const QString &text) override { errors << text; }
+    int count(Question question) const
+    {
+        int n = 0;
+        for (const auto &a : asked)
+            n += a.first == question ? 1 : 0;
+        return n;
+    }
+};
+
+// Rows of a table as texts, in their order, without the named columns;
+// blobs as their hash, so a comparison shows where values differ.
+QStringList rowsOf(db::Connection &connection, const QString &table, const QString &where = QStringLiteral("1"),
+                   const QVariantMap &params = {}, const QStringList &without = {});
+// Every candidate and committee table, for "nothing changed".
+QStringList snapshot(db::Connection &connection);
+void setSettings(db::Connection &connection, const QString &channel, const QString &department, const QString &unit);
+
+} // namespace ovra::test

@@ -1,0 +1,355 @@
+#include "CandidateFactory.h"
+#include "CompletenessCheck.h"
+#include "ExchangeProgress.h"
+#include "Connection.h"
+#include "ExchangeTestSupport.h"
+#include "PackageExport.h"
+#include "PackageFile.h"
+#include "PackageImport.h"
+#include "PackageTables.h"
+#include "SafetyCopy.h"
+#include "TestDatabase.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace ovra;
+using exchange::PackageExport;
+using exchange::PackageFile;
+using exchange::PackageImport;
+using exchange::PackageTables;
+using Question = exchange::ExchangeQuestions::Question;
+
+namespace {
+
+const QString kPassword = QString::fromLatin1(test::kPassword);
+
+// A sender with candidates and a receiver of another channel, both of
+// selecting department 82.
+struct Exchange {
+    test::TestDatabase t;
+    std::unique_ptr<db::Connection> sender = t.delivered(QStringLiteral("sender.mdb"));
+    std::unique_ptr<db::Connection> receiver = t.delivered(QStringLiteral("receiver.mdb"));
+    test::ScriptedQuestions questions;
+
+    Exchange()
+    {
+        test::setSettings(*sender, QStringLiteral("2"), QStringLiteral("82"), QStringLiteral("0"));
+        test::setSettings(*receiver, QStringLiteral("5"), QStringLiteral("82"), QStringLiteral("0"));
+    }
+    QString exportPackage(const QList<qint64> &ids, const QString &name = QStringLiteral("package.mdb"))
+    {
+        const QString path = t.path(name);
+        PackageExport(*sender, kPassword).write(ids, path);
+        return path;
+    }
+    PackageImport::Result importAll(const QString &path)
+    {
+        const auto package = PackageFile::open(path, kPassword);
+        return PackageImport(*receiver, questions).importAll(*package);
+    }
+    qint64 liveCount(const QString &number)
+    {
+        return receiver->scalar(QStringLiteral("SELECT count(*) FROM 候选人 WHERE 是否删除 = '否' AND 证件号码 = :N"),
+                                {{QStringLiteral("N"), number}}).toLongLong();
+    }
+};
+
+QString numberOf(db::Connection &c, qint64 id)
+{
+    return c.scalar(QStringLiteral("SELECT 证件号码 FROM 候选人 WHERE ID = :ID"), {{QStringLiteral("ID"), id}}).toString();
+}
+
+qint64 idByNumber(db::Connection &c, const QString &number)
+{
+    return c.scalar(QStringLiteral("SELECT ID FROM 候选人 WHERE 是否删除 = '否' AND 证件号码 = :N"), {{QStringLiteral("N"), number}})
+        .toLongLong();
+}
+
+} // namespace
+
+TEST(PackageImport, RoundTripKeepsEveryValueOfEveryTable)
+{
+    Exchange x;
+    test::CandidateFactory factory(*x.sender, {2048, 0, 2});
+    const qint64 a = factory.add(1);
+    const qint64 b = factory.add(2);
+    const QString path = x.exportPackage({a, b});
+    const auto result = x.importAll(path);
+    EXPECT_EQ(result.added, 2);
+    EXPECT_TRUE(result.safetyCopy.isEmpty()) << "nothing was replaced";
+    auto package = db::Connection::openPackage(path, kPassword);
+
+    for (qint64 sent : {a, b}) {
+        const qint64 local = idByNumber(*x.receiver, numberOf(*x.sender, sent));
+        ASSERT_GT(local, 0);
+        const QVariantMap sentId{{QStringLiteral("ID"), sent}};
+        const QVariantMap localId{{QStringLiteral("ID"), local}};
+        const QString uuid = package->scalar(QStringLiteral("SELECT 候选人UUID FROM 候选人 WHERE ID = :ID"), sentId).toString();
+        const QStringList mapped{QStringLiteral("ID"), QStringLiteral("候选人UUID"), QStringLiteral("遴选部门ID"),
+                                 QStringLiteral("提名渠道ID")};
+        EXPECT_EQ(test::rowsOf(*x.receiver, QStringLiteral("候选人"), QStringLiteral("ID = :ID"), localId, mapped),
+                  test::rowsOf(*x.sender, QStringLiteral("候选人"), QStringLiteral("ID = :ID"), sentId, mapped));
+        EXPECT_EQ(x.receiver->scalar(QStringLiteral("SELECT 候选人UUID FROM 候选人 WHERE ID = :ID"), localId).toString(), uuid);
+        EXPECT_EQ(x.receiver->scalar(QStringLiteral("SELECT 遴选部门ID || '/' || 提名渠道ID FROM 候选人 WHERE ID = :ID"), localId)
+                      .toString(),
+                  QStringLiteral("82/5"))
+            << "the receiver's department and channel";
+
+        const QStringList links{QStringLiteral("ID"), QStringLiteral("候选人ID"), QStringLiteral("候选人UUID")};
+        for (const QString &table : PackageTables::children()) {
+            const QStringList received = test::rowsOf(*x.receiver, table, QStringLiteral("候选人ID = :ID"), localId, links);
+            EXPECT_FALSE(received.isEmpty()) << table.toStdString();
+            EXPECT_EQ(received, test::rowsOf(*x.sender, table, QStringLiteral("候选人ID = :ID"), sentId, links)) << table.toStdString();
+            EXPECT_EQ(x.receiver->scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE 候选人ID = :ID AND 候选人UUID <> :U").arg(table),
+                                         {{QStringLiteral("ID"), local}, {QStringLiteral("U"), uuid}}).toInt(),
+                      0)
+                << table.toStdString();
+        }
+    }
+}
+
+TEST(PackageImport, DuplicateNumbersAskAndTheAnswerDecides)
+{
+    Exchange x;
+    const QString name = QStringLiteral("O'Neil\"); DELETE FROM 候选人;--");
+    const qint64 sent = test::CandidateFactory(*x.sender).add(7, {{QStringLiteral("姓名"), name}});
+    const QString number = numberOf(*x.sender, sent);
+    const QString path = x.exportPackage({sent});
+    x.importAll(path);
+    // the local copy gets changed, and a deleted candidate with the number is kept as history
+    const qint64 local = idByNumber(*x.receiver, number);
+    x.receiver->exec(QStringLiteral("UPDATE 候选人 SET 姓名 = '本地' WHERE ID = :ID"), {{QStringLiteral("ID"), local}});
+    test::CandidateFactory(*x.receiver).add(7, {{QStringLiteral("是否删除"), QStringLiteral("是")}});
+    ASSERT_EQ(x.questions.count(Question::Replace), 0) << "no duplicate on the first import";
+
+    // No: the local candidate and all its rows stay
+    const QStringList before = test::snapshot(*x.receiver);
+    x.questions.replace = false;
+    auto result = x.importAll(path);
+    EXPECT_EQ(result.skipped, 1);
+    ASSERT_EQ(x.questions.count(Question::Replace), 1);
+    EXPECT_EQ(x.questions.asked.back().second, QStringLiteral("候选人%1[证件号码：%2]的信息已存在，是否替换现有数据？").arg(name, number));
+    EXPECT_EQ(test::snapshot(*x.receiver), before);
+    EXPECT_FALSE(QFile::exists(db::SafetyCopy::pathFor(x.receiver->path())));
+
+    // Yes, twice: one candidate with the number, the package's, and a safety copy of the state before
+    x.questions.replace = true;
+    for (int round = 0; round < 2; ++round) {
+        result = x.importAll(path);
+        EXPECT_EQ(result.replaced, 1);
+        EXPECT_EQ(result.safetyCopy, db::SafetyCopy::pathFor(x.receiver->path()));
+    }
+    EXPECT_EQ(x.receiver->scalar(QStringLiteral("SELECT count(*) FROM 候选人 WHERE 证件号码 = :N"), {{QStringLiteral("N"), number}}).toInt(), 1)
+        << "the deleted one went with it";
+    const qint64 replaced = idByNumber(*x.receiver, number);
+    EXPECT_GT(replaced, local);
+    EXPECT_EQ(x.receiver->scalar(QStringLiteral("SELECT 姓名 FROM 候选人 WHERE ID = :ID"), {{QStringLiteral("ID"), replaced}}).toString(), name);
+    for (const QString &table : PackageTables::children())
+        EXPECT_EQ(x.receiver->scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toInt(),
+                  x.sender->scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toInt())
+            << table.toStdString() << ": one copy, no orphans";
+    auto copy = db::Connection::open(db::SafetyCopy::pathFor(x.receiver->path()), kPassword);
+    EXPECT_EQ(copy->scalar(QStringLiteral("SELECT count(*) FROM 候选人 WHERE 证件号码 = :N"), {{QStringLiteral("N"), number}}).toInt(), 1)
+        << "the copy holds the state before the second replacing import";
+
+    // a number that differs only in the letter's case is the same number
+    const qint64 lower = test::CandidateFactory(*x.sender).add(8);
+    x.receiver->exec(QStringLiteral("UPDATE 候选人 SET 证件号码 = lower(:N) WHERE ID = :ID"),
+                     {{QStringLiteral("N"), numberOf(*x.sender, lower)}, {QStringLiteral("ID"), replaced}});
+    x.questions.replace = false;
+    x.importAll(x.exportPackage({lower}, QStringLiteral("lower.mdb")));
+    EXPECT_EQ(x.questions.count(Question::Replace), 4);
+}
+
+TEST(PackageImport, CommitteeIsOfferedOnlyToTheSameSelectingDepartment)
+{
+    struct Case {
+        const char *channel;
+        const char *unit;
+        const char *department;
+        bool offered;
+    };
+    for (const Case &k : {Case{"5", "0", "82", true}, Case{"2", "0", "82", true}, Case{"5", "0", "83", false},
+                          Case{"1", "0", "82", false}, Case{"5", "1", "82", false}}) {
+        Exchange x;
+        test::setSettings(*x.receiver, QString::fromLatin1(k.channel), QString::fromLatin1(k.department), QString::fromLatin1(k.unit));
+        test::CandidateFactory sender(*x.sender);
+        sender.addCommittee(QStringLiteral("{G1}"), QStringLiteral("第一组"), 3);
+        sender.addCommittee(QStringLiteral("{G2}"), QStringLiteral("第二组"), 2);
+        const QString path = x.exportPackage({sender.add(1)});
+        // locally: an older {G1} with other members, and a group of its own
+        test::CandidateFactory local(*x.receiver);
+        local.addCommittee(QStringLiteral("{G0}"), QStringLiteral("本地组"), 1);
+        local.addCommittee(QStringLiteral("{G1}"), QStringLiteral("旧的第一组"), 5);
+        x.questions.committee = true;
+        const auto result = x.importAll(path);
+        SCOPED_TRACE(std::string(k.channel) + "/" + k.unit + "/" + k.department);
+        EXPECT_EQ(x.questions.count(Question::Committee), k.offered ? 1 : 0);
+        EXPECT_EQ(result.committee, k.offered);
+        const auto groups = x.receiver->scalar(QStringLiteral("SELECT group_concat(名称, ',') FROM (SELECT 名称 FROM 遴选委员会 ORDER BY 名称)")).toString();
+        EXPECT_EQ(groups, k.offered ? QStringLiteral("本地组,第一组,第二组") : QStringLiteral("旧的第一组,本地组"));
+        if (k.offered) {
+            // members point to the local group written for them
+            EXPECT_EQ(x.receiver->scalar(QStringLiteral("SELECT count(*) FROM 遴选委员会成员 m JOIN 遴选委员会 g "
+                                                        "ON g.ID = m.遴选委员会ID AND g.遴选委员会UUID = m.遴选委员会UUID")).toInt(),
+                      1 + 3 + 2);
+            EXPECT_EQ(x.receiver->scalar(QStringLiteral("SELECT count(*) FROM 遴选委员会成员")).toInt(), 6);
+        }
+    }
+}
+
+TEST(PackageImport, BadFilesSayWhyAndChangeNothing)
+{
+    // Each case spoils a package whose candidate replaces a local one; the
+    // receiver must be left as it was.
+    struct Case {
+        const char *what;
+        std::function<void(const QString &path)> spoil;
+        QStringList expected; // parts of the error text
+    };
+    const auto tamper = [](const QString &sql) {
+        return [sql](const QString &path) {
+            auto c = db::Connection::open(path, kPassword);
+            c->execScript(QStringLiteral("PRAGMA ignore_check_constraints = ON;") + sql);
+        };
+    };
+    const std::vector<Case> cases{
+        {"foreign file",
+         [](const QString &path) {
+             QFile f(path);
+             f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+             f.write(QByteArray(8192, 'x'));
+         },
+         {QStringLiteral("package.mdb"), QStringLiteral("不是本系统的数据包")}},
+        {"wrong password", nullptr, {QStringLiteral("package.mdb"), QStringLiteral("密码")}},
+        {"missing table", tamper(QStringLiteral("DROP TABLE 候选人论文专著")),
+         {QStringLiteral("package.mdb"), QStringLiteral("候选人论文专著")}},
+        {"missing link column", tamper(QStringLiteral("ALTER TABLE 候选人主要经历 DROP COLUMN 候选人UUID")),
+         {QStringLiteral("package.mdb"), QStringLiteral("候选人主要经历"), QStringLiteral("候选人UUID")}},
+        {"truncated file",
+         [](const QString &path) {
+             QFile f(path);
+             f.resize(f.size() / 2);
+         },
+         {QStringLiteral("package.mdb"), QStringLiteral("损坏")}},
+        {"a view inside", tamper(QStringLiteral("CREATE VIEW v AS SELECT 1")), {QStringLiteral("package.mdb"), QStringLiteral("视图")}},
+        {"value too long", tamper(QStringLiteral("UPDATE 候选人主要经历 SET 单位 = printf('%.60c', 'x')")),
+         {QStringLiteral("package.mdb"), QStringLiteral("候选人主要经历"), QStringLiteral("单位")}},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        Exchange x;
+        test::CandidateFactory factory(*x.sender);
+        factory.add(1);
+        const qint64 second = factory.add(2);
+        test::CandidateFactory(*x.receiver).add(2, {{QStringLiteral("姓名"), QStringLiteral("本地")}});
+        const QString path = x.t.path(QStringLiteral("package.mdb"));
+        if (k.spoil) {
+            PackageExport(*x.sender, kPassword).write({second}, path);
+            k.spoil(path);
+        } else {
+            PackageExport(*x.sender, QStringLiteral("another password")).write({second}, path);
+        }
+        const QStringList before = test::snapshot(*x.receiver);
+        x.questions.replace = true;
+        const auto result = PackageImport(*x.receiver, x.questions).importFiles({path}, kPassword);
+        EXPECT_EQ(result.failedFiles, 1);
+        ASSERT_EQ(x.questions.errors.size(), 1);
+        for (const QString &part : k.expected)
+            EXPECT_TRUE(x.questions.errors.first().contains(part)) << x.questions.errors.first().toStdString();
+        EXPECT_EQ(test::snapshot(*x.receiver), before);
+        EXPECT_FALSE(x.receiver->inTransaction());
+    }
+}
+
+TEST(PackageImport, SeveralFilesImportEveryCandidateAndGoOnAfterAFailure)
+{
+    Exchange x;
+    test::CandidateFactory factory(*x.sender);
+    const QString one = x.exportPackage({factory.add(1), factory.add(2)}, QStringLiteral("one.mdb"));
+    const QString two = x.exportPackage({factory.add(3)}, QStringLiteral("two.mdb"));
+    const QString missing = x.t.path(QStringLiteral("missing.mdb"));
+    x.questions.committee = true;
+    const auto result = PackageImport(*x.receiver, x.questions).importFiles({one, missing, two}, kPassword);
+    EXPECT_EQ(result.added, 3);
+    EXPECT_EQ(result.failedFiles, 1);
+    EXPECT_EQ(x.questions.errors, QStringList{QStringLiteral("找不到要导入的数据文件！\n%1").arg(missing)});
+    EXPECT_EQ(x.questions.count(Question::Committee), 2) << "once per file";
+    EXPECT_EQ(x.receiver->scalar(QStringLiteral("SELECT count(*) FROM 候选人")).toInt(), 3);
+}
+
+TEST(PackageImport, AFailingCandidateIsUndoneAloneAndTheOnesBeforeItStay)
+{
+    Exchange x;
+    test::CandidateFactory factory(*x.sender);
+    const qint64 first = factory.add(1);
+    const qint64 second = factory.add(2);
+    const QString path = x.exportPackage({first, second});
+    {
+        auto c = db::Connection::open(path, kPassword);
+        c->execScript(QStringLiteral("PRAGMA ignore_check_constraints = ON"));
+        c->exec(QStringLiteral("UPDATE 候选人科技奖项 SET 奖项名称 = printf('%.80c', 'x') WHERE 候选人ID = :ID"),
+                {{QStringLiteral("ID"), second}});
+    }
+    test::CandidateFactory(*x.receiver).add(2, {{QStringLiteral("姓名"), QStringLiteral("本地")}});
+    const QString number = numberOf(*x.sender, second);
+    const QStringList localRows = test::rowsOf(*x.receiver, QStringLiteral("候选人科技奖项"));
+    x.questions.replace = true;
+    EXPECT_THROW(x.importAll(path), std::exception);
+    EXPECT_FALSE(x.receiver->inTransaction());
+    EXPECT_EQ(x.liveCount(numberOf(*x.sender, first)), 1) << "imported before the failure: stays";
+    EXPECT_EQ(x.receiver->scalar(QStringLiteral("SELECT 姓名 FROM 候选人 WHERE 证件号码 = :N"), {{QStringLiteral("N"), number}}).toString(),
+              QStringLiteral("本地"));
+    EXPECT_EQ(test::rowsOf(*x.receiver, QStringLiteral("候选人科技奖项"), QStringLiteral("候选人ID = :ID"),
+                           {{QStringLiteral("ID"), idByNumber(*x.receiver, number)}}),
+              localRows)
+        << "the replaced candidate's rows are back";
+}
+
+TEST(ExchangeProgress, ReportedStepByStepOnlyForMoreThanAFewCandidates)
+{
+    struct Recorder : exchange::ExchangeProgress {
+        int total = -1;
+        QList<int> steps;
+        int finished = 0;
+        void start(const QString &, int t) override { total = t; }
+        void advance(int done) override { steps << done; }
+        void finish() override { ++finished; }
+    };
+    Exchange x;
+    test::CandidateFactory factory(*x.sender, {16, 1, 2});
+    QList<qint64> ids;
+    for (int i = 1; i <= 6; ++i)
+        ids << factory.add(i);
+    x.questions.replace = true; // the second round replaces five: work to do, but only a few
+    for (const QList<qint64> &chosen : {ids, ids.mid(0, 5)}) {
+        const bool shown = chosen.size() > 5;
+        SCOPED_TRACE(chosen.size());
+        Recorder exporting;
+        PackageExport exporter(*x.sender, kPassword);
+        exporter.setProgress(&exporting);
+        const QString path = x.t.path(QStringLiteral("p%1.mdb").arg(chosen.size()));
+        exporter.write(chosen, path);
+        EXPECT_EQ(exporting.total > 0, shown);
+        EXPECT_EQ(exporting.steps.isEmpty() ? -1 : exporting.steps.last(), shown ? exporting.total : -1);
+
+        Recorder importing;
+        PackageImport importer(*x.receiver, x.questions);
+        importer.setProgress(&importing);
+        EXPECT_EQ(importer.importAll(*PackageFile::open(path, kPassword)).added + x.questions.count(Question::Replace),
+                  int(chosen.size()));
+        EXPECT_EQ(importing.total, shown ? 6 : -1);
+        EXPECT_EQ(importing.steps, shown ? (QList<int>{1, 2, 3, 4, 5, 6}) : QList<int>{});
+
+        Recorder checking;
+        exchange::CompletenessCheck check(*x.sender, kPassword);
+        check.setProgress(&checking);
+        check.run(chosen, [](const QString &) {});
+        EXPECT_EQ(checking.steps.size(), shown ? 6 : 0);
+        EXPECT_EQ(checking.finished, shown ? 1 : 0);
+    }
+}

@@ -1,0 +1,395 @@
+#include "Action.h"
+#include "Connection.h"
+#include "DBCheckComboBox.h"
+#include "DBComboBox.h"
+#include "DBImage.h"
+#include "DBLookupComboBox.h"
+#include "DBTextEdit.h"
+#include "Dialogs.h"
+#include "EditorTabCatalog.h"
+#include "FilledCandidate.h"
+#include "GuiTestSupport.h"
+#include "JpegWriter.h"
+#include "LookupKey.h"
+#include "NullRule.h"
+#include "PageCatalog.h"
+#include "PageControl.h"
+#include "RecordSet.h"
+#include "TPageCandEdit.h"
+#include "TTabCandInfo.h"
+#include "TTabCompany.h"
+#include "TTabContact.h"
+
+#include <QFile>
+#include <QFocusEvent>
+#include <QImage>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace ovra;
+using candidates::TPageCandEdit;
+using candidates::TTabCandInfo;
+using candidates::TTabCompany;
+using candidates::TTabContact;
+using widgets::Dialogs;
+
+namespace {
+
+void pickKey(QComboBox *box, const QVariant &key)
+{
+    const int index = box->findData(key);
+    QVERIFY2(index >= 0, qPrintable(key.toString()));
+    test::pick(box, index);
+}
+
+void pickText(QComboBox *box, const QString &text)
+{
+    const int index = box->findText(text);
+    QVERIFY2(index >= 0, qPrintable(text));
+    test::pick(box, index);
+}
+
+// what an input method hands over: QTest types ASCII only
+void type(QWidget *w, const QString &text)
+{
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QCoreApplication::sendEvent(w, &event);
+}
+
+void enter(QWidget *w)
+{
+    QFocusEvent event(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(w, &event);
+}
+
+QStringList items(const QComboBox *box)
+{
+    QStringList all;
+    for (int i = 0; i < box->count(); ++i)
+        all << box->itemText(i);
+    return all;
+}
+
+class CandidateTabsTest : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<test::GuiEnvironment> env;
+    std::unique_ptr<TPageCandEdit> editor;
+    QTemporaryDir files;
+
+    void openEditor(int id)
+    {
+        editor.reset();
+        editor.reset(static_cast<TPageCandEdit *>(shell::TBasePage::create<TPageCandEdit>(nullptr, id)));
+        editor->resize(1000, 700);
+        editor->show();
+    }
+    template <class T> T *tab() const
+    {
+        for (candidates::TBaseTab *t : editor->tabs())
+            if (auto *found = qobject_cast<T *>(t))
+                return found;
+        return nullptr;
+    }
+    db::RecordSet *set(const char *name) { return editor->dataSet(QString::fromLatin1(name)); }
+    QVariant value(const char *setName, const char *column) { return set(setName)->value(QString::fromUtf8(column)); }
+    bool saveEnabled()
+    {
+        editor->saveAction()->evaluate();
+        return editor->saveAction()->isEnabled();
+    }
+    QString file(const char *name, const QByteArray &bytes)
+    {
+        const QString path = files.filePath(QString::fromUtf8(name));
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+            qFatal("cannot write %s", qPrintable(path));
+        return path;
+    }
+    static QByteArray jpeg(int width, int height)
+    {
+        return test::JpegWriter::encode(width, height, [](int x, int y, std::uint8_t *bgr) {
+            bgr[0] = std::uint8_t(x);
+            bgr[1] = std::uint8_t(y);
+            bgr[2] = 200;
+        });
+    }
+
+private slots:
+    void initTestCase() { app::PageCatalog::registerEditorTabs(); }
+    void cleanupTestCase() { candidates::EditorTabCatalog::clear(); }
+    void init()
+    {
+        env = std::make_unique<test::GuiEnvironment>();
+        env->setChannel("2");
+        test::FilledCandidate::fill(env->data().connection(), 1);
+        Dialogs::clearShown();
+    }
+    void cleanup()
+    {
+        editor.reset();
+        env.reset();
+    }
+
+    // Showing every tab on a filled and on an empty record writes nothing.
+    void openingChangesNothing_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::newRow("filled") << 1;
+        QTest::newRow("empty") << 2;
+    }
+    void openingChangesNothing()
+    {
+        QFETCH(int, id);
+        openEditor(id);
+        QCOMPARE(editor->pageControl()->tabText(0), QStringLiteral("基本资料"));
+        QCOMPARE(editor->pageControl()->tabText(1), QStringLiteral("联系方式"));
+        QCOMPARE(editor->pageControl()->tabText(2), QStringLiteral("工作单位"));
+        for (int i = 0; i < editor->pageControl()->count(); ++i) {
+            editor->pageControl()->setCurrentIndex(i);
+            QTest::qWait(10);
+        }
+        enter(tab<TTabCandInfo>()->CBNativePlaceArea);
+        enter(tab<TTabCompany>()->CBArea);
+        QVERIFY(!saveEnabled());
+        for (db::RecordSet *s : editor->dataSets()) {
+            QVERIFY2(s->state() == db::DataSetState::Browse && s->changeCount() == 0, qPrintable(s->objectName()));
+        }
+        for (candidates::TBaseTab *t : editor->tabs()) {
+            QVERIFY2(!t->ValueModified(), qPrintable(t->TabCaption()));
+            QCOMPARE(t->unboundDataSources(), QStringList());
+        }
+        QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Error), QStringList());
+
+        TTabCandInfo *info = tab<TTabCandInfo>();
+        TTabCompany *company = tab<TTabCompany>();
+        if (id == 1) {
+            QCOMPARE(info->CBNativePlaceArea->currentText(), QStringLiteral("东城区"));
+            QCOMPARE(info->LCBSubject1->currentText(), QStringLiteral("基础医学"));
+            QCOMPARE(info->LCBSubject3->currentText(), QStringLiteral("肿瘤病理学"));
+            QCOMPARE(info->CCBHistoryA->checkedItems(), (QStringList{"2015", "2019"}));
+            QCOMPARE(info->CCBHistoryB->checkedItems(), QStringList{"2019"});
+            QVERIFY(!info->TEOtherTitle->isHidden());
+            QCOMPARE(tab<TTabContact>()->field(QStringLiteral("固定电话"))->text(), QStringLiteral("010 6512 3456"));
+            QCOMPARE(company->LCBMinistries->currentText(), QStringLiteral("部委系统其他（手工填写）"));
+            QVERIFY(!company->TEOtherBody->isHidden());
+            QVERIFY(!company->CBEnterpriseKind->isHidden());
+            QVERIFY(!company->CBHospital->isHidden()); // proposed to department 8
+        } else {
+            QVERIFY(info->TEOtherTitle->isHidden());
+            QVERIFY(!info->LCBNativePlaceProvince->isEnabled());
+            QVERIFY(company->TEOtherBody->isHidden());
+            QVERIFY(company->CBEnterpriseKind->isHidden());
+            QVERIFY(company->CBHospital->isHidden());
+            QVERIFY(info->CCBHistoryA->checkedItems().isEmpty());
+        }
+    }
+
+    void anotherCountryEmptiesAndDisablesTheProvince()
+    {
+        openEditor(1);
+        TTabCandInfo *info = tab<TTabCandInfo>();
+        pickKey(info->LCBNativePlaceCountry, 2);
+        QVERIFY(db::NullRule::isNull(value("CDSCandidate", "籍贯省市ID")));
+        QVERIFY(db::NullRule::isNull(value("CDSCandidate", "籍贯地区")));
+        QVERIFY(!info->LCBNativePlaceProvince->isEnabled() && !info->CBNativePlaceArea->isEnabled());
+        QCOMPARE(value("CDSCandidate", "出生地省市ID").toInt(), 3); // the other place is left alone
+        QVERIFY(info->LCBBornPlaceProvince->isEnabled());
+        pickKey(info->LCBNativePlaceCountry, 1);
+        QVERIFY(info->LCBNativePlaceProvince->isEnabled() && info->CBNativePlaceArea->isEnabled());
+        QVERIFY(db::NullRule::isNull(value("CDSCandidate", "籍贯省市ID")));
+        editor->cancelAction()->execute(); // the stored home country comes back, and with it the boxes
+        QVERIFY(info->LCBNativePlaceProvince->isEnabled());
+
+        TTabCompany *company = tab<TTabCompany>();
+        pickKey(company->LCBCountry, 2);
+        QVERIFY(db::NullRule::isNull(value("CDSCompany", "省市ID")));
+        QCOMPARE(value("CDSCompany", "地区").toString(), QStringLiteral("朝阳区")); // kept
+        QVERIFY(!company->LCBProvince->isEnabled() && !company->CBArea->isEnabled());
+    }
+
+    void theSubjectsCascadeFromTheDepartment()
+    {
+        openEditor(1);
+        TTabCandInfo *info = tab<TTabCandInfo>();
+        QCOMPARE(items(info->LCBSubject3), (QStringList{"肿瘤病理学", "分子病理学"}));
+        pickKey(info->LCBSubject2, 288); // 免疫学
+        QCOMPARE(value("CDSCandidate", "一级学科ID").toInt(), 284);
+        QVERIFY(db::NullRule::isNull(value("CDSCandidate", "三级学科ID")));
+        QCOMPARE(items(info->LCBSubject3), (QStringList{"肿瘤免疫", "感染免疫"}));
+        pickKey(info->LCBSubject3, 290);
+        pickKey(info->LCBSubject1, 294); // 临床医学: levels two and three go, the department stays
+        QVERIFY(db::NullRule::isNull(value("CDSCandidate", "二级学科ID")));
+        QVERIFY(db::NullRule::isNull(value("CDSCandidate", "三级学科ID")));
+        QCOMPARE(value("CDSCandidate", "拟提名学部ID").toInt(), 8);
+        QVERIFY(!items(info->LCBSubject2).contains(QStringLiteral("免疫学")));
+        pickKey(info->LCBSubject2, info->LCBSubject2->itemData(0));
+        // from the top bar: all three levels go, and the first list follows the department
+        pickKey(editor->departmentBox(), 1);
+        for (const char *column : {"一级学科ID", "二级学科ID", "三级学科ID"})
+            QVERIFY2(db::NullRule::isNull(value("CDSCandidate", column)), column);
+        QVERIFY(items(info->LCBSubject1).contains(QStringLiteral("机械工程")));
+        QCOMPARE(info->LCBSubject2->count(), 0);
+    }
+
+    void districtListsFollowTheProvince()
+    {
+        openEditor(1);
+        TTabCandInfo *info = tab<TTabCandInfo>();
+        enter(info->CBNativePlaceArea);
+        QStringList list = items(info->CBNativePlaceArea);
+        QCOMPARE(list.first(), QStringLiteral("东城区"));
+        QCOMPARE(list.last(), QStringLiteral("（手工填写）"));
+        QCOMPARE(info->CBNativePlaceArea->itemData(list.size() - 1).toInt(), 9999);
+        QCOMPARE(info->CBNativePlaceArea->currentText(), QStringLiteral("东城区")); // shown value kept
+        // typed district text is stored as typed
+        type(info->CBBornPlaceArea->lineEdit(), QStringLiteral("X"));
+        QCOMPARE(value("CDSCandidate", "出生地地区").toString(), QStringLiteral("石家庄市X"));
+
+        TTabCompany *company = tab<TTabCompany>();
+        pickKey(company->LCBCountry, 2);
+        enter(company->CBArea);
+        QCOMPARE(items(company->CBArea), QStringList{"（手工填写）"}); // no province
+    }
+
+    void choicesShowAndHideTheirFollowers()
+    {
+        openEditor(1);
+        TTabCandInfo *info = tab<TTabCandInfo>();
+        pickKey(info->LCBProfTitle, 1);
+        QVERIFY(info->TEOtherTitle->isHidden() && info->LOtherTitle->isHidden());
+        QCOMPARE(value("CDSCandidate", "技术职称其他").toString(), QStringLiteral("主任医师"));
+        pickKey(info->LCBProfTitle, 37);
+        QVERIFY(!info->TEOtherTitle->isHidden());
+
+        TTabCompany *company = tab<TTabCompany>();
+        editor->pageControl()->setCurrentIndex(2);
+        pickKey(company->LCBCompanyType, 1);
+        QVERIFY(company->CBEnterpriseKind->isHidden());
+        QCOMPARE(value("CDSCompany", "企业类别").toString(), QStringLiteral("国有企业"));
+        pickKey(company->LCBCompanyType, 3);
+        QVERIFY(!company->CBEnterpriseKind->isHidden());
+        QTest::keyClick(company->CBEnterpriseKind, Qt::Key_Delete);
+        QVERIFY(db::NullRule::isNull(value("CDSCompany", "企业类别")));
+
+        pickKey(company->LCBMinistries, 37);
+        QVERIFY(company->TEOtherBody->isHidden());
+        QCOMPARE(value("CDSCompany", "所属部门其他").toString(), QStringLiteral("国家卫生健康委员会"));
+        // another kind of department lists only its own bodies, by code
+        pickKey(company->LCBMinistriesType, 3);
+        QVERIFY(company->LCBMinistries->count() > 0);
+        QCOMPARE(company->LCBMinistries->itemText(company->LCBMinistries->count() - 1),
+                 QStringLiteral("军队系统其他（手工填写）"));
+        QCOMPARE(env->data().connection().scalar(QStringLiteral("SELECT count(*) FROM 字典省市部委 WHERE 单位部门ID=3")).toInt(),
+                 company->LCBMinistries->count());
+        pickText(company->LCBMinistries, QStringLiteral("军队系统其他（手工填写）"));
+        QVERIFY(!company->TEOtherBody->isHidden());
+    }
+
+    void theBodiesAreReadWhenTheTabIsFirstShown()
+    {
+        openEditor(1);
+        TTabCompany *company = tab<TTabCompany>();
+        QVERIFY(!company->QueryMinistries->isActive());
+        QCOMPARE(company->LCBMinistries->count(), 0);
+        editor->pageControl()->setCurrentIndex(2);
+        QVERIFY(company->QueryMinistries->isActive());
+        QCOMPARE(company->LCBMinistries->currentText(), QStringLiteral("部委系统其他（手工填写）"));
+    }
+
+    void nomination_years_and_blanks()
+    {
+        openEditor(2);
+        TTabCandInfo *info = tab<TTabCandInfo>();
+        info->CCBHistoryA->setChecked(QStringLiteral("2019"), true);
+        info->CCBHistoryA->setChecked(QStringLiteral("2015"), true);
+        QCOMPARE(value("CDSCandidate", "澄川院提名历史").toString(), QStringLiteral("2015,2019"));
+
+        type(info->TEIdNumber, QStringLiteral("1101 01\u30001965"));
+        QCOMPARE(info->TEIdNumber->text().right(10), QStringLiteral("1101011965"));
+        TTabContact *contact = tab<TTabContact>();
+        type(contact->field(QStringLiteral("联系人姓名")), QStringLiteral("陈 \u3000晓"));
+        type(contact->field(QStringLiteral("配偶姓名")), QStringLiteral("周 敏"));
+        type(contact->field(QStringLiteral("移动电话")), QStringLiteral("138 0000"));
+        QCOMPARE(value("CDSContact", "联系人姓名").toString(), QStringLiteral("陈晓"));
+        QCOMPARE(value("CDSContact", "配偶姓名").toString(), QStringLiteral("周敏"));
+        QCOMPARE(value("CDSContact", "移动电话").toString(), QStringLiteral("138 0000"));
+    }
+
+    void theHintsShowOncePerOpening()
+    {
+        const QString fullName = QStringLiteral("请填写与公章名称完全一致的单位全称");
+        const QString otherBody = QStringLiteral("请手工添加与公章名称完全一致的单位（部门）全称");
+        openEditor(1);
+        editor->pageControl()->setCurrentIndex(2);
+        TTabCompany *company = tab<TTabCompany>();
+        QTest::mouseClick(company->TEFullName, Qt::LeftButton);
+        QTest::mouseClick(company->TEFullName, Qt::LeftButton);
+        QTest::mouseClick(company->TEOtherBody, Qt::LeftButton);
+        QTest::mouseClick(company->TEOtherBody, Qt::LeftButton);
+        QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Warning), (QStringList{fullName, otherBody}));
+        QVERIFY(!saveEnabled());
+        Dialogs::clearShown();
+        openEditor(2); // hidden "请填写：": pressing it spends the hint silently
+        editor->pageControl()->setCurrentIndex(2);
+        company = tab<TTabCompany>();
+        QTest::mouseClick(company->TEFullName, Qt::LeftButton);
+        company->cxDBTextEdit9MouseDown();
+        QVERIFY(TTabCompany::otherBodyHintShown());
+        QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Warning), QStringList{fullName});
+    }
+
+    // A real JPEG becomes a 24-bit bitmap 320 wide in 照片; anything else stores nothing.
+    void thePhotograph()
+    {
+        openEditor(2);
+        TTabCandInfo *info = tab<TTabCandInfo>();
+        auto doubleClick = [&](const QString &path) {
+            Dialogs::queueFileName(path);
+            QTest::mouseDClick(info->IPhoto, Qt::LeftButton);
+        };
+        QByteArray whole = jpeg(640, 480);
+        const struct {
+            const char *name;
+            QByteArray bytes;
+        } refused[] = {
+            {"not.jpg", QByteArray("GIF89a this is no JPEG")},
+            {"truncated.jpg", whole.left(whole.size() / 3)},
+            {"narrow.jpg", jpeg(320, 480)},
+            {"empty.jpg", QByteArray()},
+        };
+        for (const auto &r : refused) {
+            doubleClick(file(r.name, r.bytes));
+            QVERIFY2(db::NullRule::isNull(value("CDSExtraInfo", "照片")), r.name);
+            QVERIFY2(set("CDSExtraInfo")->changeCount() == 0, r.name);
+            QVERIFY(!info->IPhoto->hasImage());
+        }
+        doubleClick(QString()); // cancelled
+        doubleClick(files.filePath(QStringLiteral("missing.jpg")));
+        QVERIFY(!saveEnabled());
+        QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Error), QStringList());
+
+        doubleClick(file("photo.jpg", whole));
+        const QByteArray bmp = value("CDSExtraInfo", "照片").toByteArray();
+        QVERIFY(bmp.startsWith("BM"));
+        QImage image;
+        QVERIFY(image.loadFromData(bmp, "BMP"));
+        QCOMPARE(image.size(), QSize(320, 240));
+        QCOMPARE(quint16(uchar(bmp[28]) | uchar(bmp[29]) << 8), quint16(24));
+        QVERIFY(info->IPhoto->hasImage());
+        QCOMPARE(set("CDSExtraInfo")->state(), db::DataSetState::Browse); // posted, waiting for 保存
+        QVERIFY(saveEnabled());
+        editor->saveAction()->execute();
+        QCOMPARE(env->data().connection().scalar(QStringLiteral("SELECT 照片 FROM 候选人补充信息 WHERE 候选人ID=2")).toByteArray(),
+                 bmp);
+    }
+};
+
+} // namespace
+
+std::unique_ptr<QObject> makeCandidateTabsTest() { return std::make_unique<CandidateTabsTest>(); }
+
+#include "CandidateTabsTest.moc"
