@@ -17,7 +17,19 @@
 #include "TPageSetup.h"
 #include "TTabCandInfo.h"
 #include "TTabCompany.h"
+#include "TTabCompanySugg.h"
 #include "TTabContact.h"
+#include "TTabExperience.h"
+#include "TTabFruit.h"
+#include "TTabPaper.h"
+#include "TTabPartTimeJob.h"
+#include "TTabParty.h"
+#include "TTabPatent.h"
+#include "TTabPrize.h"
+#include "TTabPromise.h"
+#include "TTabSchoolRecord.h"
+#include "TTabSocietyJob.h"
+#include "TTabSugg2.h"
 
 namespace ovra::app {
 
@@ -76,6 +88,31 @@ void PageCatalog::registerEditorTabs()
                           QStringLiteral("联系方式"));
     EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabCompany(o, s); },
                           QStringLiteral("工作单位"));
+    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabParty(o, s); },
+                          QStringLiteral("所属党派"));
+    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabSchoolRecord(o, s); },
+                          QStringLiteral("主要学历"));
+    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabExperience(o, s); },
+                          QStringLiteral("主要经历"));
+    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabPartTimeJob(o, s); },
+                          QStringLiteral("主要兼职"));
+    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabSocietyJob(o, s); },
+                          QStringLiteral("社会职务"));
+    // "主要成就" joins here with the office suite
+    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabPrize(o, s); },
+                          QStringLiteral("科技奖项"));
+    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabPatent(o, s); },
+                          QStringLiteral("发明专利"));
+    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabPaper(o, s); },
+                          QStringLiteral("论文专著"));
+    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabFruit(o, s); },
+                          QStringLiteral("重要成果"));
+    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabPromise(o, s); },
+                          QStringLiteral("个人声明"));
+    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabCompanySugg(o, s); },
+                          QStringLiteral("单位意见"));
+    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabSugg2(o, s); },
+                          QStringLiteral("推荐意见"));
 }
 
 } // namespace ovra::app

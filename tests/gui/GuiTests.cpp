@@ -14,6 +14,7 @@ std::unique_ptr<QObject> makeEditorContractTest();
 std::unique_ptr<QObject> makeExchangePagesTest();
 std::unique_ptr<QObject> makeCandidateTabsTest();
 std::unique_ptr<QObject> makeManagementPagesTest();
+std::unique_ptr<QObject> makeRecordTabsTest();
 std::unique_ptr<QObject> makePageTourTest();
 
 std::vector<std::unique_ptr<QObject>> makeGuiTests()
@@ -30,6 +31,7 @@ std::vector<std::unique_ptr<QObject>> makeGuiTests()
     tests.push_back(makeExchangePagesTest());
     tests.push_back(makeCandidateTabsTest());
     tests.push_back(makeManagementPagesTest());
+    tests.push_back(makeRecordTabsTest());
     tests.push_back(makePageTourTest()); // last: it leaves the screenshots
     return tests;
 }

@@ -2,6 +2,7 @@
 #include "DBGrid.h"
 #include "Dialogs.h"
 #include "EditorTabCatalog.h"
+#include "CandidateRows.h"
 #include "FilledCandidate.h"
 #include "GuiTestSupport.h"
 #include "PageCatalog.h"
@@ -86,6 +87,7 @@ private slots:
                 });
         }
         test::FilledCandidate::fill(env.data().connection(), 1);
+        test::fillCandidateLists(env.data().connection(), 1);
         env.setChannel("2");
         env.data().WriteSetting("遴选部门ID", "82");
         test::CommitteeFixture::load(env.data(), true);
@@ -110,6 +112,11 @@ private slots:
                             &main, info.ID + QLatin1Char('-') + editor->pageControl()->tabText(t));
                 }
         }
+        // a candidate just made: no list rows, no declarations yet
+        main.NewPage(QStringLiteral("编辑候选人"), 2, false);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTest::qWait(20);
+        test::GuiEnvironment::saveScreenshot(&main, QStringLiteral("编辑候选人-新候选人"));
         bool shown = false;
         test::onNextModal([&](QWidget *dialog) {
             test::GuiEnvironment::saveScreenshot(dialog, QStringLiteral("系统设置-对话框"));
