@@ -275,8 +275,9 @@ QString TPageCandEdit::translatePostError(const QString &text)
 
 bool TPageCandEdit::hasPendingChanges() const
 {
+    // a changed row not yet posted counts too: a tick that writes a column posts nothing
     for (db::RecordSet *set : m_sets)
-        if (set->changeCount() > 0)
+        if (set->updatesPending())
             return true;
     return false;
 }

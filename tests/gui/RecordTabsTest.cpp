@@ -339,6 +339,12 @@ private slots:
         QVERIFY(p->cxCheckBox6->isChecked() && p->MemoArmy->isEnabled());
         QVERIFY(p->cxCheckBox1->isChecked() && !p->cxCheckBox2->isChecked() && !p->MemoEthics->isEnabled());
         QVERIFY(p->cxCheckBox3->isChecked() && !p->cxCheckBox4->isChecked() && !p->MemoSanction->isEnabled());
+        QVERIFY(!saveEnabled());
+
+        // ticking "有此类情况" alone is a change to save, though the row is not posted yet
+        p->cxCheckBox2->click();
+        QCOMPARE(set("CDSCandidate")->state(), db::DataSetState::Edit);
+        QVERIFY(saveEnabled());
     }
 
     void theChannelDecidesTheOpinionTabs_data()
