@@ -1,6 +1,7 @@
 #include "GridSelection.h"
 
 #include "DBGrid.h"
+#include "GridColumn.h"
 #include "RecordSet.h"
 
 #include <QItemSelectionModel>
@@ -37,6 +38,16 @@ QList<qint64> GridSelection::selectedIds(const widgets::DBGrid *grid, const db::
     for (int row : grid->selectedRowIndexes())
         ids << set->valueAt(row, id).toLongLong();
     return ids;
+}
+
+void GridSelection::showCandidates(widgets::DBGrid *grid, db::RecordSet *candidates, db::RecordSet *departments)
+{
+    using widgets::GridColumn;
+    grid->setSource(candidates,
+                    {GridColumn::plain(QStringLiteral("姓名"), 20), GridColumn::plain(QStringLiteral("证件类型")),
+                     GridColumn::plain(QStringLiteral("证件号码"), 18), GridColumn::plain(QStringLiteral("性别")),
+                     GridColumn::lookup(QStringLiteral("拟提名学部"), QStringLiteral("拟提名学部ID"), departments,
+                                        QStringLiteral("ID"), QStringLiteral("名称"), 20)});
 }
 
 } // namespace ovra::exchange

@@ -20,6 +20,8 @@ public:
     static void selectAll(widgets::DBGrid *grid, db::RecordSet *set);
     static void selectNone(widgets::DBGrid *grid);
     static QList<qint64> selectedIds(const widgets::DBGrid *grid, const db::RecordSet *set);
+    // the local candidates as export and the check list them
+    static void showCandidates(widgets::DBGrid *grid, db::RecordSet *candidates, db::RecordSet *departments);
 };
 
 } // namespace ovra::exchange

@@ -1,7 +1,7 @@
 #include "TPageReceive.h"
 
 #include "Action.h"
-#include "ActionButton.h"
+#include "ActionBar.h"
 #include "DBGrid.h"
 #include "DialogQuestions.h"
 #include "Dialogs.h"
@@ -55,10 +55,7 @@ TPageReceive::TPageReceive(QWidget *owner, int tag) : TBasePage(owner, tag)
                                            [this] { return listOpen() && GridSelection::selectedCount(DBGrid1) > 0; });
     ActionImport = new widgets::Action(QStringLiteral("导入"), QStringLiteral("import"), this, [this] { ActionImportExecute(); },
                                        [this] { return listOpen() && GridSelection::selectedCount(DBGrid1) > 0; });
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    for (widgets::Action *a : {ActionSelectAll, ActionSelectNone, ActionImport})
-        buttons->addWidget(new widgets::ActionButton(a, this));
+    QHBoxLayout *buttons = widgets::ActionBar::create(this, {ActionSelectAll, ActionSelectNone, ActionImport});
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(box, 1);
     layout->addWidget(progressBar);

@@ -1,7 +1,7 @@
 #include "TPageSendtoOvra.h"
 
 #include "Action.h"
-#include "ActionButton.h"
+#include "ActionBar.h"
 #include "CompletenessCheck.h"
 #include "DBGrid.h"
 #include "GridSelection.h"
@@ -20,7 +20,6 @@
 namespace ovra::exchange {
 
 using shell::TGlobalData;
-using widgets::GridColumn;
 
 TPageSendtoOvra::TPageSendtoOvra(QWidget *owner, int tag) : TBasePage(owner, tag)
 {
@@ -49,21 +48,14 @@ TPageSendtoOvra::TPageSendtoOvra(QWidget *owner, int tag) : TBasePage(owner, tag
     ActionSave = new widgets::Action(QStringLiteral("数据校验"), QStringLiteral("ok"), this, [this] { ActionSaveExecute(); },
                                      [this] { return GridSelection::selectedCount(DBGrid1) > 0; });
     ActionSave->setToolTip(QStringLiteral("验证数据"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    for (widgets::Action *a : {ActionSelectAll, ActionSelectNone, ActionSave})
-        buttons->addWidget(new widgets::ActionButton(a, this));
+    QHBoxLayout *buttons = widgets::ActionBar::create(this, {ActionSelectAll, ActionSelectNone, ActionSave});
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(box, 1);
     layout->addWidget(progressBar);
     layout->addLayout(buttons);
 
     QueryCandList->open();
-    DBGrid1->setSource(QueryCandList,
-                       {GridColumn::plain(QStringLiteral("姓名"), 20), GridColumn::plain(QStringLiteral("证件类型")),
-                        GridColumn::plain(QStringLiteral("证件号码"), 18), GridColumn::plain(QStringLiteral("性别")),
-                        GridColumn::lookup(QStringLiteral("拟提名学部"), QStringLiteral("拟提名学部ID"), data->QueryAllDepartment,
-                                           QStringLiteral("ID"), QStringLiteral("名称"), 20)});
+    GridSelection::showCandidates(DBGrid1, QueryCandList, data->QueryAllDepartment);
     for (widgets::Action *a : {ActionSelectAll, ActionSelectNone, ActionSave})
         a->evaluate();
 }
