@@ -1,0 +1,44 @@
+#pragma once
+#include <QString>
+
+#include <functional>
+
+namespace ovra::office {
+class OfficeSession;
+class TextDocument;
+} // namespace ovra::office
+namespace ovra::db {
+class RecordSet;
+}
+
+namespace ovra::printing {
+
+// One paper made by the document print sequence: template out of the
+// database, opened in the office, filled, saved under a fresh output name in
+// the work folder, shown.
+struct DocumentPrintJob {
+    QString templateName;          // row of 打印模板
+    QString outputBaseName;        // MakeOutputDocName's base
+    QString errorCaption;          // caption of the error box on failure
+    bool gotoStartBeforeSave = true;
+    bool removeTemplateAfterOpen = false;
+    QString outputFolder;          // empty: the work folder
+    std::function<void(office::TextDocument &)> fill; // may be empty
+};
+
+struct DocumentPrintResult {
+    bool ok = false;
+    QString savedPath;   // when ok
+    bool shown = false;  // false without a display: tell the user savedPath
+    QString errorText;   // when !ok: the text to show unchanged under errorCaption
+};
+
+class DocumentPrint {
+public:
+    // Runs the sequence. On a failure the document being filled is closed
+    // unsaved and nothing is left at the output path; the office process ends
+    // too unless it still shows other documents to the user.
+    static DocumentPrintResult run(office::OfficeSession &session, db::RecordSet &query, const DocumentPrintJob &job);
+};
+
+} // namespace ovra::printing

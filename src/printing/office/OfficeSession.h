@@ -1,0 +1,71 @@
+#pragma once
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QObject;
+
+namespace ovra::office {
+
+class TextDocument;
+class Spreadsheet;
+
+// What the office reports about a document the user edits himself.
+struct DocumentWatch {
+    // Runs on the office's own thread when the document is about to close. It
+    // may call the document (the connection allows that) but must not touch
+    // widgets or wait for the GUI thread. Returning true keeps the document open.
+    std::function<bool()> beforeClose;
+    // Run on the GUI thread (queued to `context`) after the document closed.
+    std::function<void()> closed;
+    // Run on the GUI thread (queued to `context`) when the office process has
+    // ended: quit by the user, or gone.
+    std::function<void()> officeQuit;
+};
+
+// One private office process (LibreOffice through UNO) and its connection:
+// a prepared profile of its own, a unique pipe, its own process group.
+// Without a display it runs headless; documents are still made and saved.
+class OfficeSession {
+public:
+    // `profileName` names the private profile folder; two sessions that run
+    // at once need different names.
+    explicit OfficeSession(const QString &profileName = QStringLiteral("print"));
+    // Ends the office process unless a document was shown to the user and is
+    // still open: then the process is left running for the user.
+    ~OfficeSession();
+    OfficeSession(const OfficeSession &) = delete;
+    OfficeSession &operator=(const OfficeSession &) = delete;
+
+    // The session every print of this process shares; started on first use.
+    static OfficeSession &shared();
+    // Ends the shared session (at program end), as the destructor does.
+    static void shutdownShared();
+
+    // Starts the process and connects (no-op when connected). Throws OfficeError.
+    void start();
+    bool isRunning() const;
+    // Whether documents can be shown in a window (a display is reachable).
+    bool hasDisplay() const;
+
+    // Opens a document file hidden. With asTemplate the file is opened as a new
+    // untitled document made from it (any extension, the content decides).
+    std::unique_ptr<TextDocument> openText(const QString &path, bool asTemplate = true);
+    // A new workbook made from the template file; an empty path gives an empty workbook.
+    std::unique_ptr<Spreadsheet> openSpreadsheet(const QString &templatePath);
+
+    // Reports the document's events to `context`'s thread until unwatch() or
+    // until `context` is destroyed.
+    void watch(TextDocument &document, QObject *context, DocumentWatch callbacks);
+    void unwatch(TextDocument &document);
+
+    // Closes every document without saving and ends the process ("Quit 0").
+    void quitWithoutSaving();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace ovra::office
