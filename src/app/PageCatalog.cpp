@@ -11,6 +11,7 @@
 #include "TPageCommittee.h"
 #include "TPageIndex.h"
 #include "TPageNamedUnitList.h"
+#include "TPagePrintOne.h"
 #include "TPageReceive.h"
 #include "TPageSend.h"
 #include "TPageSendtoOvra.h"
@@ -69,6 +70,8 @@ void PageCatalog::registerAll()
                                &TBasePage::create<management::TPageChooseSugg>, 10, choosing, 0);
     PageRegistry::RegisterPage(QStringLiteral("系统设置"), QStringLiteral("候选人提名"), QStringLiteral("提名设置"),
                                &TBasePage::create<management::TPageSetup>, 3, any, 0);
+    PageRegistry::RegisterPage(QStringLiteral("打印提名书"), QStringLiteral("打印功能"), QStringLiteral("打印提名书"),
+                               &TBasePage::create<printing::TPagePrintOne>, 11, any, 0);
     PageRegistry::RegisterPage(QStringLiteral("数据存盘"), QStringLiteral("系统功能"), QStringLiteral("数据存盘"),
                                &TBasePage::create<exchange::TPageSend>, 4, any, 0);
     PageRegistry::RegisterPage(QStringLiteral("数据读取"), QStringLiteral("系统功能"), QStringLiteral("数据读取"),

@@ -6,6 +6,7 @@
 #include "ImportCommand.h"
 #include "ListCommand.h"
 #include "PhotoCommand.h"
+#include "PrintCommand.h"
 
 #include <cstdio>
 
@@ -25,6 +26,7 @@ const std::vector<std::unique_ptr<CliCommand>> &CommandTable::commands()
         t.push_back(std::make_unique<ImportCommand>());
         t.push_back(std::make_unique<CheckCommand>());
         t.push_back(std::make_unique<PhotoCommand>());
+        t.push_back(std::make_unique<PrintCommand>());
         return t;
     }();
     return table;
@@ -41,7 +43,7 @@ CliCommand *CommandTable::find(const QString &name)
 void CommandTable::printHelp()
 {
     out(QStringLiteral("用法：ovra-cli [--database 文件] 命令 [选项]"));
-    out(QStringLiteral("中国澄川院院士候选人提名系统的命令行：与程序中的页面做同样的数据交互工作。"));
+    out(QStringLiteral("中国澄川院院士候选人提名系统的命令行：与程序中的页面做同样的数据交互与打印工作。"));
     out(QString());
     out(QStringLiteral("命令："));
     for (const auto &c : commands())

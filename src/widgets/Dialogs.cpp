@@ -38,9 +38,11 @@ const QString &Dialogs::title() { return state().title; }
 // released while the box waits for the user (the program ending), and a box
 // on the stack would then be freed by its parent.
 static QMessageBox::StandardButton ask(QMessageBox::Icon icon, QWidget *parent, const QString &text,
-                                       QMessageBox::StandardButtons buttons, QMessageBox::StandardButton fallback)
+                                       QMessageBox::StandardButtons buttons, QMessageBox::StandardButton fallback,
+                                       const QString &caption = QString())
 {
-    QPointer<QMessageBox> box = new QMessageBox(icon, Dialogs::title(), text, buttons, parentOr(parent));
+    QPointer<QMessageBox> box =
+        new QMessageBox(icon, caption.isEmpty() ? Dialogs::title() : caption, text, buttons, parentOr(parent));
     box->setDefaultButton(fallback);
     const auto answer = QMessageBox::StandardButton(box->exec());
     if (!box)
@@ -49,26 +51,30 @@ static QMessageBox::StandardButton ask(QMessageBox::Icon icon, QWidget *parent, 
     return answer;
 }
 
-void Dialogs::show(Kind kind, const QString &text, QWidget *parent)
+void Dialogs::show(Kind kind, const QString &text, QWidget *parent, const QString &caption)
 {
     if (state().testMode) {
-        state().shown.push_back({kind, text});
+        state().shown.push_back({kind, text, caption.isEmpty() ? title() : caption});
         return;
     }
     const QMessageBox::Icon icon = kind == Kind::Error     ? QMessageBox::Critical
                                    : kind == Kind::Warning ? QMessageBox::Warning
                                                            : QMessageBox::Information;
-    ask(icon, parent, text, QMessageBox::Ok, QMessageBox::Ok);
+    ask(icon, parent, text, QMessageBox::Ok, QMessageBox::Ok, caption);
 }
 
 void Dialogs::error(const QString &text, QWidget *parent) { show(Kind::Error, text, parent); }
+void Dialogs::captionedError(const QString &caption, const QString &text, QWidget *parent)
+{
+    show(Kind::Error, text, parent, caption);
+}
 void Dialogs::warning(const QString &text, QWidget *parent) { show(Kind::Warning, text, parent); }
 void Dialogs::information(const QString &text, QWidget *parent) { show(Kind::Information, text, parent); }
 
 bool Dialogs::question(const QString &text, QWidget *parent)
 {
     if (state().testMode) {
-        state().shown.push_back({Kind::Question, text});
+        state().shown.push_back({Kind::Question, text, title()});
         if (state().answers.empty())
             return false; // an unexpected question is declined and shows up in shown()
         const bool yes = state().answers.front();

@@ -18,12 +18,15 @@ public:
     struct Shown {
         Kind kind;
         QString text;
+        QString caption; // the box's caption: the application title unless one was given
     };
 
     static void setTitle(const QString &title);
     static const QString &title();
 
     static void error(const QString &text, QWidget *parent = nullptr);
+    // An error box with a caption of its own (a print's "…过程中发生错误").
+    static void captionedError(const QString &caption, const QString &text, QWidget *parent = nullptr);
     static void warning(const QString &text, QWidget *parent = nullptr);
     static void information(const QString &text, QWidget *parent = nullptr);
     // Yes/No with the warning icon; true for Yes
@@ -44,7 +47,7 @@ public:
     static int pendingAnswers();
 
 private:
-    static void show(Kind kind, const QString &text, QWidget *parent);
+    static void show(Kind kind, const QString &text, QWidget *parent, const QString &caption = QString());
 };
 
 } // namespace ovra::widgets

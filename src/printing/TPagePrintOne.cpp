@@ -1,0 +1,232 @@
+#include "TPagePrintOne.h"
+
+#include "DBGrid.h"
+#include "Dialogs.h"
+#include "DocumentPrint.h"
+#include "ErrorReporter.h"
+#include "FileUtilities.h"
+#include "IconLists.h"
+#include "NominationDocument.h"
+#include "NominationPapers.h"
+#include "OfficeSession.h"
+#include "PaperText.h"
+#include "RecordSet.h"
+#include "SettingValue.h"
+#include "TGlobalData.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace ovra::printing {
+
+using shell::TGlobalData;
+using widgets::Dialogs;
+using widgets::GridColumn;
+
+namespace {
+
+int nominatingUnitSetting()
+{
+    return shell::SettingValue::toInteger(TGlobalData::instance()->ReadSetting(QStringLiteral("是否提名单位")));
+}
+
+// The office answers slowly; the page waits for it, and any box after that
+// gets the normal cursor again.
+class BusyCursor {
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { release(); }
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
+    void release()
+    {
+        if (m_on)
+            QApplication::restoreOverrideCursor();
+        m_on = false;
+    }
+
+private:
+    bool m_on = true;
+};
+
+QString savedText(const QString &path)
+{
+    return QStringLiteral("文档已保存：%1").arg(QDir::toNativeSeparators(path));
+}
+
+} // namespace
+
+TPagePrintOne::TPagePrintOne(QWidget *owner, int tag) : TBasePage(owner, tag)
+{
+    TGlobalData *data = TGlobalData::instance();
+    QueryCandList = new db::RecordSet(data->connection(), this);
+    QueryCandList->setSql(QStringLiteral("SELECT *\n  FROM 候选人\n WHERE 是否删除='否'"));
+    QueryCandList->setReadOnly(true);
+
+    auto *listBox = new QGroupBox(QStringLiteral("候选人列表"), this);
+    auto *listLayout = new QVBoxLayout(listBox);
+    DBGrid1 = new widgets::DBGrid(listBox);
+    DBGrid1->setMultiSelect(true);
+    listLayout->addWidget(DBGrid1);
+
+    dxLayoutControl1Group2 = new QGroupBox(this);
+    auto *buttons = new QGridLayout(dxLayoutControl1Group2);
+    const auto makeButton = [this](const char *objectName, const QString &caption) {
+        auto *b = new QPushButton(widgets::IconLists::small(QStringLiteral("print")), caption, dxLayoutControl1Group2);
+        b->setObjectName(QString::fromLatin1(objectName));
+        return b;
+    };
+    btnPrintCover = makeButton("btnPrintCover", QStringLiteral("打印提名书封面"));
+    btnPrintAcad = makeButton("btnPrintAcad", QStringLiteral("打印院士意见"));
+    btnPrintInfo = makeButton("btnPrintInfo", QStringLiteral("打印个人信息"));
+    btnDepSelect = makeButton("btnDepSelect", QStringLiteral("打印部门（单位）推荐意见"));
+    btnPrintVouch = makeButton("btnPrintVouch", QStringLiteral("打印单位审核意见"));
+    btnPrintSelect = makeButton("btnPrintSelect", QStringLiteral("打印提名意见"));
+    btnPrintAll = makeButton("btnPrintAll", QStringLiteral("打印全部"));
+    btnPrintAll->setToolTip(QStringLiteral("按提名书的顺序生成该候选人的全部文档"));
+    btnPrintPdf = makeButton("btnPrintPdf", QStringLiteral("生成完整提名书（PDF）"));
+    btnPrintPdf->setToolTip(QStringLiteral("把全部文档合成一份 PDF 文件，保存在工作文件夹中"));
+    buttons->addWidget(btnPrintCover, 0, 0);
+    buttons->addWidget(btnPrintAcad, 1, 0);
+    buttons->addWidget(btnPrintInfo, 0, 1);
+    buttons->addWidget(btnDepSelect, 1, 1);
+    buttons->addWidget(btnPrintVouch, 0, 2);
+    buttons->addWidget(btnPrintSelect, 1, 2);
+    buttons->addWidget(btnPrintAll, 0, 3);
+    buttons->addWidget(btnPrintPdf, 1, 3);
+    buttons->setColumnStretch(4, 1);
+
+    LabelNote = new QLabel(QStringLiteral("在生成的Word文件中，如果某些栏目中字号太大显示不完全，您可适当调整字号、字符间距、行距等，"
+                                          "以便能够完全显示并打印。请不要修改内容，保持打印的内容和提名软件中录入的数据一致。"),
+                           this);
+    LabelNote->setWordWrap(true);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(listBox, 1);
+    layout->addWidget(dxLayoutControl1Group2);
+    layout->addWidget(LabelNote);
+
+    const auto connectClick = [this](QPushButton *button, void (TPagePrintOne::*handler)()) {
+        connect(button, &QPushButton::clicked, this,
+                [this, handler] { widgets::ErrorReporter::run([this, handler] { (this->*handler)(); }, this); });
+    };
+    connectClick(btnPrintCover, &TPagePrintOne::btnPrintCoverClick);
+    connectClick(btnPrintInfo, &TPagePrintOne::btnPrintInfoClick);
+    connectClick(btnPrintVouch, &TPagePrintOne::btnPrintVouchClick);
+    connectClick(btnPrintAcad, &TPagePrintOne::btnPrintAcadClick);
+    connectClick(btnDepSelect, &TPagePrintOne::btnDepSelectClick);
+    connectClick(btnPrintSelect, &TPagePrintOne::btnPrintSelectClick);
+    connectClick(btnPrintAll, &TPagePrintOne::btnPrintAllClick);
+    connectClick(btnPrintPdf, &TPagePrintOne::btnPrintPdfClick);
+    connect(DBGrid1, &QAbstractItemView::clicked, this,
+            [this] { widgets::ErrorReporter::run([this] { DBGrid1CellClick(); }, this); });
+
+    QueryCandList->open();
+    DBGrid1->setSource(QueryCandList,
+                       {GridColumn::plain(QStringLiteral("姓名"), 20), GridColumn::plain(QStringLiteral("证件类型")),
+                        GridColumn::plain(QStringLiteral("证件号码")), GridColumn::plain(QStringLiteral("性别")),
+                        GridColumn::lookup(QStringLiteral("拟提名学部"), QStringLiteral("拟提名学部ID"),
+                                           data->QueryAllDepartment, QStringLiteral("ID"), QStringLiteral("名称"), 20)});
+    dxLayoutControl1Group2->hide();
+}
+
+QPushButton *TPagePrintOne::button(const QString &objectName) const
+{
+    return dxLayoutControl1Group2->findChild<QPushButton *>(objectName);
+}
+
+qint64 TPagePrintOne::currentId() const { return QueryCandList->value(QStringLiteral("ID")).toLongLong(); }
+
+void TPagePrintOne::DBGrid1CellClick()
+{
+    if (QueryCandList->isEmpty())
+        return;
+    dxLayoutControl1Group2->setTitle(
+        QStringLiteral("打印候选人 %1 的资料").arg(PaperText::value(QueryCandList->value(QStringLiteral("姓名")))));
+    dxLayoutControl1Group2->show();
+    btnPrintVouch->show();
+    const int channel = QueryCandList->value(QStringLiteral("提名渠道ID")).toInt();
+    if (channel == PaperText::AcademicianChannel) {
+        btnPrintAcad->show();
+        btnDepSelect->hide();
+        btnPrintSelect->hide();
+        return;
+    }
+    btnPrintAcad->hide();
+    btnDepSelect->setText(channel == PaperText::SpecialChannel ? QStringLiteral("打印部门（单位）推荐意见")
+                                                              : QStringLiteral("打印学术团体推荐意见"));
+    btnDepSelect->show();
+    btnPrintSelect->setVisible(nominatingUnitSetting() == 0);
+}
+
+void TPagePrintOne::printPaper(PaperKind kind)
+{
+    TGlobalData *data = TGlobalData::instance();
+    const auto paper = NominationPapers::make(kind, *data->QueryTemp, currentId());
+    BusyCursor wait;
+    const DocumentPrintResult result = DocumentPrint::run(office::OfficeSession::shared(), *data->QueryTemp, paper->job());
+    wait.release();
+    if (!result.ok) {
+        Dialogs::captionedError(paper->errorCaption(), result.errorText, this);
+        return;
+    }
+    QStringList told;
+    if (!paper->note().isEmpty())
+        told << paper->note();
+    if (!result.shown)
+        told << savedText(result.savedPath);
+    if (!told.isEmpty())
+        Dialogs::information(told.join(QLatin1Char('\n')), this);
+}
+
+void TPagePrintOne::btnPrintCoverClick() { printPaper(PaperKind::Cover); }
+void TPagePrintOne::btnPrintInfoClick() { printPaper(PaperKind::PersonalInformation); }
+void TPagePrintOne::btnPrintVouchClick() { printPaper(PaperKind::UnitReview); }
+void TPagePrintOne::btnPrintAcadClick() { printPaper(PaperKind::AcademicianOpinions); }
+void TPagePrintOne::btnDepSelectClick() { printPaper(PaperKind::Recommendation); }
+void TPagePrintOne::btnPrintSelectClick() { printPaper(PaperKind::SelectionOpinion); }
+
+void TPagePrintOne::btnPrintAllClick()
+{
+    NominationDocument document(office::OfficeSession::shared(), *TGlobalData::instance()->QueryTemp, currentId(),
+                                nominatingUnitSetting);
+    BusyCursor wait;
+    const auto outcomes = document.printEach();
+    wait.release();
+    QStringList told;
+    for (const auto &outcome : outcomes) {
+        if (!outcome.result.ok) {
+            Dialogs::captionedError(outcome.errorCaption, outcome.result.errorText, this);
+            return;
+        }
+        if (!outcome.note.isEmpty())
+            told << outcome.note;
+        if (!outcome.result.shown)
+            told << savedText(outcome.result.savedPath);
+    }
+    if (!told.isEmpty())
+        Dialogs::information(told.join(QLatin1Char('\n')), this);
+}
+
+void TPagePrintOne::btnPrintPdfClick()
+{
+    NominationDocument document(office::OfficeSession::shared(), *TGlobalData::instance()->QueryTemp, currentId(),
+                                nominatingUnitSetting);
+    BusyCursor wait;
+    const auto outcome = document.writePdf(shell::FileUtilities::GetDocumentFolder());
+    wait.release();
+    if (!outcome.ok) {
+        Dialogs::captionedError(outcome.errorCaption, outcome.errorText, this);
+        return;
+    }
+    QStringList told = outcome.notes;
+    told << QStringLiteral("完整提名书已保存为 PDF 文件：%1").arg(QDir::toNativeSeparators(outcome.path));
+    Dialogs::information(told.join(QLatin1Char('\n')), this);
+}
+
+} // namespace ovra::printing

@@ -1,0 +1,60 @@
+#pragma once
+#include "TBasePage.h"
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+
+namespace ovra::db {
+class RecordSet;
+}
+namespace ovra::widgets {
+class DBGrid;
+}
+
+namespace ovra::printing {
+
+enum class PaperKind;
+
+// 打印提名书: pick a candidate, then make each paper of its nomination
+// document (saved in the work folder and shown in the office), all of them
+// in the document's order, or the whole document as one PDF.
+class TPagePrintOne : public shell::TBasePage {
+    Q_OBJECT
+public:
+    TPagePrintOne(QWidget *owner, int tag);
+
+    void DBGrid1CellClick();
+    void btnPrintCoverClick();
+    void btnPrintInfoClick();
+    void btnPrintVouchClick();
+    void btnPrintAcadClick();
+    void btnDepSelectClick();
+    void btnPrintSelectClick();
+    void btnPrintAllClick();
+    void btnPrintPdfClick();
+
+    db::RecordSet *candidates() const { return QueryCandList; }
+    widgets::DBGrid *grid() const { return DBGrid1; }
+    QGroupBox *buttonBox() const { return dxLayoutControl1Group2; }
+    QPushButton *button(const QString &objectName) const;
+
+private:
+    void printPaper(PaperKind kind);
+    qint64 currentId() const;
+
+    db::RecordSet *QueryCandList;
+    widgets::DBGrid *DBGrid1;
+    QGroupBox *dxLayoutControl1Group2;
+    QPushButton *btnPrintCover;
+    QPushButton *btnPrintAcad;
+    QPushButton *btnPrintInfo;
+    QPushButton *btnDepSelect;
+    QPushButton *btnPrintVouch;
+    QPushButton *btnPrintSelect;
+    QPushButton *btnPrintAll;
+    QPushButton *btnPrintPdf;
+    QLabel *LabelNote;
+};
+
+} // namespace ovra::printing

@@ -1,0 +1,78 @@
+#include "CandidatePaper.h"
+
+#include "DbError.h"
+#include "DocumentHelpers.h"
+#include "PaperStatements.h"
+#include "PaperText.h"
+#include "RecordSet.h"
+
+namespace ovra::printing {
+
+CandidatePaper::CandidatePaper(db::RecordSet &query, qint64 candidateId) : m_query(query), m_id(candidateId)
+{
+    const QVariantMap header = firstRow(PaperStatements::candidateHeader());
+    if (header.isEmpty())
+        throw db::DbError(QStringLiteral("数据库中没有 ID 为 %1 的候选人。").arg(candidateId));
+    m_name = PaperText::value(header.value(QStringLiteral("姓名")));
+    m_channel = header.value(QStringLiteral("提名渠道ID")).toInt();
+}
+
+DocumentPrintJob CandidatePaper::job(const QString &outputFolder)
+{
+    DocumentPrintJob job;
+    job.templateName = templateName();
+    job.outputBaseName = PaperText::fileNamePart(outputBaseName());
+    job.errorCaption = errorCaption();
+    // the unpacked template is of no use once the document is open
+    job.removeTemplateAfterOpen = true;
+    job.outputFolder = outputFolder;
+    job.fill = [this](office::TextDocument &document) {
+        m_note.clear();
+        fill(document);
+    };
+    return job;
+}
+
+db::RecordSet &CandidatePaper::boundQuery()
+{
+    m_query.setParam(QStringLiteral("ID"), m_id);
+    return m_query;
+}
+
+QList<QVariantMap> CandidatePaper::allRows(const QString &sql)
+{
+    db::RecordSet &q = boundQuery();
+    q.close();
+    q.setSql(sql);
+    q.open();
+    QList<QVariantMap> rows;
+    const QStringList names = q.columnNames();
+    for (q.first(); !q.eof(); q.next()) {
+        QVariantMap row;
+        // a column name that appears twice keeps its first value, as reading by name does
+        for (int c = 0; c < names.size(); ++c)
+            if (!row.contains(names.at(c)))
+                row.insert(names.at(c), q.value(c));
+        rows << row;
+    }
+    q.close();
+    return rows;
+}
+
+QVariantMap CandidatePaper::firstRow(const QString &sql)
+{
+    const QList<QVariantMap> rows = allRows(sql);
+    return rows.isEmpty() ? QVariantMap() : rows.first();
+}
+
+void CandidatePaper::replace(office::TextDocument &document, const QString &placeholder, const QString &value)
+{
+    DocumentHelpers::ReplaceText(document, placeholder, value);
+}
+
+QString CandidatePaper::text(const QVariantMap &row, const char *column)
+{
+    return PaperText::value(row.value(QString::fromUtf8(column)));
+}
+
+} // namespace ovra::printing

@@ -1,0 +1,66 @@
+#pragma once
+#include "DocumentPrint.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+namespace ovra::db {
+class RecordSet;
+}
+namespace ovra::office {
+class TextDocument;
+}
+
+namespace ovra::printing {
+
+enum class PaperKind { Cover, PersonalInformation, UnitReview, AcademicianOpinions, Recommendation, SelectionOpinion };
+
+// One paper of a candidate's nomination document: which template, the output
+// name, the caption of its error box and how the template is filled. The
+// candidate is read afresh from the database; its ID is always bound. The
+// statements run on the given record set (the pages pass QueryTemp).
+class CandidatePaper {
+public:
+    // Reads the candidate's name and channel; throws when there is no such candidate.
+    CandidatePaper(db::RecordSet &query, qint64 candidateId);
+    virtual ~CandidatePaper() = default;
+    CandidatePaper(const CandidatePaper &) = delete;
+    CandidatePaper &operator=(const CandidatePaper &) = delete;
+
+    virtual PaperKind kind() const = 0;
+    virtual QString templateName() const = 0;
+    virtual QString outputBaseName() const = 0;
+    virtual QString errorCaption() const = 0;
+
+    // The job for DocumentPrint::run; it refers to this paper, which must outlive the run.
+    DocumentPrintJob job(const QString &outputFolder = QString());
+    // What the user should be told after a successful print; empty when nothing.
+    const QString &note() const { return m_note; }
+
+    qint64 candidateId() const { return m_id; }
+    const QString &candidateName() const { return m_name; }
+    int channel() const { return m_channel; }
+
+protected:
+    virtual void fill(office::TextDocument &document) = 0;
+
+    // The first row of a statement over the candidate (column name → value);
+    // empty when there is none.
+    QVariantMap firstRow(const QString &sql);
+    QList<QVariantMap> allRows(const QString &sql);
+    // The statement's query with the candidate's ID bound, for the row helpers.
+    db::RecordSet &boundQuery();
+    void replace(office::TextDocument &document, const QString &placeholder, const QString &value);
+    static QString text(const QVariantMap &row, const char *column);
+    void setNote(const QString &note) { m_note = note; }
+
+private:
+    db::RecordSet &m_query;
+    qint64 m_id;
+    QString m_name;
+    int m_channel = 0;
+    QString m_note;
+};
+
+} // namespace ovra::printing

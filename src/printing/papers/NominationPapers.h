@@ -1,0 +1,22 @@
+#pragma once
+#include "CandidatePaper.h"
+
+#include <QList>
+
+#include <memory>
+
+namespace ovra::printing {
+
+// Which papers a candidate's nomination document has, in their order: the
+// cover, the personal information, the unit review; then the academicians'
+// opinions (channel 1) or the recommendation (other channels); then, for
+// other channels when the body is not itself a nominating unit, the
+// selection committee's opinion.
+class NominationPapers {
+public:
+    // `nominatingUnit` is the setting 是否提名单位 as an integer.
+    static QList<PaperKind> forChannel(int channel, int nominatingUnit);
+    static std::unique_ptr<CandidatePaper> make(PaperKind kind, db::RecordSet &query, qint64 candidateId);
+};
+
+} // namespace ovra::printing

@@ -1,0 +1,28 @@
+#pragma once
+#include "CandidatePaper.h"
+
+namespace ovra::printing {
+
+// The personal information: the candidate's row, declarations, party,
+// contact and work unit, the seven record lists and the pasted main
+// achievements document.
+class PersonalInformationPaper : public CandidatePaper {
+public:
+    using CandidatePaper::CandidatePaper;
+    PaperKind kind() const override { return PaperKind::PersonalInformation; }
+    QString templateName() const override;
+    QString outputBaseName() const override;
+    QString errorCaption() const override;
+
+    static QString missingAchievementsNote();
+
+protected:
+    void fill(office::TextDocument &document) override;
+
+private:
+    void fillCandidate(office::TextDocument &document);
+    void fillRecordLists(office::TextDocument &document);
+    void pasteAchievements(office::TextDocument &document);
+};
+
+} // namespace ovra::printing

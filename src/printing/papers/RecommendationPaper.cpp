@@ -1,0 +1,24 @@
+#include "RecommendationPaper.h"
+
+#include "PaperStatements.h"
+#include "PaperText.h"
+#include "TextDocument.h"
+
+namespace ovra::printing {
+
+QString RecommendationPaper::templateName() const
+{
+    return channel() == PaperText::SpecialChannel ? QStringLiteral("提名书部门推荐意见")
+                                                  : QStringLiteral("提名书学术团体推荐意见");
+}
+
+QString RecommendationPaper::outputBaseName() const { return candidateName() + QStringLiteral("的推荐意见"); }
+QString RecommendationPaper::errorCaption() const { return QStringLiteral("打印推荐意见过程中发生错误"); }
+
+void RecommendationPaper::fill(office::TextDocument &document)
+{
+    const QVariantMap row = firstRow(PaperStatements::recommendation());
+    document.insertAfterBookmark(QStringLiteral("意见"), text(row, "推荐单位意见"));
+}
+
+} // namespace ovra::printing

@@ -1,0 +1,19 @@
+#pragma once
+#include "CandidatePaper.h"
+
+namespace ovra::printing {
+
+// The recommendation of the department (channel 5) or of the learned society (other channels).
+class RecommendationPaper : public CandidatePaper {
+public:
+    using CandidatePaper::CandidatePaper;
+    PaperKind kind() const override { return PaperKind::Recommendation; }
+    QString templateName() const override;
+    QString outputBaseName() const override;
+    QString errorCaption() const override;
+
+protected:
+    void fill(office::TextDocument &document) override;
+};
+
+} // namespace ovra::printing

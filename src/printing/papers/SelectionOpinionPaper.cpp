@@ -1,0 +1,37 @@
+#include "SelectionOpinionPaper.h"
+
+#include "DocumentHelpers.h"
+#include "PaperStatements.h"
+#include "PaperText.h"
+#include "TextDocument.h"
+
+namespace ovra::printing {
+
+QString SelectionOpinionPaper::templateName() const
+{
+    return channel() == PaperText::SpecialChannel ? QStringLiteral("提名书特别小组评审意见")
+                                                  : QStringLiteral("提名书科协遴选意见");
+}
+
+QString SelectionOpinionPaper::outputBaseName() const { return candidateName() + QStringLiteral("的提名意见"); }
+QString SelectionOpinionPaper::errorCaption() const { return QStringLiteral("打印遴选意见过程中发生错误"); }
+
+void SelectionOpinionPaper::fill(office::TextDocument &document)
+{
+    const QVariantMap supplement = firstRow(PaperStatements::supplement());
+    document.insertAfterBookmark(QStringLiteral("意见"), text(supplement, "遴选部门意见"));
+
+    const QVariantMap voters = firstRow(PaperStatements::selectionVoters());
+    replace(document, QStringLiteral("$遴选$投票人数$"), text(voters, "投票人数"));
+
+    QList<QPair<QString, QString>> votes;
+    for (const QVariantMap &row : allRows(PaperStatements::selectionVotes()))
+        votes.append({text(row, "姓名"), text(row, "遴选得票数")});
+    replace(document, QStringLiteral("$遴选$得票数$"), PaperText::votes(votes));
+
+    DocumentHelpers::FillPlaceholderRows(document, boundQuery(), PaperStatements::selectionMembers(),
+                                         QStringLiteral("遴选"), 20,
+                                         {QStringLiteral("姓名"), QStringLiteral("职务"), QStringLiteral("工作单位")});
+}
+
+} // namespace ovra::printing

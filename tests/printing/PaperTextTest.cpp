@@ -1,0 +1,91 @@
+#include "NominationPapers.h"
+#include "PaperText.h"
+
+#include <QDateTime>
+
+#include <gtest/gtest.h>
+
+using ovra::printing::NominationPapers;
+using ovra::printing::PaperKind;
+using ovra::printing::PaperText;
+
+TEST(PaperText, TwoCharacterNamesGetAnIdeographicSpace)
+{
+    const struct {
+        QString name, printed;
+    } cases[] = {
+        {QStringLiteral("林清"), QStringLiteral("林\u3000清")},
+        {QStringLiteral("林清远"), QStringLiteral("林清远")},
+        {QStringLiteral("林"), QStringLiteral("林")},
+        {QString(), QString()},
+        // two characters, one of them outside the BMP: still two characters
+        {QStringLiteral("\U00020000林"), QStringLiteral("\U00020000\u3000林")},
+        // two Latin letters are two characters too
+        {QStringLiteral("Li"), QStringLiteral("L\u3000i")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(PaperText::coverName(c.name), c.printed) << c.name.toStdString();
+}
+
+TEST(PaperText, DeclarationBoxes)
+{
+    const auto none = PaperText::declaration(QStringLiteral("无"));
+    EXPECT_EQ(none.first, QStringLiteral("☑"));
+    EXPECT_EQ(none.second, QStringLiteral("□"));
+    EXPECT_EQ(none.text, QString());
+    for (const QString &value : {QString(), QStringLiteral("有，见附件"), QStringLiteral("无 ")}) {
+        const auto other = PaperText::declaration(value);
+        EXPECT_EQ(other.first, QStringLiteral("□"));
+        EXPECT_EQ(other.second, QStringLiteral("☑"));
+        EXPECT_EQ(other.text, value);
+    }
+    EXPECT_EQ(PaperText::tickedUnlessNone(QStringLiteral("无")), QStringLiteral("□"));
+    EXPECT_EQ(PaperText::tickedUnlessNone(QString()), QStringLiteral("☑"));
+}
+
+TEST(PaperText, PlacesSubjectsPartiesAndVotes)
+{
+    EXPECT_EQ(PaperText::place(QStringLiteral("中国"), QStringLiteral("河北省"), QStringLiteral("石家庄市")), QStringLiteral("河北省石家庄市"));
+    EXPECT_EQ(PaperText::place(QStringLiteral("法国"), QString(), QStringLiteral("巴黎")), QStringLiteral("法国巴黎"));
+    EXPECT_EQ(PaperText::speciality(QStringLiteral("病理学"), QStringLiteral("  ")), QStringLiteral("病理学"));
+    EXPECT_EQ(PaperText::speciality(QStringLiteral("病理学"), QStringLiteral("肿瘤")), QStringLiteral("病理学(肿瘤)"));
+    EXPECT_EQ(PaperText::parties({QStringLiteral("中国共产党"), QStringLiteral("九三学社")}), QStringLiteral("中共 九三学社 "));
+    EXPECT_EQ(PaperText::parties({}), QString());
+    EXPECT_EQ(PaperText::votes({{QStringLiteral("甲"), QStringLiteral("12")}, {QStringLiteral("乙"), QString()}}),
+              QStringLiteral("甲(12票)   乙(票)   "));
+    EXPECT_EQ(PaperText::secrecyAndPeriod(QStringLiteral("秘密"), QString()), QStringLiteral("秘密"));
+    EXPECT_EQ(PaperText::secrecyAndPeriod(QStringLiteral("秘密"), QStringLiteral("10")), QStringLiteral("秘密 ★ 10年"));
+    EXPECT_EQ(PaperText::acceptedChannel(1), QStringLiteral("院士"));
+    EXPECT_EQ(PaperText::acceptedChannel(5), QStringLiteral("特别通道"));
+    EXPECT_EQ(PaperText::acceptedChannel(2), QStringLiteral("中国科协"));
+    EXPECT_EQ(PaperText::acceptedChannel(0), QStringLiteral("中国科协"));
+}
+
+TEST(PaperText, DatesInTheShortFormTimeOnlyWhenNotMidnight)
+{
+    EXPECT_EQ(PaperText::shortDate(QStringLiteral("1965-03-08 00:00:00")), QStringLiteral("1965/03/08"));
+    EXPECT_EQ(PaperText::shortDate(QStringLiteral("1965-03-08 10:20:30")), QStringLiteral("1965/03/08 10:20:30"));
+    EXPECT_EQ(PaperText::shortDate(QDateTime(QDate(2001, 12, 1), QTime(0, 0))), QStringLiteral("2001/12/01"));
+    EXPECT_EQ(PaperText::shortDate(QVariant()), QString());
+}
+
+TEST(PaperText, FileNamePartsCannotLeaveTheFolder)
+{
+    EXPECT_EQ(PaperText::fileNamePart(QStringLiteral("林清远的提名书")), QStringLiteral("林清远的提名书"));
+    EXPECT_EQ(PaperText::fileNamePart(QStringLiteral("../../etc/x")), QStringLiteral(".._.._etc_x"));
+    EXPECT_EQ(PaperText::fileNamePart(QStringLiteral("a\\b:c*?\"<>|\n")), QStringLiteral("a_b_c_______"));
+    EXPECT_EQ(PaperText::fileNamePart(QStringLiteral("..")), QStringLiteral("_"));
+}
+
+TEST(NominationPapers, OrderByChannelAndSetting)
+{
+    using K = PaperKind;
+    EXPECT_EQ(NominationPapers::forChannel(1, 0), (QList<K>{K::Cover, K::PersonalInformation, K::UnitReview, K::AcademicianOpinions}));
+    EXPECT_EQ(NominationPapers::forChannel(1, 1), (QList<K>{K::Cover, K::PersonalInformation, K::UnitReview, K::AcademicianOpinions}));
+    EXPECT_EQ(NominationPapers::forChannel(2, 0),
+              (QList<K>{K::Cover, K::PersonalInformation, K::UnitReview, K::Recommendation, K::SelectionOpinion}));
+    EXPECT_EQ(NominationPapers::forChannel(5, 0),
+              (QList<K>{K::Cover, K::PersonalInformation, K::UnitReview, K::Recommendation, K::SelectionOpinion}));
+    EXPECT_EQ(NominationPapers::forChannel(5, 1), (QList<K>{K::Cover, K::PersonalInformation, K::UnitReview, K::Recommendation}));
+    EXPECT_EQ(NominationPapers::forChannel(2, -1), (QList<K>{K::Cover, K::PersonalInformation, K::UnitReview, K::Recommendation}));
+}
