@@ -13,9 +13,11 @@
 #include "TFormSplash.h"
 #include "TPageCandEdit.h"
 #include "TPageCandList.h"
+#include "TPagePrintOne.h"
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSet>
@@ -46,6 +48,13 @@ void checkLooks(shell::TBasePage *page)
                 grid->viewport()->width()); // 拟提名学部 fills the rest
         for (int r = 0; r < grid->model()->rowCount(); ++r) // no department name cut
             QVERIFY(grid->columnWidth(5) > grid->fontMetrics().horizontalAdvance(grid->model()->index(r, 5).data().toString()));
+    }
+    if (auto *print = qobject_cast<printing::TPagePrintOne *>(page)) {
+        // the screenshot shows the buttons of the first candidate
+        widgets::DBGrid *grid = print->grid();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 0)).center());
+        QVERIFY(print->buttonBox()->isVisible());
+        QVERIFY(!grid->horizontalScrollBar()->isVisible());
     }
     if (auto *editor = qobject_cast<candidates::TPageCandEdit *>(page)) {
         widgets::PageControl *tabs = editor->pageControl();
