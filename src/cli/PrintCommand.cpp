@@ -47,6 +47,7 @@ int PrintCommand::execute(QCommandLineParser &parser, db::Connection &database)
     };
 
     // documents are made, not shown: the office runs without windows here
+    qputenv("OVRA_OFFICE_HEADLESS", "1");
     qunsetenv("DISPLAY");
     qunsetenv("WAYLAND_DISPLAY");
     office::OfficeSession session(QStringLiteral("cli"));

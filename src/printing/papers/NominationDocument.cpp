@@ -20,7 +20,8 @@ namespace ovra::printing {
 namespace {
 
 // A document of empty paragraphs, one bookmark each, every one after the
-// first on a new page: the papers are inserted at the bookmarks.
+// first on a new page: the papers are inserted at the bookmarks. A4 with the
+// margins of most templates.
 QByteArray binderDocument(int papers)
 {
     QByteArray body;
@@ -40,8 +41,8 @@ QByteArray binderDocument(int papers)
                "<style:style style:name=\"NewPage\" style:family=\"paragraph\">"
                "<style:paragraph-properties fo:break-before=\"page\"/></style:style>\n"
                "<style:page-layout style:name=\"A4\"><style:page-layout-properties fo:page-width=\"21cm\""
-               " fo:page-height=\"29.7cm\" fo:margin-top=\"2.54cm\" fo:margin-bottom=\"2.54cm\""
-               " fo:margin-left=\"3.17cm\" fo:margin-right=\"3.17cm\"/></style:page-layout>\n"
+               " fo:page-height=\"29.7cm\" fo:margin-top=\"2.5cm\" fo:margin-bottom=\"2.5cm\""
+               " fo:margin-left=\"2.5cm\" fo:margin-right=\"2.5cm\"/></style:page-layout>\n"
                "</office:automatic-styles>\n"
                "<office:master-styles><style:master-page style:name=\"Standard\" style:page-layout-name=\"A4\"/>"
                "</office:master-styles>\n"
