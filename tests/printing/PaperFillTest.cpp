@@ -74,9 +74,12 @@ TEST_F(PaperFillTest, PersonalInformationDeclarationsAndMissingAchievements)
     EXPECT_EQ(filled, QStringLiteral("[林清][☑□][□无][□☑][中共 九三学社 ][1965/03/08][中国科协][学校1][医学学士][][«主要成就»]"));
     EXPECT_EQ(note, printing::PersonalInformationPaper::missingAchievementsNote());
 
-    fixture->setAchievementsDocument(id, QByteArrayLiteral("主要成就正文"));
-    EXPECT_TRUE(fill<printing::PersonalInformationPaper>(id, text, nullptr, &note).endsWith(QStringLiteral("[«主要成就»主要成就正文]")));
+    fixture->setAchievementsDocument(id, QByteArrayLiteral("{\\rtf1 主要成就正文}"));
+    EXPECT_TRUE(fill<printing::PersonalInformationPaper>(id, text, nullptr, &note).endsWith(QStringLiteral("[«主要成就»{\\rtf1 主要成就正文}]")));
     EXPECT_EQ(note, QString());
+    // bytes that are no document are refused before the office sees them
+    fixture->setAchievementsDocument(id, QByteArrayLiteral("主要成就正文"));
+    EXPECT_THROW(fill<printing::PersonalInformationPaper>(id, text), office::OfficeError);
 }
 
 TEST_F(PaperFillTest, UnitReviewVolumesAndSecrecy)

@@ -1,5 +1,6 @@
 #include "NominationPapers.h"
 #include "PaperText.h"
+#include "StoredDocumentCheck.h"
 
 #include <QDateTime>
 
@@ -88,4 +89,34 @@ TEST(NominationPapers, OrderByChannelAndSetting)
               (QList<K>{K::Cover, K::PersonalInformation, K::UnitReview, K::Recommendation, K::SelectionOpinion}));
     EXPECT_EQ(NominationPapers::forChannel(5, 1), (QList<K>{K::Cover, K::PersonalInformation, K::UnitReview, K::Recommendation}));
     EXPECT_EQ(NominationPapers::forChannel(2, -1), (QList<K>{K::Cover, K::PersonalInformation, K::UnitReview, K::Recommendation}));
+}
+
+TEST(StoredDocumentCheck, WholeDocumentsPassCutOffOrForeignBytesDoNot)
+{
+    using ovra::printing::StoredDocumentCheck;
+    // a compound file of three 512-byte sectors: header, allocation table (sector 0), directory (sector 1)
+    QByteArray compound(1536, '\0');
+    compound.replace(0, 8, QByteArrayLiteral("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"));
+    compound[0x1E] = 9;  // 512-byte sectors
+    compound[0x2C] = 1;  // one allocation-table sector ...
+    compound[0x30] = 1;  // directory at sector 1
+    compound[0x4C] = 0;  // ... at sector 0
+    QByteArray zip = QByteArrayLiteral("PK\x03\x04") + QByteArray(100, 'x') + QByteArrayLiteral("PK\x05\x06") + QByteArray(18, '\0');
+    const struct {
+        QByteArray bytes;
+        bool whole;
+    } cases[] = {
+        {compound, true},
+        {compound.left(600), false},
+        {compound.left(1500), false},
+        {zip, true},
+        {zip.left(90), false},
+        {QByteArrayLiteral("{\\rtf1\\ansi 主要成就}"), true},
+        {QByteArrayLiteral("\xEF\xBB\xBF<?xml version=\"1.0\"?><office:document/>"), true},
+        {QByteArray(3000, '\x07'), false},
+        {QByteArrayLiteral("主要成就正文"), false},
+    };
+    int i = 0;
+    for (const auto &c : cases)
+        EXPECT_EQ(StoredDocumentCheck::problem(c.bytes).isEmpty(), c.whole) << i++;
 }

@@ -54,6 +54,7 @@ public:
     void appendEmptyLine() override {}
     void undo() override {}
     QString plainText() override { return m_text; }
+    office::TextFormatAt formatAt(const QString &) override { return {}; }
     void saveAs(const QString &, office::TextFormat) override {}
     void save() override {}
     bool show() override { return false; }

@@ -134,7 +134,7 @@ NominationDocument::PdfOutcome NominationDocument::writePdf(const QString &folde
             outcome.errorCaption = paper->errorCaption();
             const QString templatePath = TemplateStore::ExtractTemplate(m_query, paper->templateName(), QStringLiteral(".dot"));
             if (templatePath.isEmpty())
-                throw office::OfficeError(QStringLiteral("数据库中没有打印模板“%1”。").arg(paper->templateName()));
+                throw office::OfficeError(QStringLiteral("打印模板“%1”不存在。").arg(paper->templateName()));
             OpenDocument document;
             {
                 const auto removeTemplate = qScopeGuard([&templatePath] { QFile::remove(templatePath); });

@@ -4,6 +4,7 @@
 #include "FileUtilities.h"
 #include "PaperStatements.h"
 #include "PaperText.h"
+#include "StoredDocumentCheck.h"
 #include "OfficeError.h"
 #include "TextDocument.h"
 
@@ -123,6 +124,9 @@ void PersonalInformationPaper::pasteAchievements(office::TextDocument &document)
         setNote(missingAchievementsNote());
         return;
     }
+    // the office would paste random bytes as text and a cut-off file as nothing
+    if (const QString problem = StoredDocumentCheck::problem(bytes); !problem.isEmpty())
+        throw office::OfficeError(QStringLiteral("无法打开该候选人的主要成就文档：%1。").arg(problem));
     const QString path = shell::FileUtilities::MakeTempFileName(QStringLiteral(".doc"));
     const auto removeCopy = qScopeGuard([&path] { QFile::remove(path); });
     QFile file(path);

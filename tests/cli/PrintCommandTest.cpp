@@ -1,0 +1,123 @@
+// ovra-cli print as a program: the papers of a channel, the whole document as
+// one PDF, and a failing paper. Each run starts its own office.
+#include "Connection.h"
+#include "DatabaseBuilder.h"
+#include "InstallationConfig.h"
+#include "PaperFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace ovra;
+
+namespace {
+
+struct CliRun {
+    int status;
+    QString out;
+    QString err;
+};
+
+CliRun cli(const QStringList &arguments)
+{
+    QProcess p;
+    p.start(QStringLiteral(OVRA_CLI), arguments);
+    p.waitForFinished(300000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+class PrintCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        database = dir.filePath(QStringLiteral("local.mdb"));
+        const QString password = shell::InstallationConfig(QFileInfo(QStringLiteral(OVRA_CLI)).absolutePath()).databasePassword();
+        tools::DatabaseBuilder(QStringLiteral(OVRA_SCHEMA_DIR), {QStringLiteral(OVRA_ROWS_DIR)}).build(database, password);
+        connection = db::Connection::open(database, password);
+        fixture = std::make_unique<test::PaperFixture>(*connection);
+        out = dir.filePath(QStringLiteral("out"));
+        QDir().mkpath(out);
+    }
+    QStringList files() const { return QDir(out).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+
+    QTemporaryDir dir;
+    QString database;
+    QString out;
+    std::unique_ptr<db::Connection> connection;
+    std::unique_ptr<test::PaperFixture> fixture;
+};
+
+TEST_F(PrintCommandTest, EachPaperOfTheChannelAsThePageNamesIt)
+{
+    const qint64 id = fixture->add(QStringLiteral("林清远"), 2);
+    CliRun run = cli({QStringLiteral("--database"), database, QStringLiteral("print"), QStringLiteral("--id"),
+                      QString::number(id), QStringLiteral("--out"), out});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(files(), (QStringList{QStringLiteral("林清远的推荐意见.doc"), QStringLiteral("林清远的单位审核意见.doc"),
+                                    QStringLiteral("林清远的提名书.doc"), QStringLiteral("林清远的提名书封皮.doc"),
+                                    QStringLiteral("林清远的提名意见.doc")}));
+    EXPECT_TRUE(run.out.contains(QStringLiteral("该候选人尚未填写主要成就文档"))) << run.out.toStdString();
+    // a second run numbers its documents
+    run = cli({QStringLiteral("--database"), database, QStringLiteral("print"), QStringLiteral("--id"), QString::number(id),
+               QStringLiteral("--out"), out});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(files().contains(QStringLiteral("林清远的提名书封皮2.doc")));
+    EXPECT_EQ(files().size(), 10);
+}
+
+TEST_F(PrintCommandTest, TheWholeDocumentAsOnePdf)
+{
+    const qint64 id = fixture->add(QStringLiteral("林清远"), 1);
+    const CliRun run = cli({QStringLiteral("--database"), database, QStringLiteral("print"), QStringLiteral("--id"),
+                            QString::number(id), QStringLiteral("--pdf"), QStringLiteral("--out"), out});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(files(), QStringList{QStringLiteral("林清远的提名书.pdf")});
+    QFile pdf(QDir(out).filePath(QStringLiteral("林清远的提名书.pdf")));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_EQ(pdf.read(5), QByteArrayLiteral("%PDF-"));
+    pdf.close();
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf.fileName()});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    const auto pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(info.readAllStandardOutput()));
+    ASSERT_TRUE(pages.hasMatch());
+    // four papers of channel 1, each on its own pages
+    EXPECT_GE(pages.captured(1).toInt(), 4);
+    EXPECT_LE(pages.captured(1).toInt(), 30);
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf.fileName(), QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString content = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(content.contains(QStringLiteral("院士意见第3条")));
+    EXPECT_TRUE(content.contains(QStringLiteral("同意推荐。")));
+}
+
+TEST_F(PrintCommandTest, AFailingPaperEndsWithItsCaptionAndStatus2)
+{
+    const qint64 id = fixture->add(QStringLiteral("林清远"), 1);
+    fixture->setAcademicians(id, 7);
+    for (const QStringList &extra : {QStringList{}, QStringList{QStringLiteral("--pdf")}}) {
+        const CliRun run = cli(QStringList{QStringLiteral("--database"), database, QStringLiteral("print"), QStringLiteral("--id"),
+                                           QString::number(id), QStringLiteral("--out"), out} +
+                               extra);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(run.err.startsWith(QStringLiteral("打印院士意见过程中发生错误："))) << run.err.toStdString();
+    }
+    EXPECT_FALSE(files().contains(QStringLiteral("林清远的提名意见.doc")));
+    EXPECT_FALSE(files().contains(QStringLiteral("林清远的提名书.pdf")));
+    for (const QString &f : files())
+        EXPECT_FALSE(f.endsWith(QStringLiteral(".part.pdf"))) << f.toStdString();
+    const CliRun missing = cli({QStringLiteral("--database"), database, QStringLiteral("print"), QStringLiteral("--id"),
+                                QStringLiteral("999"), QStringLiteral("--out"), out});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("999")));
+}
+
+} // namespace

@@ -1,0 +1,359 @@
+// Every paper of the nomination document filled from a real database into
+// the real templates by the real office, read back from the saved file.
+#include "Connection.h"
+#include "DocumentPrint.h"
+#include "NominationPapers.h"
+#include "OfficeTestSupport.h"
+#include "PaperFixture.h"
+#include "PersonalInformationPaper.h"
+#include "RecordSet.h"
+#include "TestDatabase.h"
+#include "TextDocument.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace ovra;
+using printing::PaperKind;
+
+namespace {
+
+struct Printed {
+    printing::DocumentPrintResult result;
+    QString text;
+    QString note;
+    QString caption;
+};
+
+class PapersOfficeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        db = files.delivered();
+        query = std::make_unique<db::RecordSet>(*db);
+        fixture = std::make_unique<test::PaperFixture>(*db);
+    }
+
+    Printed print(PaperKind kind, qint64 id)
+    {
+        auto paper = printing::NominationPapers::make(kind, *query, id);
+        Printed p;
+        p.caption = paper->errorCaption();
+        p.result = printing::DocumentPrint::run(test::OfficeEnvironment::session(), *query, paper->job(out.path() + QLatin1Char('/')));
+        if (p.result.ok) {
+            p.note = paper->note();
+            p.text = readBack(p.result.savedPath);
+        }
+        return p;
+    }
+    static QString readBack(const QString &path)
+    {
+        auto document = test::OfficeEnvironment::session().openText(path, false);
+        const QString text = document->plainText();
+        document->close();
+        return text;
+    }
+    // a small Word document as the achievements tab stores it
+    QByteArray wordDocument(const QString &paragraph)
+    {
+        const QString source = out.filePath(QStringLiteral("achievements.fodt"));
+        test::writeFlatText(source, QStringLiteral("<text:p>%1</text:p>").arg(paragraph));
+        auto document = test::OfficeEnvironment::session().openText(source, true);
+        const QString doc = out.filePath(QStringLiteral("achievements.doc"));
+        document->saveAs(doc);
+        document->close();
+        QFile file(doc);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        file.close();
+        QFile::remove(doc);
+        return bytes;
+    }
+    static void expectNoPlaceholderLeft(const Printed &p)
+    {
+        static const QRegularExpression placeholder(QStringLiteral("\\$[^$\\s]{1,6}\\$[^$\\s]{1,12}\\$"));
+        EXPECT_FALSE(placeholder.match(p.text).hasMatch()) << placeholder.match(p.text).captured().toStdString();
+    }
+
+    test::TestDatabase files;
+    std::unique_ptr<db::Connection> db;
+    std::unique_ptr<db::RecordSet> query;
+    std::unique_ptr<test::PaperFixture> fixture;
+    QTemporaryDir out;
+};
+
+TEST_F(PapersOfficeTest, EveryPaperOfEveryChannelLeavesNoPlaceholder)
+{
+    for (int channel : {1, 2, 5}) {
+        const qint64 id = fixture->add(QStringLiteral("林清远"), channel);
+        for (PaperKind kind : printing::NominationPapers::forChannel(channel, 0)) {
+            const Printed p = print(kind, id);
+            ASSERT_TRUE(p.result.ok) << p.caption.toStdString() << ": " << p.result.errorText.toStdString();
+            EXPECT_FALSE(p.result.shown);
+            EXPECT_TRUE(p.text.contains(QStringLiteral("林清远")) || kind != PaperKind::Cover) << channel;
+            expectNoPlaceholderLeft(p);
+        }
+    }
+}
+
+TEST_F(PapersOfficeTest, TwoCharacterNamesAreSpacedOnTheCoverOnly)
+{
+    const struct {
+        QString name, cover;
+    } cases[] = {{QStringLiteral("林清"), QStringLiteral("林\u3000清")}, {QStringLiteral("欧阳清远"), QStringLiteral("欧阳清远")}};
+    for (const auto &c : cases) {
+        const qint64 id = fixture->add(c.name, 2);
+        EXPECT_TRUE(print(PaperKind::Cover, id).text.contains(c.cover)) << c.name.toStdString();
+        const Printed info = print(PaperKind::PersonalInformation, id);
+        EXPECT_TRUE(info.text.contains(c.name));
+        EXPECT_FALSE(info.text.contains(QStringLiteral("林\u3000清")));
+    }
+}
+
+TEST_F(PapersOfficeTest, CoverTemplatesByChannel)
+{
+    const qint64 academicians = fixture->add(QStringLiteral("林清远"), 1);
+    const QString one = print(PaperKind::Cover, academicians).text;
+    for (const char *name : {"柏鸿章", "宁昭远"})
+        EXPECT_TRUE(one.contains(QString::fromUtf8(name))) << name;
+    EXPECT_FALSE(one.contains(QStringLiteral("★")));
+
+    const qint64 special = fixture->add(QStringLiteral("林清远"), 5);
+    fixture->set(special, QStringLiteral("候选人补充信息"), QStringLiteral("单位附件密级"), QStringLiteral("秘密"));
+    fixture->set(special, QStringLiteral("候选人补充信息"), QStringLiteral("单位密级时限"), QStringLiteral("10"));
+    const QString five = print(PaperKind::Cover, special).text;
+    EXPECT_TRUE(five.contains(QStringLiteral("秘密 ★ 10年"))) << five.toStdString();
+    EXPECT_TRUE(five.contains(QStringLiteral("中国病理学会")));
+
+    const qint64 association = fixture->add(QStringLiteral("林清远"), 2);
+    const QString two = print(PaperKind::Cover, association).text;
+    EXPECT_FALSE(two.contains(QStringLiteral("★")));
+    EXPECT_FALSE(two.contains(QStringLiteral("不涉密")));
+    EXPECT_TRUE(two.contains(QStringLiteral("中国病理学会")));
+    EXPECT_NE(one, two);
+    EXPECT_NE(two, five);
+}
+
+TEST_F(PapersOfficeTest, DeclarationsTickTheirBoxes)
+{
+    // the four declarations give two boxes each (机关干部 and 军队干部 one box): 6 boxes
+    const struct {
+        const char *conduct, *office, *army, *sanctions;
+        int ticked;
+        const char *printed;
+    } cases[] = {
+        {"无", "无", "无", "无", 2, nullptr},          // first boxes of 学风道德 and 党政处分
+        {"曾有署名争议", "无", "无", "", 2, "曾有署名争议"}, // second boxes; an empty value ticks too
+        {"无", "兼任市政府参事", "无", "无", 3, "兼任市政府参事"},
+    };
+    for (const auto &c : cases) {
+        const qint64 id = fixture->add(QStringLiteral("林清远"), 2);
+        fixture->set(id, QStringLiteral("候选人"), QStringLiteral("学风道德"), QString::fromUtf8(c.conduct));
+        fixture->set(id, QStringLiteral("候选人"), QStringLiteral("机关干部"), QString::fromUtf8(c.office));
+        fixture->set(id, QStringLiteral("候选人"), QStringLiteral("军队干部"), QString::fromUtf8(c.army));
+        fixture->set(id, QStringLiteral("候选人"), QStringLiteral("党政处分"), QString::fromUtf8(c.sanctions));
+        const QString text = print(PaperKind::PersonalInformation, id).text;
+        EXPECT_EQ(text.count(QStringLiteral("☑")), c.ticked) << c.conduct << c.office;
+        EXPECT_EQ(text.count(QStringLiteral("☑")) + text.count(QStringLiteral("□")), 6);
+        if (c.printed) {
+            EXPECT_TRUE(text.contains(QString::fromUtf8(c.printed)));
+        }
+        // 机关干部 "无" prints an empty box and the word
+        if (QString::fromUtf8(c.office) == QStringLiteral("无")) {
+            EXPECT_TRUE(text.contains(QStringLiteral("□机关干部：无"))) << text.toStdString();
+        }
+    }
+}
+
+TEST_F(PapersOfficeTest, BirthplaceCountryOnlyAbroadAndThePartyText)
+{
+    const qint64 id = fixture->add(QStringLiteral("林清远"), 2);
+    QString text = print(PaperKind::PersonalInformation, id).text;
+    EXPECT_TRUE(text.contains(QStringLiteral("河北省石家庄市")));
+    EXPECT_FALSE(text.contains(QStringLiteral("中国河北省")));
+    EXPECT_TRUE(text.contains(QStringLiteral("中共 九三学社 ")));
+    EXPECT_TRUE(text.contains(QStringLiteral("1965/03/08")));
+    fixture->set(id, QStringLiteral("候选人"), QStringLiteral("出生地国家ID"), 2);
+    text = print(PaperKind::PersonalInformation, id).text;
+    EXPECT_TRUE(text.contains(QStringLiteral("阿富汗河北省石家庄市")));
+}
+
+TEST_F(PapersOfficeTest, EducationRowsUpToTheTemplatesSix)
+{
+    const qint64 id = fixture->add(QStringLiteral("林清远"), 2);
+    fixture->setEducation(id, 7);
+    QString text = print(PaperKind::PersonalInformation, id).text;
+    EXPECT_TRUE(text.contains(QStringLiteral("学校6")));
+    EXPECT_FALSE(text.contains(QStringLiteral("学校7")));
+    fixture->setEducation(id, 2);
+    const Printed two = print(PaperKind::PersonalInformation, id);
+    EXPECT_TRUE(two.text.contains(QStringLiteral("学校2")));
+    EXPECT_TRUE(two.text.contains(QStringLiteral("医学学士"))); // a degree typed by hand
+    EXPECT_FALSE(two.text.contains(QStringLiteral("学校3")));
+    expectNoPlaceholderLeft(two);
+}
+
+TEST_F(PapersOfficeTest, AchievementsDocumentPastedMissingOrUnreadable)
+{
+    const qint64 id = fixture->add(QStringLiteral("林清远"), 2);
+    Printed p = print(PaperKind::PersonalInformation, id);
+    ASSERT_TRUE(p.result.ok);
+    EXPECT_EQ(p.note, printing::PersonalInformationPaper::missingAchievementsNote());
+
+    fixture->setAchievementsDocument(id, wordDocument(QStringLiteral("主要成就正文：发现了新的病理分型。")));
+    p = print(PaperKind::PersonalInformation, id);
+    ASSERT_TRUE(p.result.ok) << p.result.errorText.toStdString();
+    EXPECT_TRUE(p.note.isEmpty());
+    EXPECT_TRUE(p.text.contains(QStringLiteral("主要成就正文：发现了新的病理分型。")));
+
+    // the office itself would take both without a word: a cut-off Word file
+    // as nothing, random bytes as text
+    QByteArray cut = wordDocument(QStringLiteral("x"));
+    cut.truncate(600);
+    for (const QByteArray &bytes : {cut, QByteArray(3000, '\x07')}) {
+        fixture->setAchievementsDocument(id, bytes);
+        p = print(PaperKind::PersonalInformation, id);
+        EXPECT_FALSE(p.result.ok);
+        EXPECT_EQ(p.caption, QStringLiteral("打印提名书过程中发生错误"));
+        EXPECT_TRUE(p.result.errorText.startsWith(QStringLiteral("无法打开该候选人的主要成就文档"))) << p.result.errorText.toStdString();
+    }
+}
+
+TEST_F(PapersOfficeTest, UnitReviewVolumesAndSecrecy)
+{
+    const qint64 none = fixture->add(QStringLiteral("林清远"), 2);
+    QString text = print(PaperKind::UnitReview, none).text;
+    EXPECT_FALSE(text.contains(QStringLiteral("密级情况为")));
+    EXPECT_TRUE(text.contains(QStringLiteral("无涉密内容")));
+    EXPECT_TRUE(text.contains(QStringLiteral("同意推荐。该同志政治立场坚定，学风严谨。")));
+
+    for (int channel : {2, 5}) {
+        const qint64 id = fixture->add(QStringLiteral("林清远"), channel);
+        fixture->set(id, QStringLiteral("候选人补充信息"), QStringLiteral("单位附件册数"), QStringLiteral("2"));
+        fixture->set(id, QStringLiteral("候选人补充信息"), QStringLiteral("单位附件密级"), QStringLiteral("秘密"));
+        text = print(PaperKind::UnitReview, id).text;
+        EXPECT_TRUE(text.contains(QStringLiteral("，密级情况为：秘密"))) << channel;
+        EXPECT_EQ(text.contains(QStringLiteral("密级为：秘密")), channel == 5) << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("无涉密内容")), channel != 5);
+    }
+}
+
+TEST_F(PapersOfficeTest, AcademicianSlotsAndTheSeventh)
+{
+    const qint64 id = fixture->add(QStringLiteral("林清远"), 1);
+    QMap<int, int> lines;
+    for (int count : {3, 5, 6}) {
+        fixture->setAcademicians(id, count);
+        const Printed p = print(PaperKind::AcademicianOpinions, id);
+        ASSERT_TRUE(p.result.ok) << p.result.errorText.toStdString();
+        for (int k = 1; k <= count; ++k)
+            EXPECT_TRUE(p.text.contains(QStringLiteral("院士意见第%1条").arg(k)));
+        lines[count] = int(p.text.split(QLatin1Char('\n')).size());
+    }
+    // two rows less for each empty slot: the rows shrink by the same amount per slot
+    EXPECT_LT(lines[3], lines[5]);
+    EXPECT_LT(lines[5], lines[6]);
+    EXPECT_EQ((lines[6] - lines[3]), 3 * (lines[6] - lines[5]));
+
+    fixture->setAcademicians(id, 7);
+    const Printed seven = print(PaperKind::AcademicianOpinions, id);
+    EXPECT_FALSE(seven.result.ok);
+    EXPECT_EQ(seven.caption, QStringLiteral("打印院士意见过程中发生错误"));
+    EXPECT_TRUE(seven.result.errorText.contains(QStringLiteral("院士意见6"))) << seven.result.errorText.toStdString();
+}
+
+TEST_F(PapersOfficeTest, RecommendationsPrintLongOpinionsInFull)
+{
+    const QString opinion = QStringLiteral("经学会常务理事会审议，同意推荐。").repeated(30); // 480 characters
+    for (int channel : {2, 5}) {
+        const qint64 id = fixture->add(QStringLiteral("林清远"), channel);
+        fixture->set(id, QStringLiteral("候选人补充信息"), QStringLiteral("推荐单位意见"), opinion);
+        const QString text = print(PaperKind::Recommendation, id).text;
+        EXPECT_TRUE(QString(text).remove(QLatin1Char('\n')).contains(opinion)) << channel;
+    }
+}
+
+TEST_F(PapersOfficeTest, SelectionVotesMembersAndNoGroup)
+{
+    const qint64 a = fixture->add(QStringLiteral("张立"), 2);
+    const qint64 b = fixture->add(QStringLiteral("李明"), 2);
+    const qint64 c = fixture->add(QStringLiteral("王强"), 2);
+    const QString group = QStringLiteral("{BBBBBBBB-2222-3333-4444-555555555555}");
+    fixture->setGroup(group, 21, {{QStringLiteral("委员乙"), 2, 2}, {QStringLiteral("委员甲"), 1, 37}});
+    fixture->assign(a, group, 9);
+    fixture->assign(b, group, 12);
+    fixture->assign(c, group, 9);
+    const Printed p = print(PaperKind::SelectionOpinion, a);
+    ASSERT_TRUE(p.result.ok) << p.result.errorText.toStdString();
+    EXPECT_TRUE(p.text.contains(QStringLiteral("李明(12票)   王强(9票)   张立(9票)"))) << p.text.toStdString();
+    EXPECT_TRUE(p.text.contains(QStringLiteral("21")));
+    EXPECT_LT(p.text.indexOf(QStringLiteral("委员甲")), p.text.indexOf(QStringLiteral("委员乙")));
+    EXPECT_TRUE(p.text.contains(QStringLiteral("特聘专家")));
+    EXPECT_TRUE(p.text.contains(QStringLiteral("经遴选委员会投票，同意提名。")));
+
+    const qint64 loose = fixture->add(QStringLiteral("赵云"), 2);
+    const Printed none = print(PaperKind::SelectionOpinion, loose);
+    ASSERT_TRUE(none.result.ok);
+    EXPECT_FALSE(none.text.contains(QStringLiteral("票)")));
+    EXPECT_FALSE(none.text.contains(QStringLiteral("委员甲")));
+    expectNoPlaceholderLeft(none);
+}
+
+TEST_F(PapersOfficeTest, PrintingTwiceNumbersTheSecondDocument)
+{
+    const qint64 id = fixture->add(QStringLiteral("林清远"), 2);
+    const Printed first = print(PaperKind::Cover, id);
+    const Printed second = print(PaperKind::Cover, id);
+    EXPECT_EQ(QFileInfo(first.result.savedPath).fileName(), QStringLiteral("林清远的提名书封皮.doc"));
+    EXPECT_EQ(QFileInfo(second.result.savedPath).fileName(), QStringLiteral("林清远的提名书封皮2.doc"));
+    // the academicians' paper and the selection opinion share their base name
+    const qint64 one = fixture->add(QStringLiteral("苏雨桐"), 1);
+    const qint64 two = fixture->add(QStringLiteral("苏雨桐"), 2);
+    EXPECT_EQ(QFileInfo(print(PaperKind::AcademicianOpinions, one).result.savedPath).fileName(), QStringLiteral("苏雨桐的提名意见.doc"));
+    EXPECT_EQ(QFileInfo(print(PaperKind::SelectionOpinion, two).result.savedPath).fileName(), QStringLiteral("苏雨桐的提名意见2.doc"));
+}
+
+} // namespace
+
+namespace {
+
+// Pictures of every paper of a readable candidate per channel, for people to
+// look at: build/screens/papers/<channel>-<n>-<paper>-<page>.png.
+TEST_F(PapersOfficeTest, RenderingsOfEveryPaper)
+{
+    const QString folder = QStringLiteral(OVRA_SCREENS_DIR) + QStringLiteral("/papers");
+    QDir(folder).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const char *names[] = {"封面", "个人信息", "单位审核意见", "院士意见", "推荐意见", "提名意见"};
+    for (int channel : {1, 2, 5}) {
+        const qint64 id = fixture->add(QStringLiteral("林清远"), channel);
+        fixture->setAchievementsDocument(id, wordDocument(QStringLiteral("（主要成就文档的正文）")));
+        const QString group = QStringLiteral("{DDDDDDDD-2222-3333-4444-55555555555%1}").arg(channel);
+        fixture->setGroup(group, 21, {{QStringLiteral("委员甲"), 1, 1}, {QStringLiteral("委员乙"), 2, 37}});
+        fixture->assign(id, group, 15);
+        const QList<PaperKind> kinds = printing::NominationPapers::forChannel(channel, 0);
+        for (int i = 0; i < kinds.size(); ++i) {
+            const Printed p = print(kinds.at(i), id);
+            ASSERT_TRUE(p.result.ok) << p.result.errorText.toStdString();
+            const QString base = QStringLiteral("%1/%2-%3-%4").arg(folder).arg(channel).arg(i + 1).arg(QString::fromUtf8(names[int(kinds.at(i))]));
+            auto document = test::OfficeEnvironment::session().openText(p.result.savedPath, false);
+            document->saveAs(base + QStringLiteral(".pdf"), office::TextFormat::Pdf);
+            document->close();
+            QProcess render;
+            render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"),
+                                                      base + QStringLiteral(".pdf"), base});
+            ASSERT_TRUE(render.waitForFinished(60000));
+            EXPECT_EQ(render.exitCode(), 0);
+            QFile::remove(base + QStringLiteral(".pdf"));
+        }
+    }
+    EXPECT_GE(QDir(folder).entryList({QStringLiteral("*.png")}).size(), 14);
+}
+
+} // namespace
