@@ -39,7 +39,8 @@ protected:
     {
         database = dir.filePath(QStringLiteral("local.mdb"));
         const QString password = shell::InstallationConfig(QFileInfo(QStringLiteral(OVRA_CLI)).absolutePath()).databasePassword();
-        tools::DatabaseBuilder(QStringLiteral(OVRA_SCHEMA_DIR), {QStringLiteral(OVRA_ROWS_DIR)}).build(database, password);
+        tools::DatabaseBuilder(QStringLiteral(OVRA_SCHEMA_DIR), {QStringLiteral(OVRA_ROWS_DIR)}, QStringLiteral(OVRA_TEMPLATES_DIR))
+            .build(database, password);
         connection = db::Connection::open(database, password);
         fixture = std::make_unique<test::PaperFixture>(*connection);
         out = dir.filePath(QStringLiteral("out"));
@@ -60,9 +61,11 @@ TEST_F(PrintCommandTest, EachPaperOfTheChannelAsThePageNamesIt)
     CliRun run = cli({QStringLiteral("--database"), database, QStringLiteral("print"), QStringLiteral("--id"),
                       QString::number(id), QStringLiteral("--out"), out});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
-    EXPECT_EQ(files(), (QStringList{QStringLiteral("林清远的推荐意见.doc"), QStringLiteral("林清远的单位审核意见.doc"),
-                                    QStringLiteral("林清远的提名书.doc"), QStringLiteral("林清远的提名书封皮.doc"),
-                                    QStringLiteral("林清远的提名意见.doc")}));
+    QStringList expected{QStringLiteral("林清远的推荐意见.doc"), QStringLiteral("林清远的单位审核意见.doc"),
+                         QStringLiteral("林清远的提名书.doc"), QStringLiteral("林清远的提名书封皮.doc"),
+                         QStringLiteral("林清远的提名意见.doc")};
+    expected.sort();
+    EXPECT_EQ(files(), expected);
     EXPECT_TRUE(run.out.contains(QStringLiteral("该候选人尚未填写主要成就文档"))) << run.out.toStdString();
     // a second run numbers its documents
     run = cli({QStringLiteral("--database"), database, QStringLiteral("print"), QStringLiteral("--id"), QString::number(id),
@@ -94,8 +97,15 @@ TEST_F(PrintCommandTest, TheWholeDocumentAsOnePdf)
     QProcess text;
     text.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf.fileName(), QStringLiteral("-")});
     ASSERT_TRUE(text.waitForFinished(30000));
-    const QString content = QString::fromUtf8(text.readAllStandardOutput());
+    // poppler puts blanks between Han characters and digits
+    const QString content = QString::fromUtf8(text.readAllStandardOutput()).remove(QLatin1Char(' '));
     EXPECT_TRUE(content.contains(QStringLiteral("院士意见第3条")));
+    // the papers in the order of the nomination document
+    const int cover = content.indexOf(QStringLiteral("提名书"));
+    const int personal = content.indexOf(QStringLiteral("一、候选人基本情况"));
+    const int review = content.indexOf(QStringLiteral("同意推荐。"));
+    const int academicians = content.indexOf(QStringLiteral("院士意见第1条"));
+    EXPECT_TRUE(cover >= 0 && cover < personal && personal < review && review < academicians) << cover << personal << review << academicians;
     EXPECT_TRUE(content.contains(QStringLiteral("同意推荐。")));
 }
 
