@@ -1,0 +1,142 @@
+// The buttons of 打印提名书 through the real office (headless here, so every
+// document is saved, not shown, and the page says where it is).
+#include "ChineseEnvironment.h"
+#include "Connection.h"
+#include "DBGrid.h"
+#include "Dialogs.h"
+#include "FileUtilities.h"
+#include "GuiTestSupport.h"
+#include "OfficeSession.h"
+#include "PersonalInformationPaper.h"
+#include "TPagePrintOne.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace ovra;
+using widgets::Dialogs;
+
+namespace {
+
+std::unique_ptr<printing::TPagePrintOne> pageOnFirstCandidate()
+{
+    auto page = std::unique_ptr<printing::TPagePrintOne>(
+        static_cast<printing::TPagePrintOne *>(shell::TBasePage::create<printing::TPagePrintOne>(nullptr, 0)));
+    page->resize(900, 600);
+    page->show();
+    widgets::DBGrid *grid = page->grid();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 0)).center());
+    return page;
+}
+
+void removeWorkFiles()
+{
+    QDir folder(shell::FileUtilities::GetDocumentFolder());
+    for (const QString &f : folder.entryList(QDir::Files | QDir::Hidden))
+        folder.remove(f);
+}
+
+class PrintPageOfficeTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        Dialogs::clearShown();
+        removeWorkFiles();
+    }
+
+    void eachButtonSavesItsPaperAndSaysWhere()
+    {
+        test::GuiEnvironment env;
+        env.setChannel("2", "0");
+        auto page = pageOnFirstCandidate();
+        const QString folder = shell::FileUtilities::GetDocumentFolder();
+        const struct {
+            const char *button, *file;
+        } cases[] = {{"btnPrintCover", "林清远的提名书封皮.doc"}, {"btnPrintInfo", "林清远的提名书.doc"},
+                     {"btnPrintVouch", "林清远的单位审核意见.doc"}, {"btnDepSelect", "林清远的推荐意见.doc"},
+                     {"btnPrintSelect", "林清远的提名意见.doc"}};
+        for (const auto &c : cases) {
+            Dialogs::clearShown();
+            QTest::mouseClick(page->button(QString::fromLatin1(c.button)), Qt::LeftButton);
+            QVERIFY2(Dialogs::shownTexts(Dialogs::Kind::Error).isEmpty(),
+                     qPrintable(Dialogs::shownTexts(Dialogs::Kind::Error).join('\n')));
+            const QString path = folder + QString::fromUtf8(c.file);
+            QVERIFY2(QFileInfo::exists(path), c.file);
+            const QStringList told = Dialogs::shownTexts(Dialogs::Kind::Information);
+            QCOMPARE(told.size(), 1);
+            QVERIFY(told.first().contains(QStringLiteral("文档已保存：") + path));
+            // the fixture candidate has no achievements document yet
+            QCOMPARE(told.first().contains(printing::PersonalInformationPaper::missingAchievementsNote()),
+                     QByteArray(c.button) == "btnPrintInfo");
+        }
+    }
+
+    void aFailureShowsTheErrorUnderThePapersCaption()
+    {
+        test::GuiEnvironment env;
+        env.data().connection().exec(QStringLiteral("DELETE FROM 打印模板 WHERE 名称 = '提名书封皮科协'"));
+        auto page = pageOnFirstCandidate();
+        QTest::mouseClick(page->button(QStringLiteral("btnPrintCover")), Qt::LeftButton);
+        QCOMPARE(Dialogs::shown().size(), size_t(1));
+        const Dialogs::Shown &box = Dialogs::shown().front();
+        QCOMPARE(box.kind, Dialogs::Kind::Error);
+        QCOMPARE(box.caption, QStringLiteral("打印提名书封皮过程中发生错误"));
+        QCOMPARE(box.text, QStringLiteral("打印模板“提名书封皮科协”不存在。"));
+        QVERIFY(QDir(shell::FileUtilities::GetDocumentFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+
+    void everyPaperAndTheWholeDocumentAsPdf()
+    {
+        test::GuiEnvironment env;
+        env.setChannel("2", "1"); // a nominating unit: no selection opinion
+        auto page = pageOnFirstCandidate();
+        QTest::mouseClick(page->button(QStringLiteral("btnPrintAll")), Qt::LeftButton);
+        QVERIFY(Dialogs::shownTexts(Dialogs::Kind::Error).isEmpty());
+        QStringList files = QDir(shell::FileUtilities::GetDocumentFolder()).entryList(QDir::Files);
+        QCOMPARE(files.size(), 4);
+        QVERIFY(!files.contains(QStringLiteral("林清远的提名意见.doc")));
+        const QStringList told = Dialogs::shownTexts(Dialogs::Kind::Information);
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told.first().count(QStringLiteral("文档已保存：")), 4);
+
+        Dialogs::clearShown();
+        QTest::mouseClick(page->button(QStringLiteral("btnPrintPdf")), Qt::LeftButton);
+        QVERIFY(Dialogs::shownTexts(Dialogs::Kind::Error).isEmpty());
+        const QString pdf = shell::FileUtilities::GetDocumentFolder() + QStringLiteral("林清远的提名书.pdf");
+        QVERIFY(QFileInfo::exists(pdf));
+        QVERIFY(Dialogs::shownTexts(Dialogs::Kind::Information).first().endsWith(QStringLiteral("完整提名书已保存为 PDF 文件：") + pdf));
+    }
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // the work folder lives in a scratch documents folder; the office never shows windows
+    QTemporaryDir config, documents;
+    QFile dirs(config.filePath(QStringLiteral("user-dirs.dirs")));
+    if (!dirs.open(QIODevice::WriteOnly))
+        return 2;
+    dirs.write("XDG_DOCUMENTS_DIR=\"" + QFile::encodeName(documents.path()) + "\"\n");
+    dirs.close();
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    qputenv("OVRA_OFFICE_HEADLESS", "1");
+
+    QApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+    widgets::ChineseEnvironment::install(app);
+    if (!shell::FileUtilities::GetDocumentFolder().startsWith(documents.path()))
+        return 2;
+    PrintPageOfficeTest test;
+    const int failures = QTest::qExec(&test, argc, argv);
+    office::OfficeSession::shutdownShared();
+    return failures == 0 ? 0 : 1;
+}
+
+#include "PrintPageOfficeTest.moc"
