@@ -88,6 +88,30 @@ protected:
     QTemporaryDir out;
 };
 
+TEST_F(PapersOfficeTest, PlaceholdersReplacedInOnePass)
+{
+    const QString path = out.filePath(QStringLiteral("marks.fodt"));
+    test::writeFlatText(path,
+                        QStringLiteral("<text:p>[$候$姓名$][$候$姓名$][$候$未知$][$学$学校0$]</text:p>"
+                                       "<table:table table:name=\"T\"><table:table-column/><table:table-row><table:table-cell>"
+                                       "<text:p>[$学$学校1$]</text:p></table:table-cell></table:table-row></table:table>"),
+                        QStringLiteral("<text:p>[$候$单位$]</text:p>"));
+    auto document = test::OfficeEnvironment::session().openText(path, true);
+    document->replacePlaceholders({{QStringLiteral("$候$姓名$"), QStringLiteral("林清远")},
+                                   {QStringLiteral("$候$姓名$"), QStringLiteral("第二个值不用")},
+                                   {QStringLiteral("$学$学校0$"), QStringLiteral("$学$学校1$")},
+                                   {QStringLiteral("$学$学校1$"), QStringLiteral("学校乙")},
+                                   {QStringLiteral("$候$单位$"), QStringLiteral("北湖医学院")}});
+    const QString text = document->plainText();
+    const QString pdf = out.filePath(QStringLiteral("marks.pdf"));
+    document->saveAs(pdf, office::TextFormat::Pdf);
+    document->close();
+    EXPECT_TRUE(test::pdfText(pdf).contains(QStringLiteral("[北湖医学院]"))) << "the page header";
+    // every occurrence, letter case aside; an unknown mark stays; a value is not searched again; tables too
+    EXPECT_TRUE(text.contains(QStringLiteral("[林清远][林清远][$候$未知$][$学$学校1$]"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("[学校乙]"))) << text.toStdString();
+}
+
 TEST_F(PapersOfficeTest, EveryPaperOfEveryChannelLeavesNoPlaceholder)
 {
     for (int channel : {1, 2, 5}) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <QList>
+#include <QPair>
 #include <QString>
 
 namespace ovra::office {
@@ -35,6 +37,16 @@ public:
     virtual void replaceAll(const QString &find, const QString &replaceWith, bool matchCase = false) = 0;
     // Only the first occurrence (forward from the start).
     virtual void replaceFirst(const QString &find, const QString &replaceWith, bool matchCase = false) = 0;
+    // Many placeholders of the form "$group$field$" at once, letter case
+    // ignored, with the reach of replaceAll: each placeholder of the document
+    // that `values` names gets its value (the first one given); the others
+    // stay. The texts put in are not searched again. This version replaces
+    // one after the other; the office's own finds every mark in one pass.
+    virtual void replacePlaceholders(const QList<QPair<QString, QString>> &values)
+    {
+        for (const auto &v : values)
+            replaceAll(v.first, v.second, false);
+    }
 
     // Puts `text` right after the bookmark; several calls on one bookmark keep
     // their order. A missing bookmark throws OfficeError naming it.

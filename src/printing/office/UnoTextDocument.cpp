@@ -37,6 +37,8 @@
 #include <com/sun/star/util/XSearchable.hpp>
 
 #include <QFileInfo>
+#include <QHash>
+#include <QScopeGuard>
 #include <QRegularExpression>
 
 namespace ovra::office {
@@ -153,6 +155,49 @@ void UnoTextDocument::replaceFirst(const QString &find, const QString &replaceWi
         Reference<css::text::XTextRange> found(replaceable->findFirst(descriptor.get()), UNO_QUERY);
         if (found.is())
             found->setString(toOU(officeLines(replaceWith)));
+    });
+}
+
+void UnoTextDocument::replacePlaceholders(const QList<QPair<QString, QString>> &values)
+{
+    if (values.isEmpty())
+        return;
+    QHash<QString, QString> byMark;
+    for (const auto &v : values)
+        if (!byMark.contains(v.first.toLower()))
+            byMark.insert(v.first.toLower(), officeLines(v.second));
+    guarded([&] {
+        // one search for every mark instead of one pass over the document per mark
+        Reference<css::util::XSearchable> searchable(model(), UNO_QUERY_THROW);
+        Reference<css::util::XSearchDescriptor> descriptor = searchable->createSearchDescriptor();
+        descriptor->setSearchString(toOU(QStringLiteral("\\$[^$\\s]{1,30}\\$[^$\\s]{1,30}\\$")));
+        Reference<css::beans::XPropertySet> p(descriptor, UNO_QUERY_THROW);
+        p->setPropertyValue("SearchCaseSensitive", Any(false));
+        p->setPropertyValue("SearchRegularExpression", Any(true));
+        p->setPropertyValue("SearchWords", Any(false));
+        p->setPropertyValue("SearchSimilarity", Any(false));
+        Reference<css::container::XIndexAccess> found = searchable->findAll(descriptor);
+        if (!found.is())
+            return;
+        const sal_Int32 count = found->getCount();
+        // no view follows the changes one by one
+        const Reference<css::frame::XModel> document = model();
+        document->lockControllers();
+        const auto unlock = qScopeGuard([&document] {
+            try {
+                document->unlockControllers();
+            } catch (const css::uno::Exception &) {
+                // the document went away with the office: nothing to unlock
+            }
+        });
+        for (sal_Int32 i = 0; i < count; ++i) {
+            Reference<css::text::XTextRange> range(found->getByIndex(i), UNO_QUERY);
+            if (!range.is())
+                continue;
+            const auto value = byMark.constFind(toQ(range->getString()).toLower());
+            if (value != byMark.constEnd())
+                range->setString(toOU(*value));
+        }
     });
 }
 

@@ -19,6 +19,7 @@ public:
 
     void replaceAll(const QString &find, const QString &replaceWith, bool matchCase) override;
     void replaceFirst(const QString &find, const QString &replaceWith, bool matchCase) override;
+    void replacePlaceholders(const QList<QPair<QString, QString>> &values) override;
     void insertAfterBookmark(const QString &bookmark, const QString &text) override;
     bool hasBookmark(const QString &bookmark) override;
     void deleteTableRowsAtBookmark(const QString &bookmark, int rows) override;

@@ -4,6 +4,7 @@
 #include "DocumentHelpers.h"
 #include "PaperStatements.h"
 #include "PaperText.h"
+#include "PlaceholderBatch.h"
 #include "RecordSet.h"
 
 namespace ovra::printing {
@@ -28,7 +29,9 @@ DocumentPrintJob CandidatePaper::job(const QString &outputFolder)
     job.outputFolder = outputFolder;
     job.fill = [this](office::TextDocument &document) {
         m_note.clear();
-        fill(document);
+        PlaceholderBatch batch(document);
+        fill(batch);
+        batch.flush();
     };
     return job;
 }
