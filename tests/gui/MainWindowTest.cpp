@@ -129,10 +129,10 @@ private slots:
         TFormMain main;
         shell::TBasePage *page = main.currentPage();
         try {
-            main.NewPage(QStringLiteral("打印提名书"), 42, false);
+            main.NewPage(QStringLiteral("没有这个页面"), 42, false);
             QFAIL("no error for an unregistered page");
         } catch (const std::exception &e) {
-            QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("未找到页面: 打印提名书"));
+            QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("未找到页面: 没有这个页面"));
         }
         QCOMPARE(main.currentPage(), page);
     }

@@ -97,7 +97,7 @@ class Doc:
         for _ in range(count):
             self.p("", "Space")
 
-    def table(self, name, widths, rows, centered=False):
+    def table(self, name, widths, rows, centered=False, unbroken=False):
         """rows: list of (row style or None, [cell...]); a cell is a dict with
         "p": list of (text, paragraph style[, bookmark]), "span" (columns),
         "style" (cell style)."""
@@ -108,7 +108,9 @@ class Doc:
         self.auto.append(
             f'<style:style style:name="{tid}" style:family="table"><style:table-properties'
             f' style:width="{total:.2f}cm" table:align="{align}" fo:margin-top="0.1cm"'
-            f' fo:margin-bottom="0.1cm"/></style:style>')
+            f' fo:margin-bottom="0.1cm"'
+            # a record list is not split over two pages: it moves to the next one whole
+            + (' style:may-break-between-rows="false"' if unbroken else '') + '/></style:style>')
         for i, w in enumerate(widths):
             self.auto.append(
                 f'<style:style style:name="{tid}.{chr(65 + i)}" style:family="table-column">'
@@ -304,7 +306,7 @@ def personal_information():
         for k in range(count):
             rows.append(("RecordRow", [cell(f"${prefix}${f}{k}$", "CellCenter" if f in ("序号", "起止年月", "学位") else "Cell")
                                        for f, _, _ in fields]))
-        d.table(heading, [w for _, _, w in fields], rows)
+        d.table(heading, [w for _, _, w in fields], rows, unbroken=True)
 
     d.p(f"{CN[len(RECORD_TABLES) + 1]}、主要成就和贡献", "Heading", page_break=True)
     d.p("", "Plain", bookmark="主要成就")
