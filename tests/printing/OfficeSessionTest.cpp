@@ -4,7 +4,9 @@
 #include "OfficeTestSupport.h"
 #include "TextDocument.h"
 
+#include <QCoreApplication>
 #include <QObject>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -141,6 +143,17 @@ TEST_F(OfficeSessionTest, KilledOfficeIsReportedAndRestarted)
     killed.quitWithoutSaving();
     EXPECT_FALSE(killed.isRunning());
     EXPECT_FALSE(processExists(pid));
+}
+
+TEST_F(OfficeSessionTest, AHeadlessOfficeEndsWhenItsProgramCrashes)
+{
+    QProcess helper;
+    helper.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--start-office-and-crash")});
+    ASSERT_TRUE(helper.waitForFinished(60000));
+    EXPECT_EQ(helper.exitStatus(), QProcess::CrashExit);
+    const qint64 pid = helper.readAllStandardOutput().trimmed().toLongLong();
+    ASSERT_GT(pid, 0);
+    EXPECT_TRUE(test::waitUntil([&] { return !processExists(pid); }, 5000));
 }
 
 TEST_F(OfficeSessionTest, EndingTheSessionEndsAnOfficeThatShowsNothing)

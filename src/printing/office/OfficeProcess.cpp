@@ -76,8 +76,54 @@ OfficeProcess::OfficeProcess(const QString &profileName) : m_profileName(profile
 OfficeProcess::~OfficeProcess()
 {
     // reap a process that has ended; a running one is the session's to end
+    // (only a headless one goes with its watcher)
+    stopWatcher(true);
     if (m_pid > 0)
         waitpid(m_pid, nullptr, WNOHANG);
+}
+
+void OfficeProcess::startWatcher()
+{
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0)
+        return; // without a watcher the office only outlives a crash of ours
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    const pid_t group = m_pid;
+    const pid_t watcher = fork();
+    if (watcher == 0) {
+        // its own group: a signal to our group (Ctrl-C, a test runner) leaves it to do its work
+        setpgid(0, 0);
+        for (int sig : {SIGINT, SIGHUP, SIGTERM, SIGQUIT, SIGPIPE})
+            sigaction(sig, &ignore, nullptr);
+        if (fds[0] > 3)
+            syscall(SYS_close_range, 3U, unsigned(fds[0] - 1), 0U);
+        syscall(SYS_close_range, unsigned(fds[0] + 1), ~0U, 0U);
+        char c;
+        while (read(fds[0], &c, 1) < 0 && errno == EINTR) {
+        }
+        ::kill(-group, SIGKILL);
+        _exit(0);
+    }
+    ::close(fds[0]);
+    if (watcher < 0) {
+        ::close(fds[1]);
+        return;
+    }
+    m_watcherPid = watcher;
+    m_watchFd = fds[1];
+}
+
+void OfficeProcess::stopWatcher(bool endOffice)
+{
+    if (m_watcherPid > 0 && !endOffice)
+        ::kill(m_watcherPid, SIGKILL);
+    if (m_watchFd >= 0)
+        ::close(m_watchFd); // the watcher ends the office's group and exits
+    if (m_watcherPid > 0)
+        waitpid(m_watcherPid, nullptr, 0);
+    m_watchFd = -1;
+    m_watcherPid = -1;
 }
 
 QString OfficeProcess::programPath()
@@ -182,6 +228,8 @@ void OfficeProcess::spawn(const QString &pipeName, bool headless)
         throw OfficeError(QString::fromLocal8Bit(std::strerror(forkErrno)));
     setpgid(pid, pid); // also from here, so the group exists whichever runs first
     m_pid = pid;
+    if (headless)
+        startWatcher();
 }
 
 bool OfficeProcess::isAlive()
@@ -197,6 +245,7 @@ bool OfficeProcess::isAlive()
     // the group may still hold soffice.bin when its parent went first
     ::kill(-m_pid, SIGKILL);
     m_pid = -1;
+    stopWatcher(true);
     return false;
 }
 
@@ -221,10 +270,12 @@ void OfficeProcess::kill()
     if (waitpid(m_pid, &status, 0) == m_pid)
         m_exitStatus = status;
     m_pid = -1;
+    stopWatcher(true);
 }
 
 void OfficeProcess::detach()
 {
+    stopWatcher(false);
     m_pid = -1;
 }
 
