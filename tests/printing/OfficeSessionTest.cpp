@@ -5,6 +5,7 @@
 #include "TextDocument.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QObject>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -143,6 +144,28 @@ TEST_F(OfficeSessionTest, KilledOfficeIsReportedAndRestarted)
     killed.quitWithoutSaving();
     EXPECT_FALSE(killed.isRunning());
     EXPECT_FALSE(processExists(pid));
+}
+
+TEST_F(OfficeSessionTest, AFailedStartSaysWhy)
+{
+    // the cache folder that should hold the profile is a file
+    const QString blocker = dir.filePath(QStringLiteral("cache"));
+    QFile(blocker).open(QIODevice::WriteOnly);
+    const QByteArray saved = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(blocker));
+    OfficeSession session(QStringLiteral("broken"));
+    try {
+        session.start();
+        ADD_FAILURE() << "the start must fail";
+    } catch (const OfficeError &e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("无法启动办公软件："))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(blocker)) << e.message().toStdString();
+    }
+    if (saved.isNull())
+        qunsetenv("XDG_CACHE_HOME");
+    else
+        qputenv("XDG_CACHE_HOME", saved);
+    EXPECT_FALSE(session.isRunning());
 }
 
 TEST_F(OfficeSessionTest, AHeadlessOfficeEndsWhenItsProgramCrashes)

@@ -3,6 +3,7 @@
 #include "OfficeError.h"
 
 #include <QByteArray>
+#include <QtGlobal>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -23,6 +24,9 @@
 #include <vector>
 
 extern char **environ;
+
+// at global scope: the macro declares the resource's initialiser
+static void initOfficeResources() { Q_INIT_RESOURCE(office); }
 
 namespace ovra::office {
 
@@ -165,6 +169,33 @@ void OfficeProcess::chooseProfileFolder()
     throw OfficeError(QStringLiteral("没有空闲的办公软件配置文件夹（%1）。").arg(base));
 }
 
+QByteArray OfficeProcess::prepareFonts() const
+{
+    // The Chinese faces the templates name (宋体, 黑体, ...) map to the installed
+    // Noto CJK faces through our own aliases, whatever the system has set up.
+    initOfficeResources();
+    QFile aliases(QStringLiteral(":/office/64-ovra-zh-aliases.conf"));
+    const QString aliasPath = m_profileFolder + QStringLiteral("/64-ovra-zh-aliases.conf");
+    const QString confPath = m_profileFolder + QStringLiteral("/fonts.conf");
+    QFile aliasCopy(aliasPath);
+    if (!aliases.open(QIODevice::ReadOnly) || !aliasCopy.open(QIODevice::WriteOnly))
+        return {};
+    aliasCopy.write(aliases.readAll());
+    aliasCopy.close();
+    QString base = qEnvironmentVariable("FONTCONFIG_FILE");
+    if (base.isEmpty())
+        base = QStringLiteral("/etc/fonts/fonts.conf");
+    QFile conf(confPath);
+    if (!conf.open(QIODevice::WriteOnly))
+        return {};
+    conf.write(QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+                              "<fontconfig>\n  <include ignore_missing=\"yes\">%1</include>\n"
+                              "  <include ignore_missing=\"yes\">%2</include>\n</fontconfig>\n")
+                   .arg(base.toHtmlEscaped(), aliasPath.toHtmlEscaped())
+                   .toUtf8());
+    return QFile::encodeName(confPath);
+}
+
 void OfficeProcess::prepareProfile() const
 {
     const QString user = m_profileFolder + QStringLiteral("/user");
@@ -197,6 +228,18 @@ void OfficeProcess::spawn(const QString &pipeName, bool headless)
         argv.push_back(a.data());
     argv.push_back(nullptr);
 
+    std::vector<QByteArray> env;
+    const QByteArray fonts = prepareFonts();
+    for (char **e = environ; *e; ++e)
+        if (fonts.isEmpty() || std::strncmp(*e, "FONTCONFIG_FILE=", 16) != 0)
+            env.emplace_back(*e);
+    if (!fonts.isEmpty())
+        env.push_back("FONTCONFIG_FILE=" + fonts);
+    std::vector<char *> envp;
+    for (auto &e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+
     const QByteArray log = QFile::encodeName(logPath());
     const int logFd = ::open(log.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     const int nullFd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
@@ -216,7 +259,7 @@ void OfficeProcess::spawn(const QString &pipeName, bool headless)
         sigset_t none;
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, nullptr);
-        execve(argv[0], argv.data(), environ);
+        execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     const int forkErrno = errno;
