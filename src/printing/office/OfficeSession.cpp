@@ -97,6 +97,12 @@ Reference<css::frame::XModel> modelOf(const Reference<css::frame::XFrame> &frame
     return controller.is() ? controller->getModel() : nullptr;
 }
 
+Reference<css::util::XCloseable> frameOf(const Reference<css::frame::XModel> &model)
+{
+    Reference<css::frame::XController> controller = model->getCurrentController();
+    return controller.is() ? Reference<css::util::XCloseable>(controller->getFrame(), UNO_QUERY) : nullptr;
+}
+
 bool windowVisible(const Reference<css::frame::XModel> &model)
 {
     Reference<css::frame::XController> controller = model->getCurrentController();
@@ -385,6 +391,9 @@ void OfficeSession::watch(TextDocument &document, QObject *context, DocumentWatc
     guarded([&] {
         const auto &model = unoDocument->model();
         Reference<css::util::XCloseable>(model, UNO_QUERY_THROW)->addCloseListener(listener.get());
+        // the window's close button closes the frame first, without asking the model
+        if (Reference<css::util::XCloseable> frame = frameOf(model); frame.is())
+            frame->addCloseListener(listener.get());
         Reference<css::document::XDocumentEventBroadcaster>(model, UNO_QUERY_THROW)
             ->addDocumentEventListener(listener.get());
     });
@@ -407,6 +416,8 @@ void OfficeSession::unwatch(TextDocument &document)
     try {
         const auto &model = unoDocument->model();
         Reference<css::util::XCloseable>(model, UNO_QUERY_THROW)->removeCloseListener(listener.get());
+        if (Reference<css::util::XCloseable> frame = frameOf(model); frame.is())
+            frame->removeCloseListener(listener.get());
         Reference<css::document::XDocumentEventBroadcaster>(model, UNO_QUERY_THROW)
             ->removeDocumentEventListener(listener.get());
     } catch (const css::uno::Exception &) {
