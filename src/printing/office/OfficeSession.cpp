@@ -80,6 +80,10 @@ bool headlessWanted()
 {
     if (qEnvironmentVariable("OVRA_OFFICE_HEADLESS") == QLatin1String("1"))
         return true;
+    // a program drawing its own windows off the screen shows nobody the office's either
+    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+    if (platform.startsWith(QLatin1String("offscreen")) || platform.startsWith(QLatin1String("minimal")))
+        return true;
     return qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
