@@ -38,6 +38,7 @@
 
 #include <csignal>
 #include <map>
+#include <utility>
 #include <unistd.h>
 
 namespace ovra::office {
@@ -116,11 +117,9 @@ bool windowVisible(const Reference<css::frame::XModel> &model)
     return window.is() && window->isVisible();
 }
 
-std::unique_ptr<OfficeSession> &sharedSlot()
-{
-    static std::unique_ptr<OfficeSession> session;
-    return session;
-}
+// Ended only by shutdownShared: never at static destruction, when the UNO
+// runtime may be gone (a headless office then ends through its watcher).
+OfficeSession *g_shared = nullptr;
 
 } // namespace
 
@@ -285,15 +284,14 @@ OfficeSession::~OfficeSession()
 
 OfficeSession &OfficeSession::shared()
 {
-    auto &slot = sharedSlot();
-    if (!slot)
-        slot = std::make_unique<OfficeSession>();
-    return *slot;
+    if (!g_shared)
+        g_shared = new OfficeSession;
+    return *g_shared;
 }
 
 void OfficeSession::shutdownShared()
 {
-    sharedSlot().reset();
+    delete std::exchange(g_shared, nullptr);
 }
 
 void OfficeSession::start()
