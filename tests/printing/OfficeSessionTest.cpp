@@ -12,6 +12,8 @@
 
 #include <atomic>
 #include <csignal>
+#include <iterator>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -144,6 +146,35 @@ TEST_F(OfficeSessionTest, KilledOfficeIsReportedAndRestarted)
     killed.quitWithoutSaving();
     EXPECT_FALSE(killed.isRunning());
     EXPECT_FALSE(processExists(pid));
+}
+
+// Headless unless a display is really there: a named X display that does not
+// answer counts as none.
+TEST(OfficeDisplayTest, OnlyADisplayThatAnswersIsUsed)
+{
+    const char *names[] = {"OVRA_OFFICE_HEADLESS", "QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"};
+    std::vector<QByteArray> saved;
+    for (const char *name : names)
+        saved.push_back(qgetenv(name));
+    for (const char *name : names)
+        qunsetenv(name);
+    const auto headless = [] { return !OfficeSession(QStringLiteral("display")).hasDisplay(); };
+    EXPECT_TRUE(headless());
+    qputenv("DISPLAY", ":987");
+    EXPECT_TRUE(headless());
+    qputenv("DISPLAY", "remote-host:0");
+    EXPECT_FALSE(headless()); // not checked: taken on trust
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    EXPECT_TRUE(headless());
+    qunsetenv("QT_QPA_PLATFORM");
+    qputenv("OVRA_OFFICE_HEADLESS", "1");
+    EXPECT_TRUE(headless());
+    for (size_t i = 0; i < std::size(names); ++i) {
+        if (saved[i].isNull())
+            qunsetenv(names[i]);
+        else
+            qputenv(names[i], saved[i]);
+    }
 }
 
 TEST_F(OfficeSessionTest, AFailedStartSaysWhy)

@@ -37,6 +37,9 @@
 #include <QThread>
 
 #include <csignal>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <map>
 #include <utility>
 #include <unistd.h>
@@ -77,6 +80,36 @@ Reference<css::uno::XComponentContext> localContext()
     return *context;
 }
 
+// A display named but not there (a closed X server, a forwarding that has
+// gone) would make the office draw into nothing while we take it for shown.
+bool x11Reachable(QString display)
+{
+    if (display.startsWith(QLatin1String("unix:")))
+        display = display.mid(4);
+    if (!display.startsWith(QLatin1Char(':')))
+        return true; // a display on another host: taken on trust
+    const QByteArray socketPath = "/tmp/.X11-unix/X" + display.mid(1).section(QLatin1Char('.'), 0, 0).toLatin1();
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    if (size_t(socketPath.size()) >= sizeof(address.sun_path))
+        return false;
+    std::memcpy(address.sun_path, socketPath.constData(), size_t(socketPath.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const bool reached = ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) == 0;
+    ::close(fd);
+    return reached;
+}
+
+bool waylandReachable(const QString &display)
+{
+    const QString path = display.startsWith(QLatin1Char('/'))
+                             ? display
+                             : qEnvironmentVariable("XDG_RUNTIME_DIR") + QLatin1Char('/') + display;
+    return QFileInfo::exists(path);
+}
+
 bool headlessWanted()
 {
     if (qEnvironmentVariable("OVRA_OFFICE_HEADLESS") == QLatin1String("1"))
@@ -85,7 +118,9 @@ bool headlessWanted()
     const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
     if (platform.startsWith(QLatin1String("offscreen")) || platform.startsWith(QLatin1String("minimal")))
         return true;
-    return qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    const QString x11 = qEnvironmentVariable("DISPLAY");
+    const QString wayland = qEnvironmentVariable("WAYLAND_DISPLAY");
+    return !(!x11.isEmpty() && x11Reachable(x11)) && !(!wayland.isEmpty() && waylandReachable(wayland));
 }
 
 // A write to the office's pipe after it died must fail as an error, not end us.
