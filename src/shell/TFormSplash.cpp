@@ -200,6 +200,7 @@ void TFormSplash::letWindowsCover()
     m_restacking = true; // changing the flags hides the window for a moment
     setWindowFlag(Qt::WindowStaysOnTopHint, false);
     show();
+    lower();
     m_restacking = false;
 }
 
