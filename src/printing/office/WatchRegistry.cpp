@@ -42,8 +42,15 @@ bool WatchEntry::vetoClose()
             return false;
         beforeClose = m_beforeClose;
     }
+    if (m_closeAgreed)
+        return false;
     // outside the lock: the callback may call the document again
-    return beforeClose && (*beforeClose)();
+    const bool veto = beforeClose && (*beforeClose)();
+    // One close asks twice (the window's frame, then the document, or the
+    // other way round): the watcher answers once.
+    if (!veto)
+        m_closeAgreed = true;
+    return veto;
 }
 
 void WatchEntry::post(bool &sent, const std::function<void()> &callback)

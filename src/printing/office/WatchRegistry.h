@@ -35,6 +35,7 @@ private:
     DocumentWatch m_callbacks;
     bool m_closedSent = false;
     bool m_quitSent = false;
+    std::atomic<bool> m_closeAgreed{false};
     QMetaObject::Connection m_destroyed;
 };
 
