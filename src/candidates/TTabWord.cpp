@@ -149,9 +149,7 @@ void TTabWord::BtnEditClick()
             }
             m_documentOpen = true;
             m_closing = false;
-            Session->watch(*WordDoc, this,
-                           {[this] { return WordAppDocumentBeforeClose(); }, [this] { WordDocClose(); },
-                            [this] { WordAppQuit(); }});
+            watchDocument();
             WordDoc->show();
             Timer1->start();
         },
@@ -230,10 +228,31 @@ void TTabWord::storeDocument()
     DocFile.clear();
 }
 
-void TTabWord::endSession()
+void TTabWord::watchDocument()
 {
+    m_guard = std::make_shared<CallbackGuard>();
+    Session->watch(*WordDoc, this,
+                   {[this, guard = m_guard] {
+                        std::lock_guard lock(guard->mutex);
+                        return guard->alive && WordAppDocumentBeforeClose();
+                    },
+                    [this] { WordDocClose(); }, [this] { WordAppQuit(); }});
+}
+
+void TTabWord::stopCallbacks()
+{
+    if (m_guard) {
+        std::lock_guard lock(m_guard->mutex);
+        m_guard->alive = false;
+    }
+    m_guard.reset();
     if (Session && WordDoc)
         Session->unwatch(*WordDoc);
+}
+
+void TTabWord::endSession()
+{
+    stopCallbacks();
     WordDoc.reset();
     Session.reset();
     const QVariant profile = property("ovraProfile");
@@ -248,8 +267,7 @@ void TTabWord::endSession()
 void TTabWord::discardEditing()
 {
     Timer1->stop();
-    if (Session && WordDoc)
-        Session->unwatch(*WordDoc);
+    stopCallbacks();
     if (Session) {
         try {
             Session->quitWithoutSaving();
@@ -286,12 +304,10 @@ bool TTabWord::CloseQuery()
     widgets::ErrorReporter::run(
         [this, &ended] {
             if (WordDoc && m_documentOpen) {
-                Session->unwatch(*WordDoc);
+                stopCallbacks();
                 const AchievementsDocument::CloseDecision d = AchievementsDocument::beforeClose(*WordDoc);
                 if (d.keepOpen) {
-                    Session->watch(*WordDoc, this,
-                                   {[this] { return WordAppDocumentBeforeClose(); }, [this] { WordDocClose(); },
-                                    [this] { WordAppQuit(); }});
+                    watchDocument();
                     refused(d.stats);
                     return;
                 }

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 class QLabel;
 class QPushButton;
@@ -60,6 +61,9 @@ private:
     // ends the office without storing anything and removes the working copy
     void discardEditing();
     void endSession();
+    void watchDocument();
+    // Stops the office's calls into this tab; waits for one still running.
+    void stopCallbacks();
 
     widgets::DataSource *DSExtraInfo;
     QLabel *LblHint;
@@ -69,6 +73,13 @@ private:
     QTimer *Timer1;
     std::unique_ptr<office::OfficeSession> Session;
     std::unique_ptr<office::TextDocument> WordDoc;
+    // The office thread runs the close decision while holding this; the tab
+    // lets go of the document only after taking it.
+    struct CallbackGuard {
+        std::mutex mutex;
+        bool alive = true;
+    };
+    std::shared_ptr<CallbackGuard> m_guard;
     // set on the office thread once the document may close
     std::atomic<bool> m_closing{false};
     bool m_documentOpen = false;
