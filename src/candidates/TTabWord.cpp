@@ -17,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSet>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -29,22 +28,6 @@ using widgets::Dialogs;
 namespace {
 const QString kColumn = QStringLiteral("主要成就文档");
 
-// Two editors may edit at once (two main windows): each office needs a
-// profile of its own.
-QSet<int> &profilesInUse()
-{
-    static QSet<int> used;
-    return used;
-}
-int takeProfile()
-{
-    int n = 1;
-    while (profilesInUse().contains(n))
-        ++n;
-    profilesInUse().insert(n);
-    return n;
-}
-QString profileName(int n) { return n == 1 ? QStringLiteral("edit") : QStringLiteral("edit%1").arg(n); }
 } // namespace
 
 TTabWord::TTabWord(QWidget *owner, const QList<db::RecordSet *> &dataSets) : TBaseTab(owner)
@@ -126,11 +109,10 @@ void TTabWord::BtnEditClick()
                 if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
                     throw shell::AppError(file.errorString());
             }
-            const int profile = takeProfile();
-            Session.reset(new office::OfficeSession(profileName(profile)));
+            // a private office of its own: the user's other office work and
+            // our prints never share it (a busy profile name gets a free one)
+            Session = std::make_unique<office::OfficeSession>(QStringLiteral("edit"));
             Session->start();
-            // the number is free again once the session object is gone
-            setProperty("ovraProfile", profile);
             if (QFile::exists(DocFile)) {
                 WordDoc = Session->openText(DocFile, false);
             } else {
@@ -255,11 +237,6 @@ void TTabWord::endSession()
     stopCallbacks();
     WordDoc.reset();
     Session.reset();
-    const QVariant profile = property("ovraProfile");
-    if (profile.isValid()) {
-        profilesInUse().remove(profile.toInt());
-        setProperty("ovraProfile", QVariant());
-    }
     m_documentOpen = false;
     m_closing = false;
 }

@@ -37,6 +37,7 @@ public:
     bool CloseQuery() override;
 
     bool editing() const { return WordDoc != nullptr || Session != nullptr; }
+    bool documentOpen() const { return m_documentOpen; }
     office::OfficeSession *session() const { return Session.get(); }
     office::TextDocument *document() const { return WordDoc.get(); }
     QPushButton *editButton() const { return BtnEdit; }

@@ -33,11 +33,15 @@ office::TextStatistics AchievementsDocument::saveAndCount(office::TextDocument &
 
 office::TextStatistics AchievementsDocument::padToFourPages(office::TextDocument &document)
 {
+    // Counting lays the whole document out again: lines go in a few at a
+    // time, and the ones that reach page 5 come out again one by one.
+    constexpr int batch = 8;
     office::TextStatistics s = document.statistics();
     int added = 0;
     while (s.pages < MaxPages + 1 && added < kMaxPaddingLines) {
-        document.appendEmptyLine();
-        ++added;
+        for (int i = 0; i < batch; ++i)
+            document.appendEmptyLine();
+        added += batch;
         s = document.statistics();
     }
     while (s.pages > MaxPages && added > 0) {

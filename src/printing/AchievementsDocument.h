@@ -21,7 +21,8 @@ public:
     static office::TextStatistics saveAndCount(office::TextDocument &document);
 
     // Appends empty lines while the document has fewer than 5 pages, then
-    // takes lines back while it has more than 4. Returns the final counts.
+    // takes lines back while it has more than 4: it ends with as many empty
+    // lines as still fit on page 4. Returns the final counts.
     static office::TextStatistics padToFourPages(office::TextDocument &document);
 
     struct CloseDecision {

@@ -40,22 +40,16 @@ TEST(AchievementsRules, TheLimitsAllowExactlyFourPagesAndThreeThousandCharacters
 
 TEST(AchievementsRules, PaddingEndsWithTheLastLineThatStillFitsOnPageFour)
 {
-    struct Case {
-        int lines;
-        int appended;
-        int undone;
-    };
-    // appends until page 5 begins, then takes that one line back
-    const Case cases[] = {{1, 120, 1}, {31, 90, 1}, {119, 2, 1}, {120, 1, 1}};
-    for (const Case &c : cases) {
+    // 30 lines to a page: whatever the start, the document ends with 120 lines
+    for (int lines : {1, 31, 113, 119, 120}) {
         test::FakeTextDocument doc;
-        doc.lines = c.lines;
+        doc.lines = lines;
         const office::TextStatistics s = AchievementsDocument::padToFourPages(doc);
-        SCOPED_TRACE(c.lines);
+        SCOPED_TRACE(lines);
         EXPECT_EQ(s.pages, 4);
         EXPECT_EQ(doc.lines, 120);
-        EXPECT_EQ(doc.appended, c.appended);
-        EXPECT_EQ(doc.undone, c.undone);
+        EXPECT_EQ(doc.appended - doc.undone, 120 - lines);
+        EXPECT_GE(doc.undone, 1) << "the line that began page 5 is taken back";
     }
 }
 
