@@ -56,11 +56,11 @@ int StartUp::run(int argc, char **argv)
     probe("splash");
 
     shell::TGlobalData data;
-    const QString path = parser.isSet(QStringLiteral("database")) ? parser.value(QStringLiteral("database"))
-                                                                  : shell::TGlobalData::defaultDatabasePath();
+    QString path = parser.value(QStringLiteral("database"));
     try {
-        const shell::InstallationConfig config(QCoreApplication::applicationDirPath());
-        data.open(path, config.databasePassword());
+        if (path.isEmpty())
+            path = shell::TGlobalData::defaultDatabasePath();
+        data.open(path, shell::InstallationConfig::current().databasePassword());
     } catch (const std::exception &e) {
         // Without its database nothing in the program can work: say why, in
         // front of the splash that is still up, and end.

@@ -1,3 +1,10 @@
+#include "OfficeSession.h"
 #include "StartUp.h"
 
-int main(int argc, char **argv) { return ovra::app::StartUp::run(argc, argv); }
+int main(int argc, char **argv)
+{
+    const int result = ovra::app::StartUp::run(argc, argv);
+    // the office ends with us unless the user still has a document open in it
+    ovra::office::OfficeSession::shutdownShared();
+    return result;
+}

@@ -5,7 +5,6 @@
 #include "TGlobalData.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
 
 namespace ovra::cli {
 
@@ -21,7 +20,7 @@ void DatabaseCommand::setDefaultDatabase(const QString &path) { defaultDatabase(
 
 QCommandLineOption DatabaseCommand::databaseOption()
 {
-    return {QStringLiteral("database"), QStringLiteral("本地数据库文件（默认为程序旁的 ovra2019.mdb）。"), QStringLiteral("文件")};
+    return {QStringLiteral("database"), QStringLiteral("本地数据库文件（默认为程序旁的 ovra2019.mdb；安装的程序用用户数据文件夹中的 ovra/ovra2019.mdb）。"), QStringLiteral("文件")};
 }
 
 QList<QCommandLineOption> DatabaseCommand::options() const { return QList<QCommandLineOption>{databaseOption()} + commandOptions(); }
@@ -31,14 +30,15 @@ int DatabaseCommand::execute(QCommandLineParser &parser)
     QString path = parser.value(QStringLiteral("database"));
     if (path.isEmpty())
         path = defaultDatabase();
-    if (path.isEmpty())
-        path = shell::TGlobalData::defaultDatabasePath();
-    m_password = shell::InstallationConfig(QCoreApplication::applicationDirPath()).databasePassword();
+    m_password = shell::InstallationConfig::current().databasePassword();
     std::unique_ptr<db::Connection> database;
     try {
+        if (path.isEmpty())
+            path = shell::TGlobalData::defaultDatabasePath();
         database = db::Connection::open(path, m_password);
     } catch (const std::exception &e) {
-        printError(QStringLiteral("无法打开数据库 %1：%2").arg(path, QString::fromUtf8(e.what())));
+        const QString why = QString::fromUtf8(e.what());
+        printError(path.isEmpty() ? why : QStringLiteral("无法打开数据库 %1：%2").arg(path, why));
         return Failure;
     }
     try {

@@ -15,7 +15,6 @@
 #include "RecordSet.h"
 #include "TGlobalData.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -73,7 +72,7 @@ bool TPageReceive::listOpen() const { return QueryCandList && QueryCandList->isA
 
 QString TPageReceive::password() const
 {
-    return shell::InstallationConfig(QCoreApplication::applicationDirPath()).databasePassword();
+    return shell::InstallationConfig::current().databasePassword();
 }
 
 void TPageReceive::closePackage()

@@ -11,7 +11,6 @@
 #include "RecordSet.h"
 #include "TGlobalData.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -70,7 +69,7 @@ void TPageSend::ActionSaveExecute()
     const QList<qint64> ids = GridSelection::selectedIds(DBGrid1, QueryCandList);
     PageProgress progress(progressBar);
     PackageExport exporter(TGlobalData::instance()->connection(),
-                           shell::InstallationConfig(QCoreApplication::applicationDirPath()).databasePassword());
+                           shell::InstallationConfig::current().databasePassword());
     exporter.setProgress(&progress);
     exporter.write(ids, path);
     widgets::Dialogs::information(QStringLiteral("数据导出成功"), this);

@@ -10,7 +10,6 @@
 #include "RecordSet.h"
 #include "TGlobalData.h"
 
-#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
@@ -70,7 +69,7 @@ void TPageSendtoOvra::ActionSaveExecute()
     const QList<qint64> ids = GridSelection::selectedIds(DBGrid1, QueryCandList);
     PageProgress progress(progressBar);
     CompletenessCheck check(TGlobalData::instance()->connection(),
-                            shell::InstallationConfig(QCoreApplication::applicationDirPath()).databasePassword());
+                            shell::InstallationConfig::current().databasePassword());
     check.setProgress(&progress);
     check.run(ids, [this](const QString &line) { memoLog->appendPlainText(line); });
 }

@@ -1,5 +1,7 @@
 #include "InstallationConfig.h"
 
+#include "InstallationLayout.h"
+
 #include <QDir>
 #include <QSettings>
 
@@ -12,6 +14,8 @@ const char *const kDefaultPassword = "482915";
 } // namespace
 
 QString InstallationConfig::fileName() { return QStringLiteral("ovra.ini"); }
+
+InstallationConfig InstallationConfig::current() { return InstallationConfig(InstallationLayout::current().configFolder()); }
 
 InstallationConfig::InstallationConfig(const QString &folder)
 {

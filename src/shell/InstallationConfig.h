@@ -10,6 +10,8 @@ namespace ovra::shell {
 class InstallationConfig {
 public:
     explicit InstallationConfig(const QString &folder);
+    // The settings of the running program (see InstallationLayout).
+    static InstallationConfig current();
     const QString &databasePassword() const { return m_password; }
     // the election office shown under the navigation bar ([office] address, postcode)
     const QString &officeAddress() const { return m_address; }

@@ -12,7 +12,6 @@
 #include "TGlobalData.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -57,7 +56,7 @@ TFormMain::TFormMain(QWidget *parent) : QWidget(parent)
     dxNavBarMain->setFixedWidth(150);
     left->addWidget(dxNavBarMain, 1);
 
-    const InstallationConfig config(QCoreApplication::applicationDirPath());
+    const InstallationConfig config = InstallationConfig::current();
     LabelInfo1 = new QLabel(QStringLiteral("中国澄川院增选工作办公室"), this);
     LabelInfo2 = new QLabel(config.officeAddress(), this);
     LabelInfo3 = new QLabel(QStringLiteral("邮政编码：") + config.officePostalCode() + QStringLiteral("  V20190101"), this);

@@ -1,13 +1,17 @@
 #include "TFormSplash.h"
 
 #include "DateEditTexts.h"
+#include "Dialogs.h"
+#include "DocumentPrint.h"
 #include "MainWindowList.h"
+#include "OfficeSession.h"
 #include "PledgePicture.h"
 #include "TGlobalData.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -96,7 +100,12 @@ TFormSplash::TFormSplash() : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Wind
     cxButtonOK->setMinimumSize(120, 40);
     cxButtonOK->setAutoDefault(true);
     buttons->addWidget(cxButtonOK);
-    // 打印 joins here with the printing of the pledge
+    cxButtonPrint = new QPushButton(QStringLiteral("打印"), view);
+    cxButtonPrint->setFont(pledgeFont(true, QStringLiteral("宋体")));
+    cxButtonPrint->setMinimumSize(120, 40);
+    cxButtonPrint->setAutoDefault(false);
+    buttons->addSpacing(24);
+    buttons->addWidget(cxButtonPrint);
     buttons->addStretch(1);
     column->addLayout(buttons);
     dxLayoutControl1->setWidget(view);
@@ -105,6 +114,7 @@ TFormSplash::TFormSplash() : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Wind
 
     connect(cxCheckBox1, &QCheckBox::toggled, cxButtonOK, &QPushButton::setEnabled);
     connect(cxButtonOK, &QPushButton::clicked, this, &TFormSplash::cxButtonOKClick);
+    connect(cxButtonPrint, &QPushButton::clicked, this, &TFormSplash::cxButtonPrintClick);
 
     TimerSplash.setInterval(3000);
     TimerSplash.setSingleShot(true);
@@ -153,6 +163,30 @@ void TFormSplash::cxButtonOKClick()
     main->show();
     main->raise();
     main->activateWindow();
+}
+
+void TFormSplash::cxButtonPrintClick()
+{
+    TGlobalData *data = TGlobalData::instance();
+    if (!data || !data->isOpen() || !data->QueryTemp) {
+        widgets::Dialogs::error(QStringLiteral("数据库尚未打开，无法打印。"), this);
+        return;
+    }
+    printing::DocumentPrintJob job;
+    job.templateName = QStringLiteral("严肃纪律模板");
+    job.outputBaseName = QStringLiteral("中国澄川院关于严肃院士增选纪律的“八不准”打印模板");
+    job.errorCaption = TGlobalData::applicationTitle();
+    job.gotoStartBeforeSave = false; // the pledge is printed as it opens
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto result = printing::DocumentPrint::run(office::OfficeSession::shared(), *data->QueryTemp, job);
+    QApplication::restoreOverrideCursor();
+    if (!result.ok)
+        widgets::Dialogs::error(result.errorText, this);
+    else if (!result.shown) // no display for the word processor: say where the document is
+        widgets::Dialogs::information(
+            QStringLiteral("文档已保存为“%1”，请用文字处理软件打开并打印。").arg(QDir::toNativeSeparators(result.savedPath)),
+            this);
 }
 
 void TFormSplash::TimerCloseTimer()

@@ -23,10 +23,14 @@ public:
     void showPledge(); // TimerSplashTimer / Image1Click
     bool pledgeShown() const;
     void cxButtonOKClick();
+    // Prints the pledge for the candidate's signature: saved in the work
+    // folder and shown in the word processor.
+    void cxButtonPrintClick();
     void TimerCloseTimer();
 
     QCheckBox *checkBox() const { return cxCheckBox1; }
     QPushButton *okButton() const { return cxButtonOK; }
+    QPushButton *printButton() const { return cxButtonPrint; }
     QTimer &splashTimer() { return TimerSplash; }
     QTimer &closeTimer() { return TimerClose; }
 
@@ -45,6 +49,7 @@ private:
     QCheckBox *cxCheckBox1;
     QLabel *cxLabel1;
     QPushButton *cxButtonOK;
+    QPushButton *cxButtonPrint;
     QTimer TimerSplash;
     QTimer TimerClose;
 };

@@ -2,11 +2,9 @@
 
 #include "Connection.h"
 #include "DbError.h"
+#include "InstallationLayout.h"
 #include "NullRule.h"
 #include "RecordSet.h"
-
-#include <QCoreApplication>
-#include <QDir>
 
 namespace ovra::shell {
 
@@ -32,7 +30,7 @@ QString TGlobalData::applicationTitle() { return QStringLiteral("中国澄川院
 
 QString TGlobalData::defaultDatabasePath()
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("ovra2019.mdb"));
+    return InstallationLayout::current().prepareDatabase();
 }
 
 db::Connection &TGlobalData::connection() const

@@ -22,7 +22,10 @@ public:
 
     static TGlobalData *instance();
     static QString applicationTitle();
-    static QString defaultDatabasePath(); // "ovra2019.mdb" beside the executable
+    // The local database: "ovra2019.mdb" beside the executable, or for an
+    // installed program the user's copy, made on first use (InstallationLayout).
+    // Throws AppError when the copy cannot be made.
+    static QString defaultDatabasePath();
 
     // Opens the database and then the lookup lists in their order. A failure
     // is thrown with the engine's text; the lists after a failing one stay

@@ -101,6 +101,7 @@ public:
         ++undone;
     }
     QString plainText() override { return {}; }
+    office::TextFormatAt formatAt(const QString &) override { return {}; }
     void saveAs(const QString &, office::TextFormat) override { ++saves; }
     void save() override
     {

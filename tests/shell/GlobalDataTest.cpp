@@ -78,7 +78,15 @@ TEST_F(GlobalDataTest, DeliveredDepartmentsSubjectsAndSettings)
                   .toInt(),
               0);
     EXPECT_GT(c.scalar("SELECT COUNT(*) FROM 字典省市地区 d JOIN 视图省市 p ON d.属地ID = p.ID").toInt(), 300);
-    EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM 打印模板").toInt(), 0);
+    // every print template the papers and lists unpack, each once and not empty
+    EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM 打印模板").toInt(), 15);
+    for (const char *name : {"提名书封皮院士", "提名书封皮特别", "提名书封皮科协", "提名书个人信息", "提名书单位审核意见",
+                             "提名书院士推荐意见", "提名书部门推荐意见", "提名书学术团体推荐意见", "提名书特别小组评审意见",
+                             "提名书科协遴选意见", "提名书主要成就", "严肃纪律模板", "提名名单院士", "提名名单特别",
+                             "提名名单科协"})
+        EXPECT_GT(c.scalar("SELECT length(内容) FROM 打印模板 WHERE 名称 = :N", {{"N", QString::fromUtf8(name)}}).toInt(),
+                  1000)
+            << name;
     const std::pair<const char *, const char *> settings[] = {
         {"遴选部门类别ID", "0"}, {"遴选部门ID", "-1"}, {"是否提名单位", "0"}, {"推荐单位名称", ""},
         {"推荐单位负责人", ""}, {"提名年份", "2027"}, {"是否分组", "0"}};

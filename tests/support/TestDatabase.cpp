@@ -14,7 +14,8 @@ std::unique_ptr<db::Connection> TestDatabase::empty(const QString &name)
 
 QString TestDatabase::buildDelivered(const QString &name)
 {
-    tools::DatabaseBuilder(QStringLiteral(OVRA_SCHEMA_DIR), {QStringLiteral(OVRA_ROWS_DIR)})
+    tools::DatabaseBuilder(QStringLiteral(OVRA_SCHEMA_DIR), {QStringLiteral(OVRA_ROWS_DIR)},
+                           QStringLiteral(OVRA_TEMPLATES_DIR))
         .build(path(name), QString::fromLatin1(kPassword));
     return path(name);
 }

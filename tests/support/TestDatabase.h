@@ -16,7 +16,7 @@ public:
     QString path(const QString &name) const { return m_dir.filePath(name); }
     // schema and views only
     std::unique_ptr<db::Connection> empty(const QString &name = QStringLiteral("empty.mdb"));
-    // schema, views and the delivered rows
+    // schema, views, the delivered rows and the print templates
     std::unique_ptr<db::Connection> delivered(const QString &name = QStringLiteral("delivered.mdb"));
     QString buildDelivered(const QString &name = QStringLiteral("delivered.mdb"));
 

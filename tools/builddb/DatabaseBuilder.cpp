@@ -13,8 +13,8 @@ namespace ovra::tools {
 
 using db::DbError;
 
-DatabaseBuilder::DatabaseBuilder(QString schemaDir, QStringList rowDirs)
-    : m_schemaDir(std::move(schemaDir)), m_rowDirs(std::move(rowDirs))
+DatabaseBuilder::DatabaseBuilder(QString schemaDir, QStringList rowDirs, QString templateDir)
+    : m_schemaDir(std::move(schemaDir)), m_rowDirs(std::move(rowDirs)), m_templateDir(std::move(templateDir))
 {
 }
 
@@ -90,6 +90,26 @@ static void loadRows(db::Connection &connection, const db::Schema &schema, const
     }
 }
 
+static void loadTemplates(db::Connection &connection, const QString &dir)
+{
+    if (!QFileInfo(dir).isDir())
+        throw DbError(QStringLiteral("No template folder %1").arg(dir));
+    const QFileInfoList files = QDir(dir).entryInfoList(QDir::Files, QDir::Name);
+    QStringList names;
+    for (const QFileInfo &info : files) {
+        const QString name = info.completeBaseName();
+        // two files differing only in their extension would hide one another
+        if (names.contains(name))
+            throw DbError(QStringLiteral("%1: a second template named %2").arg(info.filePath(), name));
+        names << name;
+        QFile file(info.filePath());
+        if (!file.open(QIODevice::ReadOnly))
+            throw DbError(QStringLiteral("Cannot read %1: %2").arg(info.filePath(), file.errorString()));
+        connection.exec(QStringLiteral("INSERT INTO 打印模板 (名称, 内容) VALUES (:name, :content)"),
+                        {{QStringLiteral("name"), name}, {QStringLiteral("content"), file.readAll()}});
+    }
+}
+
 void DatabaseBuilder::build(const QString &outPath, const QString &password) const
 {
     const db::Schema schema = db::Schema::fromFile(QDir(m_schemaDir).filePath(QStringLiteral("tables.txt")));
@@ -108,6 +128,8 @@ void DatabaseBuilder::build(const QString &outPath, const QString &password) con
                 for (const QString &file : files)
                     loadRows(*connection, schema, QDir(dir).filePath(file));
             }
+            if (!m_templateDir.isEmpty())
+                loadTemplates(*connection, m_templateDir);
             transaction.commit();
         }
     } catch (...) {

@@ -12,7 +12,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    QString out, schema;
+    QString out, schema, templates;
     QStringList rows;
     for (int i = 1; i + 1 < args.size(); i += 2) {
         if (args[i] == QLatin1String("--out"))
@@ -21,15 +21,17 @@ int main(int argc, char **argv)
             schema = args[i + 1];
         else if (args[i] == QLatin1String("--rows"))
             rows << args[i + 1];
+        else if (args[i] == QLatin1String("--templates"))
+            templates = args[i + 1];
     }
     if (out.isEmpty() || schema.isEmpty()) {
-        std::fprintf(stderr, "usage: ovra-builddb --out <file> --schema <dir> [--rows <dir>]...\n");
+        std::fprintf(stderr, "usage: ovra-builddb --out <file> --schema <dir> [--rows <dir>]... [--templates <dir>]\n");
         return 2;
     }
     try {
         // the file takes the password of the installation it is built into
         const ovra::shell::InstallationConfig config(QFileInfo(out).absolutePath());
-        ovra::tools::DatabaseBuilder(schema, rows).build(out, config.databasePassword());
+        ovra::tools::DatabaseBuilder(schema, rows, templates).build(out, config.databasePassword());
     } catch (const ovra::db::DbError &e) {
         std::fprintf(stderr, "ovra-builddb: %s\n", e.what());
         return 1;

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QtGlobal>
 
 #include <functional>
 #include <memory>
@@ -48,6 +49,10 @@ public:
     bool isRunning() const;
     // Whether documents can be shown in a window (a display is reachable).
     bool hasDisplay() const;
+    // Whether the office shows a document window to the user now.
+    bool showsDocuments();
+    // The process id of the office (its process group), or -1.
+    qint64 processId() const;
 
     // Opens a document file hidden. With asTemplate the file is opened as a new
     // untitled document made from it (any extension, the content decides).

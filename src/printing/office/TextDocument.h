@@ -16,6 +16,15 @@ struct TextStatistics {
 // A word-processor document opened in the office session. Every call may throw
 // OfficeError. Calls are made from the GUI thread (or a command-line thread);
 // the object must not outlive its OfficeSession.
+// The character and paragraph format at a place of the text (for checks and tests).
+struct TextFormatAt {
+    QString fontName, fontNameAsian;
+    double height = 0, heightAsian = 0; // points
+    bool bold = false, boldAsian = false;
+    bool exactLineSpacing = false;
+    int lineHeight = 0;                 // 1/100 mm when exact
+};
+
 class TextDocument {
 public:
     virtual ~TextDocument() = default;
@@ -52,6 +61,9 @@ public:
 
     // Body paragraphs and table cells as plain text, one per line (for checks and tests).
     virtual QString plainText() = 0;
+    // The format of the first occurrence of `text` (literal, letter case
+    // matters); throws OfficeError when the text is not there.
+    virtual TextFormatAt formatAt(const QString &text) = 0;
 
     // Stores under `path`; for Word97 the document takes that location (as "Save As").
     virtual void saveAs(const QString &path, TextFormat format = TextFormat::Word97) = 0;

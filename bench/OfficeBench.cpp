@@ -1,0 +1,101 @@
+// The office: the start of a session (on a new profile, and on a prepared one
+// that has run before) and one print-sized fill saved as Word 97.
+#include "DocumentHelpers.h"
+#include "OfficeSession.h"
+#include "OfficeTestSupport.h"
+#include "TextDocument.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace ovra;
+
+namespace {
+
+QString profileFolder(const QString &name)
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/ovra/office-") +
+           name;
+}
+
+// start() until the office answers, plus the first (empty) document it loads
+void startSession(benchmark::State &state, bool freshProfile)
+{
+    const QString name = freshProfile ? QStringLiteral("bench-fresh") : QStringLiteral("bench-prepared");
+    QTemporaryDir dir;
+    const QString doc = dir.filePath(QStringLiteral("empty.dot"));
+    test::writeFlatText(doc, QStringLiteral("<text:p>空</text:p>"));
+    if (!freshProfile) { // has run once, as after the first print of an installation
+        office::OfficeSession warmUp(name);
+        warmUp.start();
+    }
+    for (auto _ : state) {
+        if (freshProfile)
+            QDir(profileFolder(name)).removeRecursively();
+        office::OfficeSession session(name);
+        QElapsedTimer timer;
+        timer.start();
+        session.start();
+        const double started = double(timer.nsecsElapsed()) / 1e9;
+        session.openText(doc)->close();
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        state.counters["start_ms"] = started * 1000;
+        state.PauseTiming();
+        session.quitWithoutSaving();
+        state.ResumeTiming();
+    }
+}
+
+void BM_StartOnNewProfile(benchmark::State &state) { startSession(state, true); }
+void BM_StartOnPreparedProfile(benchmark::State &state) { startSession(state, false); }
+
+// Two pages at the standard format (one line per item) with 40 placeholders; opened from the
+// template, filled, saved as .doc and closed, on a running office.
+void BM_FillTwoPagesAndSave(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    QString body = QStringLiteral("<text:p>候选人提名书（计时用模板）</text:p>");
+    for (int i = 1; i <= 40; ++i)
+        body += QStringLiteral("<text:p>第%1项：$候$字段%1$。说明文字。</text:p>")
+                    .arg(i, 2, 10, QLatin1Char('0'));
+    const QString templatePath = dir.filePath(QStringLiteral("fill.dot"));
+    test::writeFlatText(templatePath, body);
+    office::OfficeSession session(QStringLiteral("bench-fill"));
+    session.start();
+    int pages = 0;
+    int run = 0;
+    for (auto _ : state) {
+        auto doc = session.openText(templatePath);
+        for (int i = 1; i <= 40; ++i)
+            printing::DocumentHelpers::ReplaceText(*doc, QStringLiteral("$候$字段%1$").arg(i, 2, 10, QLatin1Char('0')),
+                                                   QStringLiteral("填写值%1：张三李四王五").arg(i));
+        doc->applyStandardFormatting();
+        doc->saveAs(dir.filePath(QStringLiteral("out%1.doc").arg(++run)));
+        state.PauseTiming();
+        pages = doc->statistics().pages;
+        state.ResumeTiming();
+        doc->close();
+    }
+    state.counters["pages"] = pages;
+}
+
+} // namespace
+
+BENCHMARK(BM_StartOnNewProfile)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StartOnPreparedProfile)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FillTwoPagesAndSave)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+int main(int argc, char **argv)
+{
+    qputenv("OVRA_OFFICE_HEADLESS", "1");
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,113 @@
+#include "DocumentHelpers.h"
+
+#include "FileUtilities.h"
+#include "OfficeError.h"
+#include "RecordSet.h"
+#include "TextDocument.h"
+
+#include <QFileInfo>
+
+namespace ovra::printing {
+
+namespace {
+
+// The first `count` characters; a character outside the basic plane is one
+// character, never cut in half.
+QString firstCharacters(const QString &text, int count)
+{
+    qsizetype units = 0;
+    for (int n = 0; n < count && units < text.size(); ++n)
+        units += (text.at(units).isHighSurrogate() && units + 1 < text.size()) ? 2 : 1;
+    return text.left(units);
+}
+
+QString placeholder(const QString &prefix, const QString &field, int row)
+{
+    return QStringLiteral("$%1$%2%3$").arg(prefix, field).arg(row);
+}
+
+const QString &byHand()
+{
+    static const QString text = QStringLiteral("（手工填写）");
+    return text;
+}
+
+const QString &serialField()
+{
+    static const QString field = QStringLiteral("序号");
+    return field;
+}
+
+void runStatement(db::RecordSet &query, const QString &statement)
+{
+    query.setSql(statement); // closes it when open
+    query.open();
+    query.first();
+}
+
+} // namespace
+
+void DocumentHelpers::ReplaceText(office::TextDocument &document, const QString &findText, const QString &replaceWith,
+                                  ReplaceOptions options)
+{
+    if (options.testFlag(ReplaceOption::Wildcards))
+        throw office::OfficeError(QStringLiteral("不支持使用通配符的替换。"));
+    const QString replacement = firstCharacters(replaceWith, MaxReplacementLength);
+    const bool matchCase = options.testFlag(ReplaceOption::MatchCase);
+    if (options.testFlag(ReplaceOption::ReplaceAll))
+        document.replaceAll(findText, replacement, matchCase);
+    else
+        document.replaceFirst(findText, replacement, matchCase);
+}
+
+QString DocumentHelpers::MakeOutputDocName(const QString &baseName, const QString &folder)
+{
+    QString dir = folder.isEmpty() ? shell::FileUtilities::GetDocumentFolder() : folder;
+    if (!dir.endsWith(QLatin1Char('/')))
+        dir += QLatin1Char('/');
+    QString candidate = dir + baseName + QStringLiteral(".doc");
+    for (int n = 2; QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink(); ++n)
+        candidate = dir + baseName + QString::number(n) + QStringLiteral(".doc");
+    return candidate;
+}
+
+int DocumentHelpers::FillBookmarkRows(office::TextDocument &document, db::RecordSet &query, const QString &statement,
+                                      const QString &prefix, const QStringList &fields)
+{
+    runStatement(query, statement);
+    int rows = 0;
+    for (; !query.eof(); query.next(), ++rows)
+        for (const QString &field : fields)
+            document.insertAfterBookmark(prefix + field + QString::number(rows), query.value(field).toString());
+    query.close();
+    return rows;
+}
+
+int DocumentHelpers::FillPlaceholderRows(office::TextDocument &document, db::RecordSet &query,
+                                         const QString &statement, const QString &prefix, int rowCount,
+                                         const QStringList &fields)
+{
+    runStatement(query, statement);
+    int rows = 0;
+    // every row is worked through; rows beyond the template's find no placeholders
+    for (; !query.eof(); query.next(), ++rows) {
+        for (const QString &field : fields) {
+            QString value;
+            if (field == serialField()) {
+                value = QString::number(rows + 1);
+            } else {
+                value = query.value(field).toString();
+                if (value == byHand())
+                    value = query.value(field + QStringLiteral("其他")).toString();
+            }
+            ReplaceText(document, placeholder(prefix, field, rows), value);
+        }
+    }
+    query.close();
+    for (int k = rows; k < rowCount; ++k)
+        for (const QString &field : fields)
+            ReplaceText(document, placeholder(prefix, field, k), QString());
+    return rows;
+}
+
+} // namespace ovra::printing

@@ -1,0 +1,245 @@
+#include "OfficeProcess.h"
+
+#include "OfficeError.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QStandardPaths>
+#include <QThread>
+#include <QUrl>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char **environ;
+
+namespace ovra::office {
+
+namespace {
+
+// A profile that has run once skips the first-start work (render tests, tips,
+// recovery); seeding it saves several seconds on a new profile.
+const char kSeed[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
+<item oor:path="/org.openoffice.Setup/Product"><prop oor:name="ooSetupLastVersion" oor:op="fuse"><value>7.4</value></prop></item>
+<item oor:path="/org.openoffice.Setup/Office"><prop oor:name="ooSetupInstCompleted" oor:op="fuse"><value>true</value></prop></item>
+<item oor:path="/org.openoffice.Office.Common/Misc"><prop oor:name="FirstRun" oor:op="fuse"><value>false</value></prop></item>
+<item oor:path="/org.openoffice.Office.Common/Misc"><prop oor:name="ShowTipOfTheDay" oor:op="fuse"><value>false</value></prop></item>
+<item oor:path="/org.openoffice.Office.Recovery/AutoSave"><prop oor:name="Enabled" oor:op="fuse"><value>false</value></prop></item>
+<item oor:path="/org.openoffice.Office.Recovery/RecoveryInfo"><prop oor:name="Enabled" oor:op="fuse"><value>false</value></prop></item>
+</oor:items>
+)";
+
+QByteArray profileArgument(const QString &folder)
+{
+    return "-env:UserInstallation=" + QUrl::fromLocalFile(folder).toEncoded();
+}
+
+// An office left running for the user (by an earlier run of ours) still holds
+// its profile although no lock of ours says so. A second soffice on the same
+// profile would only hand its arguments over to that one and exit.
+bool profileUsedByAProcess(const QString &folder)
+{
+    const QByteArray argument = profileArgument(folder);
+    QDirIterator it(QStringLiteral("/proc"), QDir::Dirs | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        bool isPid = false;
+        it.fileName().toInt(&isPid);
+        if (!isPid)
+            continue;
+        QFile cmdline(it.filePath() + QStringLiteral("/cmdline"));
+        if (!cmdline.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> args = cmdline.readAll().split('\0');
+        if (args.contains(argument))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+OfficeProcess::OfficeProcess(const QString &profileName) : m_profileName(profileName) {}
+
+OfficeProcess::~OfficeProcess()
+{
+    // reap a process that has ended; a running one is the session's to end
+    if (m_pid > 0)
+        waitpid(m_pid, nullptr, WNOHANG);
+}
+
+QString OfficeProcess::programPath()
+{
+    return QStringLiteral("/usr/lib/libreoffice/program/soffice");
+}
+
+QString OfficeProcess::logPath() const
+{
+    return m_profileFolder + QStringLiteral("/soffice.log");
+}
+
+void OfficeProcess::chooseProfileFolder()
+{
+    if (m_lock)
+        return;
+    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (base.isEmpty())
+        base = QDir::tempPath();
+    base += QStringLiteral("/ovra");
+    if (!QDir().mkpath(base))
+        throw OfficeError(QStringLiteral("无法创建文件夹“%1”。").arg(base));
+    // Another program of ours (or an office it left open) may use a folder:
+    // then take the next one.
+    for (int n = 1; n <= 50; ++n) {
+        QString folder = base + QStringLiteral("/office-") + m_profileName;
+        if (n > 1)
+            folder += QStringLiteral("-%1").arg(n);
+        auto lock = std::make_unique<QLockFile>(folder + QStringLiteral(".lock"));
+        lock->setStaleLockTime(0);
+        if (!lock->tryLock(0))
+            continue;
+        if (profileUsedByAProcess(folder))
+            continue;
+        m_lock = std::move(lock);
+        m_profileFolder = folder;
+        return;
+    }
+    throw OfficeError(QStringLiteral("没有空闲的办公软件配置文件夹（%1）。").arg(base));
+}
+
+void OfficeProcess::prepareProfile() const
+{
+    const QString user = m_profileFolder + QStringLiteral("/user");
+    const QString xcu = user + QStringLiteral("/registrymodifications.xcu");
+    if (QFileInfo::exists(xcu))
+        return; // the office keeps its own settings there once it has run
+    QDir().mkpath(user);
+    QFile file(xcu);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(kSeed);
+}
+
+void OfficeProcess::spawn(const QString &pipeName, bool headless)
+{
+    if (!QFileInfo(programPath()).isExecutable())
+        throw OfficeError(QStringLiteral("找不到“%1”。").arg(programPath()));
+    chooseProfileFolder();
+    prepareProfile();
+
+    // Everything the child needs is made before fork: after it only
+    // async-signal-safe calls are allowed in a threaded program.
+    std::vector<QByteArray> args = {QFile::encodeName(programPath()), profileArgument(m_profileFolder)};
+    if (headless)
+        args.push_back("--headless");
+    for (const char *a : {"--invisible", "--norestore", "--nologo", "--nodefault", "--nolockcheck"})
+        args.push_back(a);
+    args.push_back("--accept=pipe,name=" + pipeName.toUtf8() + ";urp;StarOffice.ComponentContext");
+    std::vector<char *> argv;
+    for (auto &a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    const QByteArray log = QFile::encodeName(logPath());
+    const int logFd = ::open(log.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int nullFd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+
+    m_exitStatus = -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setpgid(0, 0); // a group of its own: it outlives us and is ended as one
+        if (logFd >= 0) {
+            dup2(logFd, STDOUT_FILENO);
+            dup2(logFd, STDERR_FILENO);
+        }
+        if (nullFd >= 0)
+            dup2(nullFd, STDIN_FILENO);
+        syscall(SYS_close_range, 3U, ~0U, 0U);
+        signal(SIGPIPE, SIG_DFL);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        execve(argv[0], argv.data(), environ);
+        _exit(127);
+    }
+    const int forkErrno = errno;
+    if (logFd >= 0)
+        ::close(logFd);
+    if (nullFd >= 0)
+        ::close(nullFd);
+    if (pid < 0)
+        throw OfficeError(QString::fromLocal8Bit(std::strerror(forkErrno)));
+    setpgid(pid, pid); // also from here, so the group exists whichever runs first
+    m_pid = pid;
+}
+
+bool OfficeProcess::isAlive()
+{
+    if (m_pid <= 0)
+        return false;
+    int status = 0;
+    const pid_t r = waitpid(m_pid, &status, WNOHANG);
+    if (r == 0)
+        return true;
+    if (r == m_pid)
+        m_exitStatus = status;
+    // the group may still hold soffice.bin when its parent went first
+    ::kill(-m_pid, SIGKILL);
+    m_pid = -1;
+    return false;
+}
+
+bool OfficeProcess::waitForExit(int msecs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (isAlive()) {
+        if (timer.elapsed() >= msecs)
+            return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+void OfficeProcess::kill()
+{
+    if (m_pid <= 0)
+        return;
+    ::kill(-m_pid, SIGKILL);
+    int status = 0;
+    if (waitpid(m_pid, &status, 0) == m_pid)
+        m_exitStatus = status;
+    m_pid = -1;
+}
+
+void OfficeProcess::detach()
+{
+    m_pid = -1;
+}
+
+QString OfficeProcess::exitReason() const
+{
+    if (m_exitStatus >= 0 && WIFEXITED(m_exitStatus) && WEXITSTATUS(m_exitStatus) == 127)
+        return QStringLiteral("无法运行“%1”。").arg(programPath());
+    QString reason = QStringLiteral("办公软件进程在连接前退出");
+    if (m_exitStatus >= 0) {
+        if (WIFSIGNALED(m_exitStatus))
+            reason += QStringLiteral("（信号 %1）").arg(WTERMSIG(m_exitStatus));
+        else if (WIFEXITED(m_exitStatus))
+            reason += QStringLiteral("（退出码 %1）").arg(WEXITSTATUS(m_exitStatus));
+    }
+    return reason + QStringLiteral("，详见“%1”。").arg(logPath());
+}
+
+} // namespace ovra::office

@@ -1,0 +1,52 @@
+#pragma once
+#include <QString>
+
+#include <memory>
+#include <sys/types.h>
+
+class QLockFile;
+
+namespace ovra::office {
+
+// The soffice process of one session: a private prepared profile that no
+// other running process uses, its own process group, output to a log file in
+// the profile folder. Knows nothing of UNO.
+class OfficeProcess {
+public:
+    explicit OfficeProcess(const QString &profileName);
+    // Leaves a running process alone: the session decides its end.
+    ~OfficeProcess();
+    OfficeProcess(const OfficeProcess &) = delete;
+    OfficeProcess &operator=(const OfficeProcess &) = delete;
+
+    static QString programPath();
+
+    // Starts soffice accepting UNO connections on `pipeName`. Throws OfficeError
+    // with the reason (without the "cannot start" lead text).
+    void spawn(const QString &pipeName, bool headless);
+    bool isAlive();
+    pid_t pid() const { return m_pid; }
+    // Waits for the process to end; false when it still runs after `msecs`.
+    bool waitForExit(int msecs);
+    // Ends the whole process group at once.
+    void kill();
+    // Forgets the process without ending it (it stays for the user).
+    void detach();
+
+    QString profileFolder() const { return m_profileFolder; }
+    QString logPath() const;
+    // Why the process ended before it accepted the connection.
+    QString exitReason() const;
+
+private:
+    void chooseProfileFolder();
+    void prepareProfile() const;
+
+    QString m_profileName;
+    QString m_profileFolder;
+    std::unique_ptr<QLockFile> m_lock;
+    pid_t m_pid = -1;
+    int m_exitStatus = -1;
+};
+
+} // namespace ovra::office

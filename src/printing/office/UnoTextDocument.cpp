@@ -1,0 +1,369 @@
+#include "UnoTextDocument.h"
+
+#include "OfficeListeners.h"
+
+#include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/container/XEnumeration.hpp>
+#include <com/sun/star/container/XEnumerationAccess.hpp>
+#include <com/sun/star/container/XIndexAccess.hpp>
+#include <com/sun/star/container/XNameAccess.hpp>
+#include <com/sun/star/container/XNamed.hpp>
+#include <com/sun/star/document/XDocumentEventBroadcaster.hpp>
+#include <com/sun/star/document/XDocumentInsertable.hpp>
+#include <com/sun/star/document/XDocumentProperties.hpp>
+#include <com/sun/star/document/XDocumentPropertiesSupplier.hpp>
+#include <com/sun/star/document/XUndoManager.hpp>
+#include <com/sun/star/document/XUndoManagerSupplier.hpp>
+#include <com/sun/star/frame/XController.hpp>
+#include <com/sun/star/lang/XMultiServiceFactory.hpp>
+#include <com/sun/star/style/LineSpacing.hpp>
+#include <com/sun/star/style/LineSpacingMode.hpp>
+#include <com/sun/star/table/XCell.hpp>
+#include <com/sun/star/table/XTableRows.hpp>
+#include <com/sun/star/text/ControlCharacter.hpp>
+#include <com/sun/star/text/XBookmarksSupplier.hpp>
+#include <com/sun/star/text/XPageCursor.hpp>
+#include <com/sun/star/text/XText.hpp>
+#include <com/sun/star/text/XTextContent.hpp>
+#include <com/sun/star/text/XTextCursor.hpp>
+#include <com/sun/star/text/XTextDocument.hpp>
+#include <com/sun/star/text/XTextTable.hpp>
+#include <com/sun/star/text/XTextViewCursor.hpp>
+#include <com/sun/star/text/XTextViewCursorSupplier.hpp>
+#include <com/sun/star/util/XCloseable.hpp>
+#include <com/sun/star/util/XRefreshable.hpp>
+#include <com/sun/star/util/XReplaceDescriptor.hpp>
+#include <com/sun/star/util/XReplaceable.hpp>
+#include <com/sun/star/util/XSearchable.hpp>
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace ovra::office {
+
+using namespace uno;
+namespace css = com::sun::star;
+
+namespace {
+
+constexpr float kStandardHeight = 14.0f;
+constexpr sal_Int16 kStandardLineHeight = 847; // exactly 24 pt in 1/100 mm
+
+const QString &standardFont()
+{
+    static const QString font = QStringLiteral("宋体");
+    return font;
+}
+
+Reference<css::text::XTextContent> bookmarkContent(const Reference<css::frame::XModel> &model, const QString &name)
+{
+    Reference<css::text::XBookmarksSupplier> supplier(model, UNO_QUERY_THROW);
+    Reference<css::container::XNameAccess> bookmarks = supplier->getBookmarks();
+    const OUString key = toOU(name);
+    if (!bookmarks->hasByName(key))
+        throw OfficeError(QStringLiteral("文档中没有书签“%1”。").arg(name));
+    return Reference<css::text::XTextContent>(bookmarks->getByName(key), UNO_QUERY_THROW);
+}
+
+Reference<css::text::XTextContent> newBookmark(const Reference<css::frame::XModel> &model, const QString &name)
+{
+    Reference<css::lang::XMultiServiceFactory> factory(model, UNO_QUERY_THROW);
+    Reference<css::text::XTextContent> bookmark(factory->createInstance("com.sun.star.text.Bookmark"), UNO_QUERY_THROW);
+    Reference<css::container::XNamed>(bookmark, UNO_QUERY_THROW)->setName(toOU(name));
+    return bookmark;
+}
+
+Reference<css::util::XReplaceDescriptor> literalDescriptor(const Reference<css::util::XReplaceable> &replaceable,
+                                                         const QString &find, const QString &replaceWith, bool matchCase)
+{
+    Reference<css::util::XReplaceDescriptor> d = replaceable->createReplaceDescriptor();
+    d->setSearchString(toOU(find));
+    d->setReplaceString(toOU(replaceWith));
+    Reference<css::beans::XPropertySet> p(d, UNO_QUERY_THROW);
+    p->setPropertyValue("SearchCaseSensitive", Any(matchCase));
+    p->setPropertyValue("SearchRegularExpression", Any(false));
+    p->setPropertyValue("SearchWords", Any(false));
+    p->setPropertyValue("SearchSimilarity", Any(false));
+    return d;
+}
+
+// The office turns a line feed of an inserted text into a line break and a
+// carriage return into a paragraph end; a Windows line end would make both.
+QString officeLines(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text;
+}
+
+Reference<css::text::XTextViewCursor> viewCursor(const Reference<css::frame::XModel> &model)
+{
+    Reference<css::text::XTextViewCursorSupplier> supplier(model->getCurrentController(), UNO_QUERY_THROW);
+    return supplier->getViewCursor();
+}
+
+void appendParagraphs(QStringList &lines, const Reference<css::text::XText> &text)
+{
+    Reference<css::container::XEnumerationAccess> access(text, UNO_QUERY_THROW);
+    Reference<css::container::XEnumeration> parts = access->createEnumeration();
+    while (parts->hasMoreElements()) {
+        const Any part = parts->nextElement();
+        Reference<css::text::XTextTable> table(part, UNO_QUERY);
+        if (table.is()) {
+            for (const OUString &cell : table->getCellNames())
+                appendParagraphs(lines, Reference<css::text::XText>(table->getCellByName(cell), UNO_QUERY_THROW));
+            continue;
+        }
+        Reference<css::text::XTextRange> range(part, UNO_QUERY);
+        if (range.is())
+            lines << toQ(range->getString());
+    }
+}
+
+} // namespace
+
+UnoTextDocument::UnoTextDocument(Reference<css::frame::XModel> model, bool headless,
+                                 std::shared_ptr<WatchRegistry> watches)
+    : m_doc(std::move(model), headless), m_watches(std::move(watches))
+{
+}
+
+UnoTextDocument::~UnoTextDocument()
+{
+    if (auto entry = m_watches->take(this))
+        entry->stop();
+}
+
+void UnoTextDocument::replaceAll(const QString &find, const QString &replaceWith, bool matchCase)
+{
+    if (find.isEmpty())
+        return;
+    guarded([&] {
+        Reference<css::util::XReplaceable> replaceable(model(), UNO_QUERY_THROW);
+        replaceable->replaceAll(literalDescriptor(replaceable, find, officeLines(replaceWith), matchCase).get());
+    });
+}
+
+void UnoTextDocument::replaceFirst(const QString &find, const QString &replaceWith, bool matchCase)
+{
+    if (find.isEmpty())
+        return;
+    guarded([&] {
+        Reference<css::util::XReplaceable> replaceable(model(), UNO_QUERY_THROW);
+        auto descriptor = literalDescriptor(replaceable, find, replaceWith, matchCase);
+        Reference<css::text::XTextRange> found(replaceable->findFirst(descriptor.get()), UNO_QUERY);
+        if (found.is())
+            found->setString(toOU(officeLines(replaceWith)));
+    });
+}
+
+bool UnoTextDocument::hasBookmark(const QString &bookmark)
+{
+    return guarded([&] {
+        Reference<css::text::XBookmarksSupplier> supplier(model(), UNO_QUERY_THROW);
+        return bool(supplier->getBookmarks()->hasByName(toOU(bookmark)));
+    });
+}
+
+void UnoTextDocument::insertAfterBookmark(const QString &bookmark, const QString &text)
+{
+    guarded([&] {
+        Reference<css::text::XTextContent> mark = bookmarkContent(model(), bookmark);
+        Reference<css::text::XTextRange> anchor = mark->getAnchor();
+        Reference<css::text::XText> owner = anchor->getText();
+        Reference<css::text::XTextCursor> cursor = owner->createTextCursorByRange(anchor->getEnd());
+        owner->insertString(cursor.get(), toOU(officeLines(text)), false);
+        // The mark does not grow over text put at its end, so the next insert
+        // would land before this one. Widen it over the new text, so that
+        // inserts at one mark keep their order.
+        cursor->gotoRange(anchor->getStart(), true);
+        owner->removeTextContent(mark);
+        owner->insertTextContent(cursor.get(), newBookmark(model(), bookmark), true);
+    });
+}
+
+void UnoTextDocument::deleteTableRowsAtBookmark(const QString &bookmark, int rows)
+{
+    if (rows <= 0)
+        return;
+    guarded([&] {
+        Reference<css::text::XTextRange> anchor = bookmarkContent(model(), bookmark)->getAnchor();
+        Reference<css::beans::XPropertySet> where(anchor, UNO_QUERY_THROW);
+        Reference<css::text::XTextTable> table(where->getPropertyValue("TextTable"), UNO_QUERY);
+        Reference<css::beans::XPropertySet> cell(where->getPropertyValue("Cell"), UNO_QUERY);
+        if (!table.is() || !cell.is())
+            throw OfficeError(QStringLiteral("书签“%1”不在表格中。").arg(bookmark));
+        OUString cellName;
+        cell->getPropertyValue("CellName") >>= cellName;
+        // "B3", or "B3.1.2" in a split cell: the row is the first number
+        static const QRegularExpression rowNumber(QStringLiteral("^[A-Za-z]+(\\d+)"));
+        const auto match = rowNumber.match(toQ(cellName));
+        if (!match.hasMatch())
+            throw OfficeError(QStringLiteral("书签“%1”所在的表格单元无法识别。").arg(bookmark));
+        const int row = match.captured(1).toInt() - 1;
+        Reference<css::table::XTableRows> tableRows = table->getRows();
+        const int count = std::min(rows, int(tableRows->getCount()) - row);
+        if (count > 0)
+            tableRows->removeByIndex(row, count);
+    });
+}
+
+void UnoTextDocument::insertDocumentAtBookmark(const QString &bookmark, const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        throw OfficeError(QStringLiteral("文件“%1”不存在。").arg(path));
+    guarded([&] {
+        Reference<css::text::XTextRange> anchor = bookmarkContent(model(), bookmark)->getAnchor();
+        Reference<css::text::XTextCursor> cursor = anchor->getText()->createTextCursorByRange(anchor->getEnd());
+        Reference<css::document::XDocumentInsertable> insertable(cursor, UNO_QUERY_THROW);
+        insertable->insertDocumentFromURL(fileUrl(path), Sequence<css::beans::PropertyValue>());
+    });
+}
+
+void UnoTextDocument::gotoStart()
+{
+    guarded([&] {
+        auto cursor = viewCursor(model());
+        Reference<css::text::XPageCursor> pages(cursor, UNO_QUERY_THROW);
+        pages->jumpToFirstPage();
+        pages->jumpToStartOfPage();
+        cursor->collapseToStart();
+    });
+}
+
+void UnoTextDocument::applyStandardFormatting()
+{
+    guarded([&] {
+        Reference<css::text::XText> text = Reference<css::text::XTextDocument>(model(), UNO_QUERY_THROW)->getText();
+        Reference<css::text::XTextCursor> cursor = text->createTextCursor();
+        cursor->gotoStart(false);
+        cursor->gotoEnd(true);
+        Reference<css::beans::XPropertySet> p(cursor, UNO_QUERY_THROW);
+        const OUString font = toOU(standardFont());
+        p->setPropertyValue("CharFontName", Any(font));
+        p->setPropertyValue("CharFontNameAsian", Any(font));
+        p->setPropertyValue("CharHeight", Any(kStandardHeight));
+        p->setPropertyValue("CharHeightAsian", Any(kStandardHeight));
+        css::style::LineSpacing spacing;
+        spacing.Mode = css::style::LineSpacingMode::FIX;
+        spacing.Height = kStandardLineHeight;
+        p->setPropertyValue("ParaLineSpacing", Any(spacing));
+    });
+}
+
+TextStatistics UnoTextDocument::statistics()
+{
+    return guarded([&] {
+        Reference<css::util::XRefreshable> refreshable(model(), UNO_QUERY);
+        if (refreshable.is())
+            refreshable->refresh(); // lays the document out again
+        // reading a model statistic makes the office count now
+        sal_Int32 characters = 0;
+        Reference<css::beans::XPropertySet>(model(), UNO_QUERY_THROW)->getPropertyValue("CharacterCount") >>= characters;
+        TextStatistics result;
+        Reference<css::document::XDocumentPropertiesSupplier> supplier(model(), UNO_QUERY_THROW);
+        for (const auto &value : supplier->getDocumentProperties()->getDocumentStatistics()) {
+            if (value.Name == "NonWhitespaceCharacterCount") {
+                sal_Int32 n = 0;
+                value.Value >>= n;
+                result.charactersNoBlanks = n;
+            }
+        }
+        // the page of the end of the content; the user's selection is put back
+        auto cursor = viewCursor(model());
+        Reference<css::text::XText> text = cursor->getText();
+        Reference<css::text::XTextCursor> saved = text->createTextCursorByRange(cursor.get());
+        Reference<css::text::XText> body = Reference<css::text::XTextDocument>(model(), UNO_QUERY_THROW)->getText();
+        cursor->gotoRange(body->getEnd(), false);
+        result.pages = Reference<css::text::XPageCursor>(cursor, UNO_QUERY_THROW)->getPage();
+        cursor->gotoRange(saved->getStart(), false);
+        cursor->gotoRange(saved->getEnd(), true);
+        return result;
+    });
+}
+
+void UnoTextDocument::appendEmptyLine()
+{
+    guarded([&] {
+        Reference<css::text::XText> text = Reference<css::text::XTextDocument>(model(), UNO_QUERY_THROW)->getText();
+        text->insertControlCharacter(text->getEnd(), css::text::ControlCharacter::PARAGRAPH_BREAK, false);
+    });
+}
+
+void UnoTextDocument::undo()
+{
+    guarded([&] {
+        Reference<css::document::XUndoManagerSupplier> supplier(model(), UNO_QUERY_THROW);
+        Reference<css::document::XUndoManager> manager = supplier->getUndoManager();
+        if (manager->isUndoPossible())
+            manager->undo();
+    });
+}
+
+QString UnoTextDocument::plainText()
+{
+    return guarded([&] {
+        QStringList lines;
+        appendParagraphs(lines, Reference<css::text::XTextDocument>(model(), UNO_QUERY_THROW)->getText());
+        return lines.join(QLatin1Char('\n'));
+    });
+}
+
+TextFormatAt UnoTextDocument::formatAt(const QString &text)
+{
+    return guarded([&] {
+        Reference<css::util::XSearchable> searchable(model(), UNO_QUERY_THROW);
+        Reference<css::util::XSearchDescriptor> descriptor = searchable->createSearchDescriptor();
+        descriptor->setSearchString(toOU(text));
+        Reference<css::beans::XPropertySet> p(descriptor, UNO_QUERY_THROW);
+        p->setPropertyValue("SearchCaseSensitive", Any(true));
+        p->setPropertyValue("SearchRegularExpression", Any(false));
+        Reference<css::beans::XPropertySet> found(searchable->findFirst(descriptor), UNO_QUERY);
+        if (!found.is())
+            throw OfficeError(QStringLiteral("文档中没有“%1”。").arg(text));
+        TextFormatAt result;
+        OUString name;
+        float height = 0, weight = 0;
+        found->getPropertyValue("CharFontName") >>= name;
+        result.fontName = toQ(name);
+        found->getPropertyValue("CharFontNameAsian") >>= name;
+        result.fontNameAsian = toQ(name);
+        found->getPropertyValue("CharHeight") >>= height;
+        result.height = height;
+        found->getPropertyValue("CharHeightAsian") >>= height;
+        result.heightAsian = height;
+        found->getPropertyValue("CharWeight") >>= weight;
+        result.bold = weight >= 150.0f; // the office's FontWeight::BOLD
+        found->getPropertyValue("CharWeightAsian") >>= weight;
+        result.boldAsian = weight >= 150.0f;
+        css::style::LineSpacing spacing;
+        found->getPropertyValue("ParaLineSpacing") >>= spacing;
+        result.exactLineSpacing = spacing.Mode == css::style::LineSpacingMode::FIX;
+        result.lineHeight = spacing.Height;
+        return result;
+    });
+}
+
+void UnoTextDocument::saveAs(const QString &path, TextFormat format)
+{
+    if (format == TextFormat::Pdf)
+        m_doc.store(path, "writer_pdf_Export", false);
+    else
+        m_doc.store(path, "MS Word 97", true);
+}
+
+void UnoTextDocument::save()
+{
+    m_doc.storeInPlace();
+}
+
+bool UnoTextDocument::show()
+{
+    return m_doc.showWindow();
+}
+
+void UnoTextDocument::close()
+{
+    m_doc.closeUnsaved();
+}
+
+} // namespace ovra::office

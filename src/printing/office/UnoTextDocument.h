@@ -1,0 +1,43 @@
+#pragma once
+// The word-processor document on UNO. Included only inside this folder.
+#include "TextDocument.h"
+#include "UnoDocument.h"
+
+#include <memory>
+
+namespace ovra::office {
+
+class WatchRegistry;
+
+class UnoTextDocument : public TextDocument {
+public:
+    UnoTextDocument(uno::Reference<com::sun::star::frame::XModel> model, bool headless,
+                    std::shared_ptr<WatchRegistry> watches);
+    ~UnoTextDocument() override;
+
+    const uno::Reference<com::sun::star::frame::XModel> &model() const { return m_doc.model(); }
+
+    void replaceAll(const QString &find, const QString &replaceWith, bool matchCase) override;
+    void replaceFirst(const QString &find, const QString &replaceWith, bool matchCase) override;
+    void insertAfterBookmark(const QString &bookmark, const QString &text) override;
+    bool hasBookmark(const QString &bookmark) override;
+    void deleteTableRowsAtBookmark(const QString &bookmark, int rows) override;
+    void insertDocumentAtBookmark(const QString &bookmark, const QString &path) override;
+    void gotoStart() override;
+    void applyStandardFormatting() override;
+    TextStatistics statistics() override;
+    void appendEmptyLine() override;
+    void undo() override;
+    QString plainText() override;
+    TextFormatAt formatAt(const QString &text) override;
+    void saveAs(const QString &path, TextFormat format) override;
+    void save() override;
+    bool show() override;
+    void close() override;
+
+private:
+    UnoDocument m_doc;
+    std::shared_ptr<WatchRegistry> m_watches;
+};
+
+} // namespace ovra::office

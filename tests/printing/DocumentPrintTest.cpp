@@ -1,0 +1,114 @@
+// The document print sequence from a template stored in the database.
+#include "DocumentHelpers.h"
+#include "DocumentPrint.h"
+#include "OfficeSession.h"
+#include "OfficeTestSupport.h"
+#include "RecordSet.h"
+#include "TestDatabase.h"
+#include "TextDocument.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace ovra;
+using ovra::printing::DocumentPrint;
+using ovra::printing::DocumentPrintJob;
+using ovra::test::OfficeEnvironment;
+
+namespace {
+
+class DocumentPrintTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(out.isValid());
+        ASSERT_TRUE(temp.isValid());
+        savedTemp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(temp.path())); // where the template copies go
+        connection = databases.empty();
+        const QString source = temp.filePath(QStringLiteral("source.fodt"));
+        test::writeFlatText(source, QStringLiteral("<text:p>本人 $候$姓名$ 承诺。</text:p>"
+                                                   "<text:p>意见：<text:bookmark text:name=\"意见\"/></text:p>"));
+        QFile file(source);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        connection->exec(QStringLiteral("INSERT INTO 打印模板 (名称, 内容) VALUES ('承诺模板', :c)"),
+                         {{QStringLiteral("c"), file.readAll()}});
+        file.remove();
+        query = std::make_unique<db::RecordSet>(*connection);
+    }
+    void TearDown() override { qputenv("TMPDIR", savedTemp); }
+
+    DocumentPrintJob job(const QString &templateName)
+    {
+        DocumentPrintJob j;
+        j.templateName = templateName;
+        j.outputBaseName = QStringLiteral("承诺书");
+        j.errorCaption = QStringLiteral("打印");
+        j.outputFolder = out.path();
+        j.fill = [](office::TextDocument &doc) {
+            printing::DocumentHelpers::ReplaceText(doc, QStringLiteral("$候$姓名$"), QStringLiteral("张三"));
+        };
+        return j;
+    }
+    QStringList outputs() const { return QDir(out.path()).entryList(QDir::Files | QDir::Hidden); }
+    QStringList leftovers() const { return QDir(temp.path()).entryList(QDir::Files | QDir::Hidden); }
+
+    QByteArray savedTemp;
+    QTemporaryDir out, temp;
+    test::TestDatabase databases;
+    std::unique_ptr<db::Connection> connection;
+    std::unique_ptr<db::RecordSet> query;
+};
+
+TEST_F(DocumentPrintTest, FillsSavesUnderAFreshNameAndCleansUp)
+{
+    auto &session = OfficeEnvironment::session();
+    auto first = DocumentPrint::run(session, *query, job(QStringLiteral("承诺模板")));
+    ASSERT_TRUE(first.ok) << first.errorText.toStdString();
+    EXPECT_EQ(first.savedPath, out.filePath(QStringLiteral("承诺书.doc")));
+    EXPECT_FALSE(first.shown); // no display: saved, and the caller says where
+
+    DocumentPrintJob pledge = job(QStringLiteral("承诺模板"));
+    pledge.gotoStartBeforeSave = false;
+    pledge.removeTemplateAfterOpen = true;
+    auto second = DocumentPrint::run(session, *query, pledge);
+    ASSERT_TRUE(second.ok) << second.errorText.toStdString();
+    EXPECT_EQ(second.savedPath, out.filePath(QStringLiteral("承诺书2.doc")));
+    EXPECT_EQ(outputs(), QStringList({QStringLiteral("承诺书.doc"), QStringLiteral("承诺书2.doc")}));
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(QLatin1Char(' ')).toStdString();
+
+    auto saved = session.openText(first.savedPath, false);
+    EXPECT_TRUE(saved->plainText().startsWith(QStringLiteral("本人 张三 承诺。"))) << saved->plainText().toStdString();
+    saved->close();
+}
+
+TEST_F(DocumentPrintTest, AMissingTemplateOrAFailingFillSavesNothingAndEndsTheOffice)
+{
+    auto &session = OfficeEnvironment::session();
+    auto missing = DocumentPrint::run(session, *query, job(QStringLiteral("不存在的模板")));
+    EXPECT_FALSE(missing.ok);
+    EXPECT_EQ(missing.errorText, QStringLiteral("打印模板“不存在的模板”不存在。"));
+    EXPECT_FALSE(session.isRunning());
+
+    DocumentPrintJob failing = job(QStringLiteral("承诺模板"));
+    failing.fill = [](office::TextDocument &doc) {
+        doc.insertAfterBookmark(QStringLiteral("意见"), QStringLiteral("写了一半"));
+        doc.insertAfterBookmark(QStringLiteral("院士意见0"), QStringLiteral("x"));
+    };
+    auto failed = DocumentPrint::run(session, *query, failing);
+    EXPECT_FALSE(failed.ok);
+    EXPECT_TRUE(failed.errorText.contains(QStringLiteral("院士意见0"))) << failed.errorText.toStdString();
+    EXPECT_TRUE(failed.savedPath.isEmpty());
+    EXPECT_FALSE(session.isRunning());
+    EXPECT_TRUE(outputs().isEmpty()) << outputs().join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(QLatin1Char(' ')).toStdString();
+
+    // the next print starts a fresh office
+    auto next = DocumentPrint::run(session, *query, job(QStringLiteral("承诺模板")));
+    EXPECT_TRUE(next.ok) << next.errorText.toStdString();
+}
+
+} // namespace
