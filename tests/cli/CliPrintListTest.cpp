@@ -86,10 +86,12 @@ TEST(CliPrintList, WritesTheListIntoTheFolderAndReplacesIt)
         const CliRun r = cli(s.arguments, home);
         SCOPED_TRACE(s.arguments.join(QLatin1Char(' ')).toStdString() + "\n" + r.out.toStdString() + r.err.toStdString());
         EXPECT_EQ(r.status, s.status);
-        if (!s.inOut.isEmpty())
+        if (!s.inOut.isEmpty()) {
             EXPECT_TRUE(r.out.contains(s.inOut));
-        if (!s.inErr.isEmpty())
+        }
+        if (!s.inErr.isEmpty()) {
             EXPECT_TRUE(r.err.contains(s.inErr));
+        }
         // one list of that name, whole, however often it is made or fails
         EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(list).fileName()});
         EXPECT_GT(QFileInfo(list).size(), 0);
