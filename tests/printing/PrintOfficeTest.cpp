@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace ovra;
 using printing::AchievementsDocument;
@@ -39,11 +40,19 @@ using widgets::Dialogs;
 
 namespace {
 
+// ended by main before the program's exit: the office runtime is gone by then
+std::unique_ptr<office::OfficeSession> &testSession()
+{
+    static std::unique_ptr<office::OfficeSession> session;
+    return session;
+}
+
 office::OfficeSession &testOffice()
 {
-    static office::OfficeSession session(QStringLiteral("test-printing"));
-    session.start();
-    return session;
+    if (!testSession())
+        testSession() = std::make_unique<office::OfficeSession>(QStringLiteral("test-printing"));
+    testSession()->start();
+    return *testSession();
 }
 
 QByteArray bytesOf(const QString &path)
@@ -263,7 +272,10 @@ private slots:
                                                                   c.blankEvery);
             auto doc = testOffice().openText(path, false);
             const auto d = AchievementsDocument::beforeClose(*doc);
-            QVERIFY2(d.keepOpen == c.keepOpen, c.name);
+            QVERIFY2(d.keepOpen == c.keepOpen, qPrintable(QStringLiteral("%1: %2 pages, %3 characters")
+                                                              .arg(name)
+                                                              .arg(d.stats.pages)
+                                                              .arg(d.stats.charactersNoBlanks)));
             if (c.wantCharacters >= 0)
                 QCOMPARE(d.stats.charactersNoBlanks, c.wantCharacters);
             if (!c.keepOpen)
@@ -372,6 +384,7 @@ int main(int argc, char **argv)
     failures += QTest::qExec(&list, argc, argv);
     AchievementsOfficeTest achievements;
     failures += QTest::qExec(&achievements, argc, argv);
+    testSession().reset();
     return failures == 0 ? 0 : 1;
 }
 
