@@ -50,6 +50,8 @@ TPagePrintList::TPagePrintList(QWidget *owner, int tag) : TBasePage(owner, tag)
 
     QueryCandList->open();
     GridSelection::showCandidates(DBGrid1, QueryCandList, data->QueryAllDepartment);
+    // the grid marks its current row; a list starts with nothing marked
+    GridSelection::selectNone(DBGrid1);
     for (widgets::Action *a : {ActionSelectAll, ActionSelectNone, ActionPrint})
         a->evaluate();
 }

@@ -1,11 +1,13 @@
 // The print pages and the achievements tab without the office: what the
 // user can do before anything is handed to it.
 #include "Action.h"
+#include "Connection.h"
 #include "DBGrid.h"
 #include "Dialogs.h"
 #include "EditorTabCatalog.h"
 #include "GuiTestSupport.h"
 #include "PageCatalog.h"
+#include "PageControl.h"
 #include "RecordSet.h"
 #include "TPageCandEdit.h"
 #include "TPagePrintList.h"
