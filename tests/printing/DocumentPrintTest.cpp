@@ -39,7 +39,14 @@ protected:
         file.remove();
         query = std::make_unique<db::RecordSet>(*connection);
     }
-    void TearDown() override { qputenv("TMPDIR", savedTemp); }
+    void TearDown() override
+    {
+        // an unset TMPDIR must stay unset: an empty one leaves a later office without a temporary folder
+        if (savedTemp.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", savedTemp);
+    }
 
     DocumentPrintJob job(const QString &templateName)
     {

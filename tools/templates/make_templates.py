@@ -60,7 +60,7 @@ PARA_STYLES = {
     "Sign": (12, False, 'fo:text-align="end" fo:line-height="200%"'),
     "CoverSecret": (14, True, 'fo:text-align="start"'),
     "CoverTitle": (26, True, 'fo:text-align="center" fo:line-height="150%"'),
-    "CoverLabel": (15, True, 'fo:text-align="justify" fo:text-align-last="justify"'),
+    "CoverLabel": (15, True, 'fo:text-align="end"'),
     "CoverValue": (15, False, 'fo:text-align="center"'),
     "CoverFoot": (16, True, 'fo:text-align="center"'),
     "Space": (12, False, 'fo:line-height="100%"'),
@@ -210,15 +210,15 @@ def cover(name, title_label, fields, secrecy=False, academicians=False):
     d.space(2 if academicians else 4)
     rows = []
     for lab, value in fields:
-        rows.append(("CoverRow", [cell(lab, "CoverLabel", style="Bare"), cell("", "CoverValue", style="Bare"),
+        rows.append(("CoverRow", [cell(lab + "：", "CoverLabel", style="Bare"), cell("", "CoverValue", style="Bare"),
                                   cell(value, "CoverValue", style="Line")]))
     if academicians:
         for k in range(6):
-            rows.append(("CoverRow", [cell("提名院士" if k == 0 else "", "CoverLabel", style="Bare"),
+            rows.append(("CoverRow", [cell("提名院士：" if k == 0 else "", "CoverLabel", style="Bare"),
                                       cell("", "CoverValue", style="Bare"),
                                       cell(f"$候$院{k}$", "CoverValue", style="Line")]))
     d.row_style("CoverRow", "1.1cm")
-    d.table("封面", [3.6, 0.6, 7.8], rows, centered=True)
+    d.table("封面", [4.2, 0.3, 7.5], rows, centered=True)
     d.space(3 if academicians else 9)
     d.p("中国澄川院　制", "CoverFoot")
     d.write(OUT, margins=(2.5, 2.0, 2.8, 2.8))
