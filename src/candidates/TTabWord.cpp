@@ -151,6 +151,9 @@ void TTabWord::Timer1Timer()
 
 bool TTabWord::WordAppDocumentBeforeClose()
 {
+    // the window was let go already; its document follows it
+    if (m_closing)
+        return false;
     try {
         const AchievementsDocument::CloseDecision d = AchievementsDocument::beforeClose(*WordDoc);
         if (d.keepOpen) {
@@ -182,7 +185,27 @@ void TTabWord::refused(const office::TextStatistics &s)
         widgets::ErrorReporter::run([this] { WordDoc->show(); }, this);
 }
 
-void TTabWord::WordDocClose() { m_documentOpen = false; }
+void TTabWord::WordDocClose()
+{
+    m_documentOpen = false;
+    // Our office runs without a window of its own: once it shows no document
+    // the user has nothing left to quit, so the editing ends here as it would
+    // when the office quits.
+    bool showsOthers = false;
+    widgets::ErrorReporter::run([&] { showsOthers = Session && Session->showsDocuments(); }, this);
+    if (showsOthers)
+        return;
+    Timer1->stop();
+    stopCallbacks();
+    if (Session) {
+        try {
+            Session->quitWithoutSaving();
+        } catch (...) {
+            // gone already: the working copy is all there is
+        }
+    }
+    WordAppQuit();
+}
 
 void TTabWord::WordAppQuit()
 {

@@ -286,7 +286,7 @@ private slots:
         }
     }
 
-    void shortDocumentIsStoredPaddedOnlyWhenTheOfficeQuits()
+    void shortDocumentIsStoredPaddedWhenItsEditingEnds()
     {
         const QByteArray original = bytesOf(test::makeTextDocument(testOffice(), files.path(), QStringLiteral("short"), 120));
         store(original);
@@ -296,14 +296,11 @@ private slots:
         tab()->Timer1Timer();
         QCOMPARE(tab()->countLabel()->text(), QStringLiteral("当前字数（不含空格）：120，当前页数：1"));
 
-        // closing the document alone stores nothing yet
+        // the office shows nothing else once the document is closed (it has
+        // no window of its own): the editing ends and the document is stored
         QVERIFY(userCloses());
-        QCOMPARE(tab()->countLabel()->text(), QStringLiteral("当前字数（不含空格）：120，当前页数：4"));
-        QCOMPARE(recordBytes(), original);
-        QVERIFY(tab()->editing());
-
-        tab()->session()->quitWithoutSaving();
         QTRY_VERIFY_WITH_TIMEOUT(tab()->editButton()->isEnabled(), 20000);
+        QCOMPARE(tab()->countLabel()->text(), QStringLiteral("当前字数（不含空格）：120，当前页数：4"));
         QVERIFY(!tab()->editing());
         QVERIFY(!tab()->timer()->isActive());
         QVERIFY(tab()->docFile().isEmpty());

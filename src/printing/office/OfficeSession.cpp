@@ -374,6 +374,17 @@ std::unique_ptr<Spreadsheet> OfficeSession::openSpreadsheet(const QString &templ
     return std::make_unique<UnoSpreadsheet>(Reference<css::frame::XModel>(model, UNO_QUERY_THROW), d->headless);
 }
 
+namespace {
+// the closeable frame that shows the model, if any
+Reference<css::util::XCloseable> frameOf(const Reference<css::frame::XModel> &model)
+{
+    Reference<css::frame::XController> controller = model->getCurrentController();
+    if (!controller.is())
+        return {};
+    return Reference<css::util::XCloseable>(controller->getFrame(), UNO_QUERY);
+}
+} // namespace
+
 void OfficeSession::watch(TextDocument &document, QObject *context, DocumentWatch callbacks)
 {
     auto *unoDocument = dynamic_cast<UnoTextDocument *>(&document);
@@ -387,6 +398,11 @@ void OfficeSession::watch(TextDocument &document, QObject *context, DocumentWatc
         Reference<css::util::XCloseable>(model, UNO_QUERY_THROW)->addCloseListener(listener.get());
         Reference<css::document::XDocumentEventBroadcaster>(model, UNO_QUERY_THROW)
             ->addDocumentEventListener(listener.get());
+        // The user closes the window, not the model: the frame asks first,
+        // while the view still lays the pages out. By the time the model is
+        // asked the view is gone, and a veto would leave it without a window.
+        if (Reference<css::util::XCloseable> frame = frameOf(model); frame.is())
+            frame->addCloseListener(listener.get());
     });
     d->watches->add(&document, entry);
     d->listeners[&document] = listener;
@@ -409,6 +425,8 @@ void OfficeSession::unwatch(TextDocument &document)
         Reference<css::util::XCloseable>(model, UNO_QUERY_THROW)->removeCloseListener(listener.get());
         Reference<css::document::XDocumentEventBroadcaster>(model, UNO_QUERY_THROW)
             ->removeDocumentEventListener(listener.get());
+        if (Reference<css::util::XCloseable> frame = frameOf(model); frame.is())
+            frame->removeCloseListener(listener.get());
     } catch (const css::uno::Exception &) {
         // closed or gone: nothing left to listen to
     }
