@@ -42,8 +42,13 @@ bool WatchEntry::vetoClose()
             return false;
         beforeClose = m_beforeClose;
     }
+    if (m_allowed)
+        return false;
     // outside the lock: the callback may call the document again
-    return beforeClose && (*beforeClose)();
+    const bool veto = beforeClose && (*beforeClose)();
+    if (!veto)
+        m_allowed = true;
+    return veto;
 }
 
 void WatchEntry::post(bool &sent, const std::function<void()> &callback)
