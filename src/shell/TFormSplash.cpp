@@ -187,6 +187,21 @@ void TFormSplash::cxButtonPrintClick()
         widgets::Dialogs::information(
             QStringLiteral("文档已保存为“%1”，请用文字处理软件打开并打印。").arg(QDir::toNativeSeparators(result.savedPath)),
             this);
+    else
+        letWindowsCover();
+}
+
+void TFormSplash::letWindowsCover()
+{
+    // Staying on top would hide the word processor's window with the pledge
+    // just printed behind this form.
+    if (!windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        return;
+    m_restacking = true; // changing the flags hides the window for a moment
+    setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    show();
+    lower();
+    m_restacking = false;
 }
 
 void TFormSplash::TimerCloseTimer()
@@ -211,6 +226,8 @@ void TFormSplash::TimerCloseTimer()
 void TFormSplash::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
+    if (m_restacking)
+        return;
     TimerSplash.stop();
     TimerClose.start();
 }

@@ -43,6 +43,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void letWindowsCover();
+
     QLabel *Image1;
     QScrollArea *dxLayoutControl1;
     QLabel *cxImage1;
@@ -52,6 +54,7 @@ private:
     QPushButton *cxButtonPrint;
     QTimer TimerSplash;
     QTimer TimerClose;
+    bool m_restacking = false;
 };
 
 } // namespace ovra::shell

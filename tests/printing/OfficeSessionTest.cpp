@@ -4,11 +4,16 @@
 #include "OfficeTestSupport.h"
 #include "TextDocument.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QObject>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <atomic>
 #include <csignal>
+#include <iterator>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -141,6 +146,68 @@ TEST_F(OfficeSessionTest, KilledOfficeIsReportedAndRestarted)
     killed.quitWithoutSaving();
     EXPECT_FALSE(killed.isRunning());
     EXPECT_FALSE(processExists(pid));
+}
+
+// Headless unless a display is really there: a named X display that does not
+// answer counts as none.
+TEST(OfficeDisplayTest, OnlyADisplayThatAnswersIsUsed)
+{
+    const char *names[] = {"OVRA_OFFICE_HEADLESS", "QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"};
+    std::vector<QByteArray> saved;
+    for (const char *name : names)
+        saved.push_back(qgetenv(name));
+    for (const char *name : names)
+        qunsetenv(name);
+    const auto headless = [] { return !OfficeSession(QStringLiteral("display")).hasDisplay(); };
+    EXPECT_TRUE(headless());
+    qputenv("DISPLAY", ":987");
+    EXPECT_TRUE(headless());
+    qputenv("DISPLAY", "remote-host:0");
+    EXPECT_FALSE(headless()); // not checked: taken on trust
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    EXPECT_TRUE(headless());
+    qunsetenv("QT_QPA_PLATFORM");
+    qputenv("OVRA_OFFICE_HEADLESS", "1");
+    EXPECT_TRUE(headless());
+    for (size_t i = 0; i < std::size(names); ++i) {
+        if (saved[i].isNull())
+            qunsetenv(names[i]);
+        else
+            qputenv(names[i], saved[i]);
+    }
+}
+
+TEST_F(OfficeSessionTest, AFailedStartSaysWhy)
+{
+    // the cache folder that should hold the profile is a file
+    const QString blocker = dir.filePath(QStringLiteral("cache"));
+    QFile(blocker).open(QIODevice::WriteOnly);
+    const QByteArray saved = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(blocker));
+    OfficeSession session(QStringLiteral("broken"));
+    try {
+        session.start();
+        ADD_FAILURE() << "the start must fail";
+    } catch (const OfficeError &e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("无法启动办公软件："))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(blocker)) << e.message().toStdString();
+    }
+    if (saved.isNull())
+        qunsetenv("XDG_CACHE_HOME");
+    else
+        qputenv("XDG_CACHE_HOME", saved);
+    EXPECT_FALSE(session.isRunning());
+}
+
+TEST_F(OfficeSessionTest, AHeadlessOfficeEndsWhenItsProgramCrashes)
+{
+    QProcess helper;
+    helper.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--start-office-and-crash")});
+    ASSERT_TRUE(helper.waitForFinished(60000));
+    EXPECT_EQ(helper.exitStatus(), QProcess::CrashExit);
+    const qint64 pid = helper.readAllStandardOutput().trimmed().toLongLong();
+    ASSERT_GT(pid, 0);
+    EXPECT_TRUE(test::waitUntil([&] { return !processExists(pid); }, 5000));
 }
 
 TEST_F(OfficeSessionTest, EndingTheSessionEndsAnOfficeThatShowsNothing)

@@ -63,12 +63,15 @@ TEST_F(TextDocumentTest, ReplacesLiterallyIgnoringCaseInBodyTablesAndHeader)
     doc->replaceAll(QStringLiteral("$候$name$"), QStringLiteral("R&D $1 \\n"));
     doc->replaceAll(QStringLiteral("a.c"), QStringLiteral("点")); // no pattern: a*c stays
     doc->replaceAll(QStringLiteral("$候$不存在$"), QStringLiteral("无"));
+    doc->replaceAll(QStringLiteral("结束。"), QStringLiteral("第一行\r\n第二行\r第三行")); // stored line ends
     const QString text = doc->plainText();
     EXPECT_TRUE(text.contains(QStringLiteral("候选人：张三，再次：张三"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("大小写：R&D $1 \\n / R&D $1 \\n / R&D $1 \\n"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("通配：点 a*c"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("表头\n张三"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("$候$")));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("第一行\n第二行\n第三行"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1Char('\r')));
 
     // the header is outside the body text: the exported PDF shows it
     const QString pdf = dir.filePath(QStringLiteral("页眉.pdf"));

@@ -3,6 +3,7 @@
 #include "OfficeError.h"
 
 #include <QByteArray>
+#include <QtGlobal>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -23,6 +24,9 @@
 #include <vector>
 
 extern char **environ;
+
+// at global scope: the macro declares the resource's initialiser
+static void initOfficeResources() { Q_INIT_RESOURCE(office); }
 
 namespace ovra::office {
 
@@ -76,8 +80,54 @@ OfficeProcess::OfficeProcess(const QString &profileName) : m_profileName(profile
 OfficeProcess::~OfficeProcess()
 {
     // reap a process that has ended; a running one is the session's to end
+    // (only a headless one goes with its watcher)
+    stopWatcher(true);
     if (m_pid > 0)
         waitpid(m_pid, nullptr, WNOHANG);
+}
+
+void OfficeProcess::startWatcher()
+{
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0)
+        return; // without a watcher the office only outlives a crash of ours
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    const pid_t group = m_pid;
+    const pid_t watcher = fork();
+    if (watcher == 0) {
+        // its own group: a signal to our group (Ctrl-C, a test runner) leaves it to do its work
+        setpgid(0, 0);
+        for (int sig : {SIGINT, SIGHUP, SIGTERM, SIGQUIT, SIGPIPE})
+            sigaction(sig, &ignore, nullptr);
+        if (fds[0] > 3)
+            syscall(SYS_close_range, 3U, unsigned(fds[0] - 1), 0U);
+        syscall(SYS_close_range, unsigned(fds[0] + 1), ~0U, 0U);
+        char c;
+        while (read(fds[0], &c, 1) < 0 && errno == EINTR) {
+        }
+        ::kill(-group, SIGKILL);
+        _exit(0);
+    }
+    ::close(fds[0]);
+    if (watcher < 0) {
+        ::close(fds[1]);
+        return;
+    }
+    m_watcherPid = watcher;
+    m_watchFd = fds[1];
+}
+
+void OfficeProcess::stopWatcher(bool endOffice)
+{
+    if (m_watcherPid > 0 && !endOffice)
+        ::kill(m_watcherPid, SIGKILL);
+    if (m_watchFd >= 0)
+        ::close(m_watchFd); // the watcher ends the office's group and exits
+    if (m_watcherPid > 0)
+        waitpid(m_watcherPid, nullptr, 0);
+    m_watchFd = -1;
+    m_watcherPid = -1;
 }
 
 QString OfficeProcess::programPath()
@@ -119,6 +169,33 @@ void OfficeProcess::chooseProfileFolder()
     throw OfficeError(QStringLiteral("没有空闲的办公软件配置文件夹（%1）。").arg(base));
 }
 
+QByteArray OfficeProcess::prepareFonts() const
+{
+    // The Chinese faces the templates name (宋体, 黑体, ...) map to the installed
+    // Noto CJK faces through our own aliases, whatever the system has set up.
+    initOfficeResources();
+    QFile aliases(QStringLiteral(":/office/64-ovra-zh-aliases.conf"));
+    const QString aliasPath = m_profileFolder + QStringLiteral("/64-ovra-zh-aliases.conf");
+    const QString confPath = m_profileFolder + QStringLiteral("/fonts.conf");
+    QFile aliasCopy(aliasPath);
+    if (!aliases.open(QIODevice::ReadOnly) || !aliasCopy.open(QIODevice::WriteOnly))
+        return {};
+    aliasCopy.write(aliases.readAll());
+    aliasCopy.close();
+    QString base = qEnvironmentVariable("FONTCONFIG_FILE");
+    if (base.isEmpty())
+        base = QStringLiteral("/etc/fonts/fonts.conf");
+    QFile conf(confPath);
+    if (!conf.open(QIODevice::WriteOnly))
+        return {};
+    conf.write(QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+                              "<fontconfig>\n  <include ignore_missing=\"yes\">%1</include>\n"
+                              "  <include ignore_missing=\"yes\">%2</include>\n</fontconfig>\n")
+                   .arg(base.toHtmlEscaped(), aliasPath.toHtmlEscaped())
+                   .toUtf8());
+    return QFile::encodeName(confPath);
+}
+
 void OfficeProcess::prepareProfile() const
 {
     const QString user = m_profileFolder + QStringLiteral("/user");
@@ -151,6 +228,18 @@ void OfficeProcess::spawn(const QString &pipeName, bool headless)
         argv.push_back(a.data());
     argv.push_back(nullptr);
 
+    std::vector<QByteArray> env;
+    const QByteArray fonts = prepareFonts();
+    for (char **e = environ; *e; ++e)
+        if (fonts.isEmpty() || std::strncmp(*e, "FONTCONFIG_FILE=", 16) != 0)
+            env.emplace_back(*e);
+    if (!fonts.isEmpty())
+        env.push_back("FONTCONFIG_FILE=" + fonts);
+    std::vector<char *> envp;
+    for (auto &e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+
     const QByteArray log = QFile::encodeName(logPath());
     const int logFd = ::open(log.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     const int nullFd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
@@ -170,7 +259,7 @@ void OfficeProcess::spawn(const QString &pipeName, bool headless)
         sigset_t none;
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, nullptr);
-        execve(argv[0], argv.data(), environ);
+        execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     const int forkErrno = errno;
@@ -182,6 +271,8 @@ void OfficeProcess::spawn(const QString &pipeName, bool headless)
         throw OfficeError(QString::fromLocal8Bit(std::strerror(forkErrno)));
     setpgid(pid, pid); // also from here, so the group exists whichever runs first
     m_pid = pid;
+    if (headless)
+        startWatcher();
 }
 
 bool OfficeProcess::isAlive()
@@ -197,6 +288,7 @@ bool OfficeProcess::isAlive()
     // the group may still hold soffice.bin when its parent went first
     ::kill(-m_pid, SIGKILL);
     m_pid = -1;
+    stopWatcher(true);
     return false;
 }
 
@@ -221,10 +313,12 @@ void OfficeProcess::kill()
     if (waitpid(m_pid, &status, 0) == m_pid)
         m_exitStatus = status;
     m_pid = -1;
+    stopWatcher(true);
 }
 
 void OfficeProcess::detach()
 {
+    stopWatcher(false);
     m_pid = -1;
 }
 

@@ -41,12 +41,20 @@ public:
 private:
     void chooseProfileFolder();
     void prepareProfile() const;
+    // Our font aliases for the office; the path of its fonts.conf, empty when it cannot be written.
+    QByteArray prepareFonts() const;
+    // A headless office is of no use without us: a small watcher process ends
+    // it when we end in any way (a crash too), noticing our end of a pipe close.
+    void startWatcher();
+    void stopWatcher(bool endOffice);
 
     QString m_profileName;
     QString m_profileFolder;
     std::unique_ptr<QLockFile> m_lock;
     pid_t m_pid = -1;
     int m_exitStatus = -1;
+    pid_t m_watcherPid = -1;
+    int m_watchFd = -1;
 };
 
 } // namespace ovra::office

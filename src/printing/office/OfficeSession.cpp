@@ -37,7 +37,11 @@
 #include <QThread>
 
 #include <csignal>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <map>
+#include <utility>
 #include <unistd.h>
 
 namespace ovra::office {
@@ -76,11 +80,47 @@ Reference<css::uno::XComponentContext> localContext()
     return *context;
 }
 
+// A display named but not there (a closed X server, a forwarding that has
+// gone) would make the office draw into nothing while we take it for shown.
+bool x11Reachable(QString display)
+{
+    if (display.startsWith(QLatin1String("unix:")))
+        display = display.mid(4);
+    if (!display.startsWith(QLatin1Char(':')))
+        return true; // a display on another host: taken on trust
+    const QByteArray socketPath = "/tmp/.X11-unix/X" + display.mid(1).section(QLatin1Char('.'), 0, 0).toLatin1();
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    if (size_t(socketPath.size()) >= sizeof(address.sun_path))
+        return false;
+    std::memcpy(address.sun_path, socketPath.constData(), size_t(socketPath.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const bool reached = ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) == 0;
+    ::close(fd);
+    return reached;
+}
+
+bool waylandReachable(const QString &display)
+{
+    const QString path = display.startsWith(QLatin1Char('/'))
+                             ? display
+                             : qEnvironmentVariable("XDG_RUNTIME_DIR") + QLatin1Char('/') + display;
+    return QFileInfo::exists(path);
+}
+
 bool headlessWanted()
 {
     if (qEnvironmentVariable("OVRA_OFFICE_HEADLESS") == QLatin1String("1"))
         return true;
-    return qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    // a program drawing its own windows off the screen shows nobody the office's either
+    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+    if (platform.startsWith(QLatin1String("offscreen")) || platform.startsWith(QLatin1String("minimal")))
+        return true;
+    const QString x11 = qEnvironmentVariable("DISPLAY");
+    const QString wayland = qEnvironmentVariable("WAYLAND_DISPLAY");
+    return !(!x11.isEmpty() && x11Reachable(x11)) && !(!wayland.isEmpty() && waylandReachable(wayland));
 }
 
 // A write to the office's pipe after it died must fail as an error, not end us.
@@ -97,6 +137,12 @@ Reference<css::frame::XModel> modelOf(const Reference<css::frame::XFrame> &frame
     return controller.is() ? controller->getModel() : nullptr;
 }
 
+Reference<css::util::XCloseable> frameOf(const Reference<css::frame::XModel> &model)
+{
+    Reference<css::frame::XController> controller = model->getCurrentController();
+    return controller.is() ? Reference<css::util::XCloseable>(controller->getFrame(), UNO_QUERY) : nullptr;
+}
+
 bool windowVisible(const Reference<css::frame::XModel> &model)
 {
     Reference<css::frame::XController> controller = model->getCurrentController();
@@ -106,11 +152,9 @@ bool windowVisible(const Reference<css::frame::XModel> &model)
     return window.is() && window->isVisible();
 }
 
-std::unique_ptr<OfficeSession> &sharedSlot()
-{
-    static std::unique_ptr<OfficeSession> session;
-    return session;
-}
+// Ended only by shutdownShared: never at static destruction, when the UNO
+// runtime may be gone (a headless office then ends through its watcher).
+OfficeSession *g_shared = nullptr;
 
 } // namespace
 
@@ -275,15 +319,14 @@ OfficeSession::~OfficeSession()
 
 OfficeSession &OfficeSession::shared()
 {
-    auto &slot = sharedSlot();
-    if (!slot)
-        slot = std::make_unique<OfficeSession>();
-    return *slot;
+    if (!g_shared)
+        g_shared = new OfficeSession;
+    return *g_shared;
 }
 
 void OfficeSession::shutdownShared()
 {
-    sharedSlot().reset();
+    delete std::exchange(g_shared, nullptr);
 }
 
 void OfficeSession::start()
@@ -374,17 +417,6 @@ std::unique_ptr<Spreadsheet> OfficeSession::openSpreadsheet(const QString &templ
     return std::make_unique<UnoSpreadsheet>(Reference<css::frame::XModel>(model, UNO_QUERY_THROW), d->headless);
 }
 
-namespace {
-// the closeable frame that shows the model, if any
-Reference<css::util::XCloseable> frameOf(const Reference<css::frame::XModel> &model)
-{
-    Reference<css::frame::XController> controller = model->getCurrentController();
-    if (!controller.is())
-        return {};
-    return Reference<css::util::XCloseable>(controller->getFrame(), UNO_QUERY);
-}
-} // namespace
-
 void OfficeSession::watch(TextDocument &document, QObject *context, DocumentWatch callbacks)
 {
     auto *unoDocument = dynamic_cast<UnoTextDocument *>(&document);
@@ -396,13 +428,11 @@ void OfficeSession::watch(TextDocument &document, QObject *context, DocumentWatc
     guarded([&] {
         const auto &model = unoDocument->model();
         Reference<css::util::XCloseable>(model, UNO_QUERY_THROW)->addCloseListener(listener.get());
-        Reference<css::document::XDocumentEventBroadcaster>(model, UNO_QUERY_THROW)
-            ->addDocumentEventListener(listener.get());
-        // The user closes the window, not the model: the frame asks first,
-        // while the view still lays the pages out. By the time the model is
-        // asked the view is gone, and a veto would leave it without a window.
+        // the window's close button closes the frame first, without asking the model
         if (Reference<css::util::XCloseable> frame = frameOf(model); frame.is())
             frame->addCloseListener(listener.get());
+        Reference<css::document::XDocumentEventBroadcaster>(model, UNO_QUERY_THROW)
+            ->addDocumentEventListener(listener.get());
     });
     d->watches->add(&document, entry);
     d->listeners[&document] = listener;
@@ -423,10 +453,10 @@ void OfficeSession::unwatch(TextDocument &document)
     try {
         const auto &model = unoDocument->model();
         Reference<css::util::XCloseable>(model, UNO_QUERY_THROW)->removeCloseListener(listener.get());
-        Reference<css::document::XDocumentEventBroadcaster>(model, UNO_QUERY_THROW)
-            ->removeDocumentEventListener(listener.get());
         if (Reference<css::util::XCloseable> frame = frameOf(model); frame.is())
             frame->removeCloseListener(listener.get());
+        Reference<css::document::XDocumentEventBroadcaster>(model, UNO_QUERY_THROW)
+            ->removeDocumentEventListener(listener.get());
     } catch (const css::uno::Exception &) {
         // closed or gone: nothing left to listen to
     }

@@ -41,7 +41,8 @@ public:
 
     // The session every print of this process shares; started on first use.
     static OfficeSession &shared();
-    // Ends the shared session (at program end), as the destructor does.
+    // Ends the shared session (at program end), as the destructor does. Only
+    // this ends it: nothing runs at static destruction.
     static void shutdownShared();
 
     // Starts the process and connects (no-op when connected). Throws OfficeError.

@@ -1,4 +1,6 @@
 #pragma once
+#include "OfficeError.h"
+
 #include <QString>
 
 namespace ovra::office {
@@ -62,8 +64,12 @@ public:
     // Body paragraphs and table cells as plain text, one per line (for checks and tests).
     virtual QString plainText() = 0;
     // The format of the first occurrence of `text` (literal, letter case
-    // matters); throws OfficeError when the text is not there.
-    virtual TextFormatAt formatAt(const QString &text) = 0;
+    // matters); throws OfficeError when the text is not there. Not pure, so
+    // that fakes of this class need not provide it.
+    virtual TextFormatAt formatAt(const QString &text)
+    {
+        throw OfficeError(QStringLiteral("无法读取“%1”的格式。").arg(text));
+    }
 
     // Stores under `path`; for Word97 the document takes that location (as "Save As").
     virtual void saveAs(const QString &path, TextFormat format = TextFormat::Word97) = 0;

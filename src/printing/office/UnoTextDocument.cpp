@@ -87,11 +87,12 @@ Reference<css::util::XReplaceDescriptor> literalDescriptor(const Reference<css::
     return d;
 }
 
-// The office turns a line feed of an inserted text into a line break and a
-// carriage return into a paragraph end; a Windows line end would make both.
+// Line ends of stored texts (often Windows ones) become the office's line
+// breaks; a carriage return left alone would show as a stray character.
 QString officeLines(QString text)
 {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return text;
 }
 

@@ -42,12 +42,14 @@ bool WatchEntry::vetoClose()
             return false;
         beforeClose = m_beforeClose;
     }
-    if (m_allowed)
+    if (m_closeAgreed)
         return false;
     // outside the lock: the callback may call the document again
     const bool veto = beforeClose && (*beforeClose)();
+    // One close asks twice (the window's frame, then the document, or the
+    // other way round): the watcher answers once.
     if (!veto)
-        m_allowed = true;
+        m_closeAgreed = true;
     return veto;
 }
 

@@ -35,9 +35,7 @@ private:
     DocumentWatch m_callbacks;
     bool m_closedSent = false;
     bool m_quitSent = false;
-    // a close the watcher let go is not asked about again: the window and
-    // the document it shows each ask once on the same close
-    std::atomic<bool> m_allowed{false};
+    std::atomic<bool> m_closeAgreed{false};
     QMetaObject::Connection m_destroyed;
 };
 
