@@ -12,6 +12,7 @@
 #include "TPageIndex.h"
 #include "TPageNamedUnitList.h"
 #include "TPagePrintOne.h"
+#include "TPagePrintList.h"
 #include "TPageReceive.h"
 #include "TPageSend.h"
 #include "TPageSendtoOvra.h"
@@ -31,6 +32,7 @@
 #include "TTabSchoolRecord.h"
 #include "TTabSocietyJob.h"
 #include "TTabSugg2.h"
+#include "TTabWord.h"
 
 namespace ovra::app {
 
@@ -72,6 +74,8 @@ void PageCatalog::registerAll()
                                &TBasePage::create<management::TPageSetup>, 3, any, 0);
     PageRegistry::RegisterPage(QStringLiteral("打印提名书"), QStringLiteral("打印功能"), QStringLiteral("打印提名书"),
                                &TBasePage::create<printing::TPagePrintOne>, 11, any, 0);
+    PageRegistry::RegisterPage(QStringLiteral("打印候选人名单"), QStringLiteral("打印功能"), QStringLiteral("打印候选人名单"),
+                               &TBasePage::create<printing::TPagePrintList>, 2, any, 0);
     PageRegistry::RegisterPage(QStringLiteral("数据存盘"), QStringLiteral("系统功能"), QStringLiteral("数据存盘"),
                                &TBasePage::create<exchange::TPageSend>, 4, any, 0);
     PageRegistry::RegisterPage(QStringLiteral("数据读取"), QStringLiteral("系统功能"), QStringLiteral("数据读取"),
@@ -101,7 +105,8 @@ void PageCatalog::registerEditorTabs()
                           QStringLiteral("主要兼职"));
     EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabSocietyJob(o, s); },
                           QStringLiteral("社会职务"));
-    // "主要成就" joins here with the office suite
+    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabWord(o, s); },
+                          QStringLiteral("主要成就"));
     EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabPrize(o, s); },
                           QStringLiteral("科技奖项"));
     EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabPatent(o, s); },

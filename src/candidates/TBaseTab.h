@@ -28,6 +28,9 @@ public:
     int MaxRecord() const { return FMaxRecord; }
 
     virtual bool ValueModified() const;
+    // Asked before the editor closes: a tab with work still going on outside
+    // the program ends it first (or keeps the editor open by returning false).
+    virtual bool CloseQuery() { return true; }
     virtual void TabActived(QObject *sender);
     virtual bool CheckError(QWidget *&component, QString &message) const;
     void ShowError();

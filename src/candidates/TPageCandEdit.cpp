@@ -354,6 +354,9 @@ void TPageCandEdit::ActionCancelExecute() { m_save->cancel(); }
 
 bool TPageCandEdit::CloseQuery()
 {
+    for (TBaseTab *tab : m_tabs)
+        if (!tab->CloseQuery())
+            return false;
     if (!ActionSaveUpdate())
         return true;
     return Dialogs::question(QStringLiteral("候选人信息尚未保存，要继续吗？"), this);

@@ -7,6 +7,7 @@
 #include "ListCommand.h"
 #include "PhotoCommand.h"
 #include "PrintCommand.h"
+#include "PrintListCommand.h"
 
 #include <cstdio>
 
@@ -27,6 +28,7 @@ const std::vector<std::unique_ptr<CliCommand>> &CommandTable::commands()
         t.push_back(std::make_unique<CheckCommand>());
         t.push_back(std::make_unique<PhotoCommand>());
         t.push_back(std::make_unique<PrintCommand>());
+        t.push_back(std::make_unique<PrintListCommand>());
         return t;
     }();
     return table;
@@ -47,7 +49,7 @@ void CommandTable::printHelp()
     out(QString());
     out(QStringLiteral("命令："));
     for (const auto &c : commands())
-        out(QStringLiteral("  %1  %2").arg(c->name(), -8).arg(c->description()));
+        out(QStringLiteral("  %1  %2").arg(c->name(), -10).arg(c->description()));
     out(QString());
     out(QStringLiteral("  --database 文件  本地数据库（默认为程序旁的 ovra2019.mdb，密码为本安装的数据库密码）"));
     out(QStringLiteral("  --help           显示本帮助；ovra-cli 命令 --help 显示该命令的选项"));

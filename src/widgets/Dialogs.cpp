@@ -12,6 +12,7 @@ struct State {
     QString title;
     bool testMode = false;
     std::deque<bool> answers;
+    std::deque<Dialogs::Answer> choices;
     std::deque<QString> fileNames;
     std::vector<Dialogs::Shown> shown;
 };
@@ -85,6 +86,27 @@ bool Dialogs::question(const QString &text, QWidget *parent)
            QMessageBox::Yes;
 }
 
+Dialogs::Answer Dialogs::choose(const QString &text, QWidget *parent)
+{
+    if (state().testMode) {
+        state().shown.push_back({Kind::Question, text});
+        if (state().choices.empty())
+            return Answer::Cancel;
+        const Answer a = state().choices.front();
+        state().choices.pop_front();
+        return a;
+    }
+    switch (ask(QMessageBox::Question, parent, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                QMessageBox::Cancel)) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
+    }
+}
+
 QString Dialogs::openFileName(const QString &caption, const QString &filter, QWidget *parent)
 {
     if (state().testMode)
@@ -102,6 +124,7 @@ QString Dialogs::saveFileName(const QString &caption, const QString &suggested, 
 void Dialogs::setTestMode(bool on) { state().testMode = on; }
 bool Dialogs::testMode() { return state().testMode; }
 void Dialogs::queueAnswer(bool yes) { state().answers.push_back(yes); }
+void Dialogs::queueChoice(Answer answer) { state().choices.push_back(answer); }
 void Dialogs::queueFileName(const QString &name) { state().fileNames.push_back(name); }
 const std::vector<Dialogs::Shown> &Dialogs::shown() { return state().shown; }
 
@@ -118,6 +141,7 @@ void Dialogs::clearShown()
 {
     state().shown.clear();
     state().answers.clear();
+    state().choices.clear();
     state().fileNames.clear();
 }
 

@@ -31,6 +31,9 @@ public:
     static void information(const QString &text, QWidget *parent = nullptr);
     // Yes/No with the warning icon; true for Yes
     static bool question(const QString &text, QWidget *parent = nullptr);
+    // Yes/No/Cancel with the question icon; Cancel when the box is closed
+    enum class Answer { Yes, No, Cancel };
+    static Answer choose(const QString &text, QWidget *parent = nullptr);
     // empty when the user cancels
     static QString openFileName(const QString &caption, const QString &filter, QWidget *parent = nullptr);
     static QString saveFileName(const QString &caption, const QString &suggested, const QString &filter,
@@ -40,6 +43,7 @@ public:
     static void setTestMode(bool on);
     static bool testMode();
     static void queueAnswer(bool yes);
+    static void queueChoice(Answer answer); // for choose(); none queued answers Cancel
     static void queueFileName(const QString &name);
     static const std::vector<Shown> &shown();
     static QStringList shownTexts(Kind kind);

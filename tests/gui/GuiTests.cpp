@@ -16,6 +16,7 @@ std::unique_ptr<QObject> makeCandidateTabsTest();
 std::unique_ptr<QObject> makeManagementPagesTest();
 std::unique_ptr<QObject> makeRecordTabsTest();
 std::unique_ptr<QObject> makePrintPagesTest();
+std::unique_ptr<QObject> makePrintListPageTest();
 std::unique_ptr<QObject> makePageTourTest();
 
 std::vector<std::unique_ptr<QObject>> makeGuiTests()
@@ -34,6 +35,7 @@ std::vector<std::unique_ptr<QObject>> makeGuiTests()
     tests.push_back(makeManagementPagesTest());
     tests.push_back(makeRecordTabsTest());
     tests.push_back(makePrintPagesTest());
+    tests.push_back(makePrintListPageTest());
     tests.push_back(makePageTourTest()); // last: it leaves the screenshots
     return tests;
 }

@@ -1,0 +1,99 @@
+#include "TExcelReport.h"
+
+#include "AppError.h"
+#include "FileUtilities.h"
+#include "NullRule.h"
+#include "office/OfficeSession.h"
+#include "RecordSet.h"
+#include "office/Spreadsheet.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace ovra::printing {
+
+void TExcelReport::initNames()
+{
+    FTempFile = shell::FileUtilities::MakeTempFileName(QStringLiteral(".xls"));
+    FFileName = FTempFile;
+    if (QFile::exists(FTempFile))
+        QFile::remove(FTempFile);
+}
+
+TExcelReport::TExcelReport(office::OfficeSession &session, const QString &templatePath)
+{
+    initNames();
+    session.start();
+    FWorkbook = session.openSpreadsheet(templatePath);
+}
+
+TExcelReport::TExcelReport(std::unique_ptr<office::Spreadsheet> workbook) : FWorkbook(std::move(workbook))
+{
+    initNames();
+}
+
+TExcelReport::~TExcelReport()
+{
+    if (FAutoQuit && FWorkbook) {
+        try {
+            FWorkbook->close();
+        } catch (...) {
+            // the office may be gone already; nothing is left to close then
+        }
+    }
+    if (QFile::exists(FTempFile))
+        QFile::remove(FTempFile);
+}
+
+QList<QVariantList> TExcelReport::rowsOf(db::RecordSet &rows)
+{
+    QList<QVariantList> out;
+    const int columns = rows.columnCount();
+    for (int r = 0; r < rows.recordCount(); ++r) {
+        QVariantList values;
+        values.reserve(columns);
+        for (int c = 0; c < columns; ++c) {
+            const QVariant v = rows.valueAt(r, c);
+            values << (db::NullRule::isNull(v) ? QVariant() : v);
+        }
+        out << values;
+    }
+    return out;
+}
+
+int TExcelReport::FillSheet(int sheet, db::RecordSet &rows, int row, int column)
+{
+    return FillSheet(sheet, rowsOf(rows), row, column);
+}
+
+int TExcelReport::FillSheet(int sheet, const QList<QVariantList> &rows, int row, int column)
+{
+    FWorkbook->writeRows(sheet, row, column, rows);
+    return sheet;
+}
+
+void TExcelReport::SaveAs(const QString &fileName)
+{
+    FWorkbook->select(1, {1, 1, 1, 1});
+    // The office stores the workbook at its new location itself, so the file
+    // cannot be written under another name and renamed: the old file goes
+    // first, and a failed store leaves nothing under the name.
+    if (QFile::exists(fileName) && !QFile::remove(fileName))
+        throw shell::AppError(QStringLiteral("无法替换文件“%1”，它可能正被其他程序使用。")
+                                  .arg(QDir::toNativeSeparators(fileName)));
+    try {
+        FWorkbook->saveAs(fileName);
+    } catch (...) {
+        QFile::remove(fileName);
+        throw;
+    }
+    FFileName = fileName;
+}
+
+bool TExcelReport::Show()
+{
+    FAutoQuit = false;
+    return FWorkbook->show();
+}
+
+} // namespace ovra::printing
