@@ -89,7 +89,7 @@ bool Dialogs::question(const QString &text, QWidget *parent)
 Dialogs::Answer Dialogs::choose(const QString &text, QWidget *parent)
 {
     if (state().testMode) {
-        state().shown.push_back({Kind::Question, text});
+        state().shown.push_back({Kind::Question, text, title()});
         if (state().choices.empty())
             return Answer::Cancel;
         const Answer a = state().choices.front();
