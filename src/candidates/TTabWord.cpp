@@ -10,6 +10,7 @@
 #include "RecordSet.h"
 #include "TGlobalData.h"
 #include "TemplateStore.h"
+#include "office/OfficeError.h"
 #include "office/OfficeSession.h"
 #include "office/TextDocument.h"
 
@@ -195,15 +196,7 @@ void TTabWord::WordDocClose()
     widgets::ErrorReporter::run([&] { showsOthers = Session && Session->showsDocuments(); }, this);
     if (showsOthers)
         return;
-    Timer1->stop();
-    stopCallbacks();
-    if (Session) {
-        try {
-            Session->quitWithoutSaving();
-        } catch (...) {
-            // gone already: the working copy is all there is
-        }
-    }
+    quitOffice();
     WordAppQuit();
 }
 
@@ -264,17 +257,22 @@ void TTabWord::endSession()
     m_closing = false;
 }
 
-void TTabWord::discardEditing()
+void TTabWord::quitOffice()
 {
     Timer1->stop();
     stopCallbacks();
-    if (Session) {
-        try {
-            Session->quitWithoutSaving();
-        } catch (...) {
-            // an office that is gone has nothing left to close
-        }
+    if (!Session)
+        return;
+    try {
+        Session->quitWithoutSaving();
+    } catch (const office::OfficeError &) {
+        // an office that is gone has nothing left to close: the working copy is all there is
     }
+}
+
+void TTabWord::discardEditing()
+{
+    quitOffice();
     endSession();
     if (!DocFile.isEmpty())
         QFile::remove(DocFile);

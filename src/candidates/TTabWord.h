@@ -60,6 +60,7 @@ private:
     void refused(const office::TextStatistics &s);
     void storeDocument();
     // ends the office without storing anything and removes the working copy
+    void quitOffice();
     void discardEditing();
     void endSession();
     void watchDocument();

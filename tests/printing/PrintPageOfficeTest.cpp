@@ -6,6 +6,7 @@
 #include "Dialogs.h"
 #include "FileUtilities.h"
 #include "GuiTestSupport.h"
+#include "OfficeGuiMain.h"
 #include "OfficeSession.h"
 #include "PersonalInformationPaper.h"
 #include "TPagePrintOne.h"
@@ -15,8 +16,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 using namespace ovra;
 using widgets::Dialogs;
@@ -118,25 +120,7 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    // the work folder lives in a scratch documents folder; the office never shows windows
-    QTemporaryDir config, documents;
-    QFile dirs(config.filePath(QStringLiteral("user-dirs.dirs")));
-    if (!dirs.open(QIODevice::WriteOnly))
-        return 2;
-    dirs.write("XDG_DOCUMENTS_DIR=\"" + QFile::encodeName(documents.path()) + "\"\n");
-    dirs.close();
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
-    qputenv("OVRA_OFFICE_HEADLESS", "1");
-
-    QApplication app(argc, argv);
-    app.setQuitOnLastWindowClosed(false);
-    widgets::ChineseEnvironment::install(app);
-    if (!shell::FileUtilities::GetDocumentFolder().startsWith(documents.path()))
-        return 2;
-    PrintPageOfficeTest test;
-    const int failures = QTest::qExec(&test, argc, argv);
-    office::OfficeSession::shutdownShared();
-    return failures == 0 ? 0 : 1;
+    return ovra::test::runOfficeGuiTest(argc, argv, [] { return std::make_unique<PrintPageOfficeTest>(); });
 }
 
 #include "PrintPageOfficeTest.moc"
