@@ -112,6 +112,55 @@ TEST_F(PapersOfficeTest, PlaceholdersReplacedInOnePass)
     EXPECT_TRUE(text.contains(QStringLiteral("[学校乙]"))) << text.toStdString();
 }
 
+// The batch is filled by a routine inside the office, or mark by mark when
+// the office cannot run it: both must leave the same document.
+TEST_F(PapersOfficeTest, OfficeRoutineAndMarkByMarkFillAlike)
+{
+    const QString path = out.filePath(QStringLiteral("tricky.fodt"));
+    test::writeFlatText(path,
+                        QStringLiteral("<text:p>[$Ab$Cd$][$AB$CD$][$未$知$][$x$y$] [$z$Ab$Cd$]</text:p>"
+                                       "<text:p>[$行$文$]</text:p>"
+                                       "<table:table table:name=\"T\"><table:table-column/><table:table-row><table:table-cell>"
+                                       "<text:p>[$表$格$]</text:p></table:table-cell></table:table-row></table:table>"),
+                        QStringLiteral("<text:p>[$页$眉$]</text:p>"));
+    const QList<QPair<QString, QString>> batch = {
+        {QStringLiteral("$aB$cD$"), QStringLiteral("值$1$\\0&")},
+        {QStringLiteral("$x$Y$"), QStringLiteral("$Ab$Cd$")},
+        {QStringLiteral("$行$文$"), QStringLiteral("第一行\r\n第二行\r第三行")},
+        {QStringLiteral("$表$格$"), QStringLiteral("表中值")},
+        {QStringLiteral("$页$眉$"), QStringLiteral("页眉值")},
+        {QStringLiteral("$Z$z$"), QStringLiteral("不在文中")}};
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &m) {
+        if (type == QtWarningMsg)
+            warnings << m;
+    });
+    const auto fill = [&](const QString &name) {
+        auto document = test::OfficeEnvironment::session().openText(path, true);
+        document->replacePlaceholders(batch);
+        const QString text = document->plainText();
+        const QString pdf = out.filePath(name + QStringLiteral(".pdf"));
+        document->saveAs(pdf, office::TextFormat::Pdf);
+        document->close();
+        return std::pair{text, test::pdfText(pdf)};
+    };
+    const auto routine = fill(QStringLiteral("routine"));
+    qputenv("OVRA_OFFICE_NO_BASIC", "1");
+    const auto markByMark = fill(QStringLiteral("marks"));
+    qunsetenv("OVRA_OFFICE_NO_BASIC");
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(warnings.isEmpty()) << "the routine ran: " << warnings.join(QLatin1Char('\n')).toStdString();
+
+    EXPECT_EQ(routine.first, markByMark.first);
+    EXPECT_EQ(routine.second, markByMark.second);
+    const QString &text = routine.first;
+    EXPECT_TRUE(text.contains(QStringLiteral("[值$1$\\0&][值$1$\\0&][$未$知$][$Ab$Cd$] [$z$Ab$Cd$]"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("[第一行\n第二行\n第三行]"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("[表中值]"))) << text.toStdString();
+    EXPECT_TRUE(routine.second.contains(QStringLiteral("[页眉值]"))) << routine.second.toStdString();
+}
+
 TEST_F(PapersOfficeTest, EveryPaperOfEveryChannelLeavesNoPlaceholder)
 {
     for (int channel : {1, 2, 5}) {

@@ -1,5 +1,6 @@
 #include "OfficeSession.h"
 
+#include "BasicFiller.h"
 #include "OfficeListeners.h"
 #include "OfficeProcess.h"
 #include "UnoSpreadsheet.h"
@@ -166,6 +167,7 @@ struct OfficeSession::Impl {
     Reference<css::uno::XComponentContext> remote;
     Reference<css::frame::XDesktop2> desktop;
     Reference<css::bridge::XBridge> bridge;
+    std::shared_ptr<BasicFiller> filler; // of this connection: its routine lives in this process
     std::map<const void *, Reference<DocumentListener>> listeners;
 
     bool connected() const { return desktop.is() && !watches->isOfficeGone(); }
@@ -202,6 +204,7 @@ void OfficeSession::Impl::connect(const QString &pipeName)
     bridge = css::bridge::BridgeFactory::create(local)->createBridge(OUString(), "urp", connection, nullptr);
     remote.set(bridge->getInstance("StarOffice.ComponentContext"), UNO_QUERY_THROW);
     desktop = css::frame::Desktop::create(remote);
+    filler = std::make_shared<BasicFiller>(remote);
     Reference<OfficeEndListener> end(new OfficeEndListener(watches));
     Reference<css::lang::XComponent>(bridge, UNO_QUERY_THROW)->addEventListener(
         Reference<css::lang::XEventListener>(static_cast<css::frame::XTerminateListener *>(end.get())));
@@ -211,6 +214,7 @@ void OfficeSession::Impl::connect(const QString &pipeName)
 void OfficeSession::Impl::dropConnection()
 {
     listeners.clear();
+    filler.reset();
     desktop.clear();
     remote.clear();
     if (bridge.is()) {
@@ -401,7 +405,7 @@ std::unique_ptr<TextDocument> OfficeSession::openText(const QString &path, bool 
     start();
     auto model = guarded([&] { return d->load<css::text::XTextDocument>(fileUrl(path), asTemplate, path); });
     return std::make_unique<UnoTextDocument>(Reference<css::frame::XModel>(model, UNO_QUERY_THROW), d->headless,
-                                             d->watches);
+                                             d->watches, d->filler);
 }
 
 std::unique_ptr<Spreadsheet> OfficeSession::openSpreadsheet(const QString &templatePath)

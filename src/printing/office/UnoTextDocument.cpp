@@ -1,5 +1,6 @@
 #include "UnoTextDocument.h"
 
+#include "BasicFiller.h"
 #include "OfficeListeners.h"
 
 #include <com/sun/star/beans/XPropertySet.hpp>
@@ -125,8 +126,8 @@ void appendParagraphs(QStringList &lines, const Reference<css::text::XText> &tex
 } // namespace
 
 UnoTextDocument::UnoTextDocument(Reference<css::frame::XModel> model, bool headless,
-                                 std::shared_ptr<WatchRegistry> watches)
-    : m_doc(std::move(model), headless), m_watches(std::move(watches))
+                                 std::shared_ptr<WatchRegistry> watches, std::shared_ptr<BasicFiller> filler)
+    : m_doc(std::move(model), headless), m_watches(std::move(watches)), m_filler(std::move(filler))
 {
 }
 
@@ -164,12 +165,30 @@ void UnoTextDocument::replacePlaceholders(const QList<QPair<QString, QString>> &
     if (values.isEmpty())
         return;
     QHash<QString, QString> byMark;
-    for (const auto &v : values)
-        if (!byMark.contains(v.first.toLower()))
-            byMark.insert(v.first.toLower(), officeLines(v.second));
+    QList<QPair<QString, QString>> marks;
+    for (const auto &v : values) {
+        const QString key = v.first.toLower();
+        if (!byMark.contains(key)) {
+            byMark.insert(key, officeLines(v.second));
+            marks.append({key, byMark.value(key)});
+        }
+    }
     guarded([&] {
+        // no view follows the changes one by one
+        const Reference<css::frame::XModel> document = model();
+        document->lockControllers();
+        const auto unlock = qScopeGuard([&document] {
+            try {
+                document->unlockControllers();
+            } catch (const css::uno::Exception &) {
+                // the document went away with the office: nothing to unlock
+            }
+        });
+        // the whole batch in one call inside the office; three calls a mark otherwise
+        if (m_filler && m_filler->replace(document, marks))
+            return;
         // one search for every mark instead of one pass over the document per mark
-        Reference<css::util::XSearchable> searchable(model(), UNO_QUERY_THROW);
+        Reference<css::util::XSearchable> searchable(document, UNO_QUERY_THROW);
         Reference<css::util::XSearchDescriptor> descriptor = searchable->createSearchDescriptor();
         descriptor->setSearchString(toOU(QStringLiteral("\\$[^$\\s]{1,30}\\$[^$\\s]{1,30}\\$")));
         Reference<css::beans::XPropertySet> p(descriptor, UNO_QUERY_THROW);
@@ -181,16 +200,6 @@ void UnoTextDocument::replacePlaceholders(const QList<QPair<QString, QString>> &
         if (!found.is())
             return;
         const sal_Int32 count = found->getCount();
-        // no view follows the changes one by one
-        const Reference<css::frame::XModel> document = model();
-        document->lockControllers();
-        const auto unlock = qScopeGuard([&document] {
-            try {
-                document->unlockControllers();
-            } catch (const css::uno::Exception &) {
-                // the document went away with the office: nothing to unlock
-            }
-        });
         for (sal_Int32 i = 0; i < count; ++i) {
             Reference<css::text::XTextRange> range(found->getByIndex(i), UNO_QUERY);
             if (!range.is())

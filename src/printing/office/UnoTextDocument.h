@@ -7,12 +7,13 @@
 
 namespace ovra::office {
 
+class BasicFiller;
 class WatchRegistry;
 
 class UnoTextDocument : public TextDocument {
 public:
     UnoTextDocument(uno::Reference<com::sun::star::frame::XModel> model, bool headless,
-                    std::shared_ptr<WatchRegistry> watches);
+                    std::shared_ptr<WatchRegistry> watches, std::shared_ptr<BasicFiller> filler = nullptr);
     ~UnoTextDocument() override;
 
     const uno::Reference<com::sun::star::frame::XModel> &model() const { return m_doc.model(); }
@@ -39,6 +40,7 @@ public:
 private:
     UnoDocument m_doc;
     std::shared_ptr<WatchRegistry> m_watches;
+    std::shared_ptr<BasicFiller> m_filler;
 };
 
 } // namespace ovra::office
