@@ -25,13 +25,16 @@ const char kScriptUrl[] = "vnd.sun.star.script:Ovra.Fill.ReplaceAll?language=Bas
 // The same search as the mark-by-mark path in UnoTextDocument: one regular
 // expression for every mark, letter case ignored, then a lookup of the mark's
 // lower-cased text among the keys (sorted by code unit, so a binary search;
-// Basic compares strings by code unit too).
+// Basic compares strings by code unit too). It answers the number of marks
+// replaced, or the office's error text: a Basic error left to the office
+// would stop at a message box in a visible office.
 const char kSource[] = R"(Option Explicit
 
-Function ReplaceAll(oDoc As Object, aMarks As Variant, aValues As Variant) As Long
+Function ReplaceAll(oDoc As Object, aMarks As Variant, aValues As Variant) As Variant
 	Dim oDesc As Object, oFound As Object, oRange As Object
 	Dim i As Long, nLow As Long, nHigh As Long, nMid As Long, nDone As Long
 	Dim sMark As String
+	On Error GoTo Failed
 	oDesc = oDoc.createSearchDescriptor()
 	oDesc.SearchString = "\$[^$\s]{1,30}\$[^$\s]{1,30}\$"
 	oDesc.SearchCaseSensitive = False
@@ -63,6 +66,9 @@ Function ReplaceAll(oDoc As Object, aMarks As Variant, aValues As Variant) As Lo
 		Next i
 	End If
 	ReplaceAll = nDone
+	Exit Function
+Failed:
+	ReplaceAll = Error$
 End Function
 )";
 
@@ -136,7 +142,10 @@ bool BasicFiller::replace(const Reference<css::frame::XModel> &document, const Q
     argument[0] <<= document;
     argument[1] <<= marks;
     argument[2] <<= values;
-    routine->invoke(arguments, outIndex, out);
+    const Any answer = routine->invoke(arguments, outIndex, out);
+    OUString failure;
+    if (answer >>= failure)
+        throw OfficeError(toQ(failure));
     return true;
 }
 
