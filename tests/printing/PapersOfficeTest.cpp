@@ -112,14 +112,16 @@ TEST_F(PapersOfficeTest, PlaceholdersReplacedInOnePass)
     EXPECT_TRUE(text.contains(QStringLiteral("[学校乙]"))) << text.toStdString();
 }
 
-// The batch is filled by a routine inside the office, or mark by mark when
-// the office cannot run it: both must leave the same document.
-TEST_F(PapersOfficeTest, OfficeRoutineAndMarkByMarkFillAlike)
+// A batch of marks and an insert at a bookmark are done by routines inside
+// the office, or call by call when the office cannot run them: both must
+// leave the same document.
+TEST_F(PapersOfficeTest, OfficeRoutinesAndCallByCallFillAlike)
 {
     const QString path = out.filePath(QStringLiteral("tricky.fodt"));
     test::writeFlatText(path,
                         QStringLiteral("<text:p>[$Ab$Cd$][$AB$CD$][$未$知$][$x$y$] [$z$Ab$Cd$]</text:p>"
                                        "<text:p>[$行$文$]</text:p>"
+                                       "<text:p>意见：<text:bookmark text:name=\"意见\"/>。</text:p>"
                                        "<table:table table:name=\"T\"><table:table-column/><table:table-row><table:table-cell>"
                                        "<text:p>[$表$格$]</text:p></table:table-cell></table:table-row></table:table>"),
                         QStringLiteral("<text:p>[$页$眉$]</text:p>"));
@@ -139,6 +141,8 @@ TEST_F(PapersOfficeTest, OfficeRoutineAndMarkByMarkFillAlike)
     const auto fill = [&](const QString &name) {
         auto document = test::OfficeEnvironment::session().openText(path, true);
         document->replacePlaceholders(batch);
+        document->insertAfterBookmark(QStringLiteral("意见"), QStringLiteral("同意$1\r\n"));
+        document->insertAfterBookmark(QStringLiteral("意见"), QStringLiteral("推荐"));
         const QString text = document->plainText();
         const QString pdf = out.filePath(name + QStringLiteral(".pdf"));
         document->saveAs(pdf, office::TextFormat::Pdf);
@@ -158,6 +162,7 @@ TEST_F(PapersOfficeTest, OfficeRoutineAndMarkByMarkFillAlike)
     EXPECT_TRUE(text.contains(QStringLiteral("[值$1$\\0&][值$1$\\0&][$未$知$][$Ab$Cd$] [$z$Ab$Cd$]"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("[第一行\n第二行\n第三行]"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("[表中值]"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("意见：同意$1\n推荐。"))) << text.toStdString();
     EXPECT_TRUE(routine.second.contains(QStringLiteral("[页眉值]"))) << routine.second.toStdString();
 }
 

@@ -20,7 +20,8 @@ namespace {
 
 const char kLibrary[] = "Ovra";
 const char kModule[] = "Fill";
-const char kScriptUrl[] = "vnd.sun.star.script:Ovra.Fill.ReplaceAll?language=Basic&location=application";
+const char kReplaceUrl[] = "vnd.sun.star.script:Ovra.Fill.ReplaceAll?language=Basic&location=application";
+const char kInsertUrl[] = "vnd.sun.star.script:Ovra.Fill.InsertAfter?language=Basic&location=application";
 
 // The same search as the mark-by-mark path in UnoTextDocument: one regular
 // expression for every mark, letter case ignored, then a lookup of the mark's
@@ -70,6 +71,32 @@ Function ReplaceAll(oDoc As Object, aMarks As Variant, aValues As Variant) As Va
 Failed:
 	ReplaceAll = Error$
 End Function
+
+' As UnoTextDocument::insertAfterBookmark: the text at the mark's end, then
+' the mark widened over it. False when there is no such mark.
+Function InsertAfter(oDoc As Object, sName As String, sText As String) As Variant
+	Dim oMarks As Object, oMark As Object, oAnchor As Object, oText As Object, oCursor As Object, oNew As Object
+	On Error GoTo Failed
+	oMarks = oDoc.getBookmarks()
+	If Not oMarks.hasByName(sName) Then
+		InsertAfter = False
+		Exit Function
+	End If
+	oMark = oMarks.getByName(sName)
+	oAnchor = oMark.getAnchor()
+	oText = oAnchor.getText()
+	oCursor = oText.createTextCursorByRange(oAnchor.getEnd())
+	oText.insertString(oCursor, sText, False)
+	oCursor.gotoRange(oAnchor.getStart(), True)
+	oText.removeTextContent(oMark)
+	oNew = oDoc.createInstance("com.sun.star.text.Bookmark")
+	oNew.setName(sName)
+	oText.insertTextContent(oCursor, oNew, True)
+	InsertAfter = True
+	Exit Function
+Failed:
+	InsertAfter = Error$
+End Function
 )";
 
 } // namespace
@@ -82,10 +109,10 @@ BasicFiller::BasicFiller(Reference<css::uno::XComponentContext> remote) : m_remo
     }
 }
 
-Reference<css::script::provider::XScript> BasicFiller::script()
+bool BasicFiller::install()
 {
-    if (m_script.is() || m_unavailable)
-        return m_script;
+    if (m_replace.is() || m_unavailable)
+        return !m_unavailable;
     try {
         // the application's macros (the private profile's), not a document's:
         // they run without the macro-security question
@@ -105,26 +132,60 @@ Reference<css::script::provider::XScript> BasicFiller::script()
         Reference<css::script::provider::XScriptProvider> provider =
             css::script::provider::theMasterScriptProviderFactory::get(m_remote)->createScriptProvider(
                 Any(OUString("user")));
-        m_script = provider->getScript(kScriptUrl);
+        m_replace = provider->getScript(kReplaceUrl);
+        m_insert = provider->getScript(kInsertUrl);
     } catch (const css::uno::Exception &e) {
         m_failure = caughtMessage(e);
         m_unavailable = true;
-        m_script.clear();
+        m_replace.clear();
+        m_insert.clear();
     }
-    return m_script;
+    return !m_unavailable;
+}
+
+bool BasicFiller::usable()
+{
+    // a switch to rule the routines out when they are suspected
+    if (qEnvironmentVariable("OVRA_OFFICE_NO_BASIC") == QLatin1String("1"))
+        return false;
+    if (install())
+        return true;
+    // slower, not wrong: worth a line in the log, not a message to the user
+    qWarning().noquote() << QStringLiteral("办公软件无法运行填写例程，改为逐个调用：") + m_failure;
+    return false;
+}
+
+Any BasicFiller::run(const Reference<css::script::provider::XScript> &routine, const Sequence<Any> &arguments)
+{
+    Sequence<sal_Int16> outIndex;
+    Sequence<Any> out;
+    const Any answer = routine->invoke(arguments, outIndex, out);
+    OUString failure;
+    if (answer >>= failure)
+        throw OfficeError(toQ(failure));
+    return answer;
+}
+
+bool BasicFiller::insertAfterBookmark(const Reference<css::frame::XModel> &document, const QString &bookmark,
+                                      const QString &text)
+{
+    if (!usable())
+        return false;
+    Sequence<Any> arguments(3);
+    Any *argument = arguments.getArray();
+    argument[0] <<= document;
+    argument[1] <<= toOU(bookmark);
+    argument[2] <<= toOU(text);
+    bool found = false;
+    if (!(run(m_insert, arguments) >>= found) || !found)
+        throw OfficeError(QStringLiteral("文档中没有书签“%1”。").arg(bookmark));
+    return true;
 }
 
 bool BasicFiller::replace(const Reference<css::frame::XModel> &document, const QList<QPair<QString, QString>> &byMark)
 {
-    // a switch to rule the routine out when it is suspected
-    if (qEnvironmentVariable("OVRA_OFFICE_NO_BASIC") == QLatin1String("1"))
+    if (!usable())
         return false;
-    const Reference<css::script::provider::XScript> routine = script();
-    if (!routine.is()) {
-        // slower, not wrong: worth a line in the log, not a message to the user
-        qWarning().noquote() << QStringLiteral("办公软件无法运行填写例程，改为逐个替换：") + m_failure;
-        return false;
-    }
     QList<QPair<QString, QString>> sorted = byMark;
     std::sort(sorted.begin(), sorted.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     Sequence<OUString> marks(sorted.size());
@@ -135,17 +196,12 @@ bool BasicFiller::replace(const Reference<css::frame::XModel> &document, const Q
         mark[i] = toOU(sorted[i].first);
         value[i] = toOU(sorted[i].second);
     }
-    Sequence<sal_Int16> outIndex;
-    Sequence<Any> out;
     Sequence<Any> arguments(3);
     Any *argument = arguments.getArray();
     argument[0] <<= document;
     argument[1] <<= marks;
     argument[2] <<= values;
-    const Any answer = routine->invoke(arguments, outIndex, out);
-    OUString failure;
-    if (answer >>= failure)
-        throw OfficeError(toQ(failure));
+    run(m_replace, arguments);
     return true;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Fills a batch of placeholders inside the office, in one call, by a Basic
-// routine it installs in the office's own macros. Included only inside this folder.
+// Fills a batch of placeholders, or puts a text after a bookmark, inside the
+// office in one call, by Basic routines it installs in the office's own macros. Included only inside this folder.
 #include "UnoSupport.h"
 
 #include <com/sun/star/frame/XModel.hpp>
@@ -25,11 +25,21 @@ public:
     bool replace(const uno::Reference<com::sun::star::frame::XModel> &document,
                  const QList<QPair<QString, QString>> &byMark);
 
+    // Puts `text` (office line ends) at the end of the bookmark and widens the
+    // bookmark over it, in one call; false, untouched, as above.
+    bool insertAfterBookmark(const uno::Reference<com::sun::star::frame::XModel> &document, const QString &bookmark,
+                             const QString &text);
+
 private:
-    uno::Reference<com::sun::star::script::provider::XScript> script();
+    bool install();
+    bool usable();
+    // the routine's answer; its error text becomes OfficeError
+    static uno::Any run(const uno::Reference<com::sun::star::script::provider::XScript> &routine,
+                        const uno::Sequence<uno::Any> &arguments);
 
     uno::Reference<com::sun::star::uno::XComponentContext> m_remote;
-    uno::Reference<com::sun::star::script::provider::XScript> m_script;
+    uno::Reference<com::sun::star::script::provider::XScript> m_replace;
+    uno::Reference<com::sun::star::script::provider::XScript> m_insert;
     bool m_unavailable = false;
     QString m_failure;
 };

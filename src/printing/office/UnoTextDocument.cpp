@@ -222,6 +222,9 @@ bool UnoTextDocument::hasBookmark(const QString &bookmark)
 void UnoTextDocument::insertAfterBookmark(const QString &bookmark, const QString &text)
 {
     guarded([&] {
+        // one call instead of some fourteen
+        if (m_filler && m_filler->insertAfterBookmark(model(), bookmark, officeLines(text)))
+            return;
         Reference<css::text::XTextContent> mark = bookmarkContent(model(), bookmark);
         Reference<css::text::XTextRange> anchor = mark->getAnchor();
         Reference<css::text::XText> owner = anchor->getText();
