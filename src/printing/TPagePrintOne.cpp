@@ -97,8 +97,9 @@ TPagePrintOne::TPagePrintOne(QWidget *owner, int tag) : TBasePage(owner, tag)
     buttons->addWidget(btnDepSelect, 1, 1);
     buttons->addWidget(btnPrintVouch, 0, 2);
     buttons->addWidget(btnPrintSelect, 1, 2);
-    buttons->addWidget(btnPrintAll, 0, 3);
-    buttons->addWidget(btnPrintPdf, 1, 3);
+    // a row of their own: a fourth column made the page wider than the window
+    buttons->addWidget(btnPrintAll, 2, 0);
+    buttons->addWidget(btnPrintPdf, 2, 1);
     buttons->setColumnStretch(4, 1);
 
     LabelNote = new QLabel(QStringLiteral("在生成的Word文件中，如果某些栏目中字号太大显示不完全，您可适当调整字号、字符间距、行距等，"
