@@ -1,12 +1,11 @@
 // ovra-cli print-list as a program, with the real office (headless).
 #include "CandidateFactory.h"
+#include "CliRunner.h"
 #include "Connection.h"
 #include "DatabaseBuilder.h"
-#include "InstallationConfig.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
@@ -14,31 +13,19 @@
 
 using namespace ovra;
 
+using test::CliRun;
+
 namespace {
 
-struct CliRun {
-    int status;
-    QString out;
-    QString err;
-};
+QString installationPassword() { return test::cliInstallationPassword(); }
 
 CliRun cli(const QStringList &arguments, const QString &home)
 {
-    QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("OVRA_OFFICE_HEADLESS"), QStringLiteral("1"));
     env.insert(QStringLiteral("HOME"), home); // the work folder lies below it
     env.insert(QStringLiteral("XDG_DOCUMENTS_DIR"), home + QStringLiteral("/Documents"));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(OVRA_CLI), arguments);
-    p.waitForFinished(180000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
-
-QString installationPassword()
-{
-    return shell::InstallationConfig(QFileInfo(QStringLiteral(OVRA_CLI)).absolutePath()).databasePassword();
+    return test::runCli(arguments, 180000, env);
 }
 
 } // namespace

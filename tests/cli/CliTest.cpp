@@ -1,41 +1,23 @@
 #include "CandidateFactory.h"
+#include "CliRunner.h"
 #include "Connection.h"
 #include "DatabaseBuilder.h"
-#include "InstallationConfig.h"
 #include "JpegWriter.h"
 #include "SafetyCopy.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 using namespace ovra;
 
+using test::CliRun;
+
 namespace {
 
-struct CliRun {
-    int status;
-    QString out;
-    QString err;
-};
-
-CliRun cli(const QStringList &arguments)
-{
-    QProcess p;
-    p.start(QStringLiteral(OVRA_CLI), arguments);
-    p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
-
-// ovra-cli opens databases with the password of its own installation
-QString installationPassword()
-{
-    return shell::InstallationConfig(QFileInfo(QStringLiteral(OVRA_CLI)).absolutePath()).databasePassword();
-}
+CliRun cli(const QStringList &arguments) { return test::runCli(arguments, 60000); }
+QString installationPassword() { return test::cliInstallationPassword(); }
 
 QString build(const QTemporaryDir &dir, const QString &name)
 {

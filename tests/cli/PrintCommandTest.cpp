@@ -1,14 +1,12 @@
 // ovra-cli print as a program: the papers of a channel, the whole document as
 // one PDF, and a failing paper. Each run starts its own office.
+#include "CliRunner.h"
 #include "Connection.h"
 #include "DatabaseBuilder.h"
-#include "InstallationConfig.h"
 #include "PaperFixture.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -16,29 +14,18 @@
 
 using namespace ovra;
 
+using test::CliRun;
+
 namespace {
 
-struct CliRun {
-    int status;
-    QString out;
-    QString err;
-};
-
-CliRun cli(const QStringList &arguments)
-{
-    QProcess p;
-    p.start(QStringLiteral(OVRA_CLI), arguments);
-    p.waitForFinished(300000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
+CliRun cli(const QStringList &arguments) { return test::runCli(arguments, 300000); }
 
 class PrintCommandTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         database = dir.filePath(QStringLiteral("local.mdb"));
-        const QString password = shell::InstallationConfig(QFileInfo(QStringLiteral(OVRA_CLI)).absolutePath()).databasePassword();
+        const QString password = test::cliInstallationPassword();
         tools::DatabaseBuilder(QStringLiteral(OVRA_SCHEMA_DIR), {QStringLiteral(OVRA_ROWS_DIR)}, QStringLiteral(OVRA_TEMPLATES_DIR))
             .build(database, password);
         connection = db::Connection::open(database, password);
