@@ -12,6 +12,7 @@
 #include "TBasePage.h"
 #include "TGlobalData.h"
 #include "TPageCandEdit.h"
+#include "TPageCandList.h"
 #include "Transaction.h"
 
 #include <QApplication>
@@ -159,6 +160,26 @@ static void FiftyDateBoxes(benchmark::State &state)
     }
 }
 BENCHMARK(FiftyDateBoxes)->Unit(benchmark::kMillisecond);
+
+// The candidate list (候选人列表) opened and shown on 100 and on 10 000
+// candidates: what a national body waits for on each visit to the page.
+static void OpenCandidateList(benchmark::State &state)
+{
+    db::Connection &c = environment().data.connection();
+    const int wanted = int(state.range(0));
+    c.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT (SELECT count(*) FROM 候选人) + 1 UNION ALL SELECT i + 1 FROM n WHERE i < :N) "
+                          "INSERT INTO 候选人 (姓名, 证件类型, 证件号码, 性别, 出生日期, 拟提名学部ID, 增选年度, 是否删除) "
+                          "SELECT '候选' || i, '身份证', printf('110101198001%06d', i), '男', '1980-01-01 00:00:00', 1 + i % 6, '2027', '否' FROM n"),
+           {{QStringLiteral("N"), wanted}});
+    for (auto _ : state) {
+        std::unique_ptr<shell::TBasePage> page(shell::TBasePage::create<candidates::TPageCandList>(nullptr, 0));
+        page->resize(933, 700);
+        page->show();
+        QApplication::processEvents();
+    }
+    state.counters["candidates"] = double(c.scalar(QStringLiteral("SELECT count(*) FROM 候选人")).toLongLong());
+}
+BENCHMARK(OpenCandidateList)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

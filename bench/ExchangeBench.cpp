@@ -1,5 +1,9 @@
 // Export and import of 500 complete candidates beside a plain attached copy
 // of the same fourteen tables; the completeness check of 1000 candidates.
+// At a national scale: a database of 10 000 candidates, a replacing import
+// of 1000 beside the import of the same package into an empty database (and
+// beside the same replacing import without indexes), a folder of 50
+// packages in one run, the check of all 10 000.
 #include "CandidateFactory.h"
 #include "CompletenessCheck.h"
 #include "Connection.h"
@@ -9,6 +13,9 @@
 #include "PackageImport.h"
 #include "PackageTables.h"
 #include "TestDatabase.h"
+#include "ExchangeTestSupport.h"
+#include "Schema.h"
+#include "Statement.h"
 #include "Transaction.h"
 
 #include <QFile>
@@ -38,6 +45,7 @@ struct Fixture {
     QString emptyReceiver = t.buildDelivered(QStringLiteral("receiver-template.mdb"));
     Fixture()
     {
+        test::setSettings(*db::Connection::open(emptyReceiver, kPassword), QStringLiteral("5"), QStringLiteral("82"), QStringLiteral("0"));
         test::CandidateFactory factory(*sender, {kBlobBytes, 0, 2});
         db::Transaction transaction(*sender);
         for (int i = 0; i < kCandidates; ++i)
@@ -125,6 +133,114 @@ void Check1000(benchmark::State &state)
     }
 }
 BENCHMARK(Check1000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A national database of 10 000 candidates; a package of 1000 other
+// complete candidates, also split into 50 packages of 20; an empty receiver
+// and one that already holds the 1000.
+struct Scale {
+    static constexpr int kLocal = 10000;
+    static constexpr int kPackage = 1000;
+    test::TestDatabase t;
+    QString national = t.buildDelivered(QStringLiteral("national.mdb"));
+    QString empty = t.buildDelivered(QStringLiteral("empty.mdb"));
+    QString holding = t.path(QStringLiteral("holding.mdb"));
+    QString holdingWithoutIndexes = t.path(QStringLiteral("holding-noindex.mdb"));
+    QString package = t.path(QStringLiteral("p1000.mdb"));
+    QStringList folder;
+    QList<qint64> nationalIds;
+    Scale()
+    {
+        for (const QString &path : {national, empty})
+            test::setSettings(*db::Connection::open(path, kPassword), QStringLiteral("5"), QStringLiteral("82"), QStringLiteral("0"));
+        {
+            auto c = db::Connection::open(national, kPassword);
+            test::CandidateFactory factory(*c, {1024, 1, 5});
+            db::Transaction transaction(*c);
+            for (int i = 0; i < kLocal; ++i)
+                nationalIds << factory.add(i + 1);
+            transaction.commit();
+        }
+        auto sender = t.delivered(QStringLiteral("scale-sender.mdb"));
+        QList<qint64> sent;
+        {
+            test::CandidateFactory factory(*sender, {16 * 1024, 0, 2});
+            db::Transaction transaction(*sender);
+            for (int i = 0; i < kPackage; ++i)
+                sent << factory.add(kLocal + i + 1);
+            transaction.commit();
+        }
+        exchange::PackageExport(*sender, kPassword).write(sent, package);
+        for (int p = 0; p < 50; ++p) {
+            folder << t.path(QStringLiteral("folder-%1.mdb").arg(p));
+            exchange::PackageExport(*sender, kPassword).write(sent.mid(p * 20, 20), folder.last());
+        }
+        QFile::copy(empty, holding);
+        {
+            auto c = db::Connection::open(holding, kPassword);
+            NoQuestions answers;
+            exchange::PackageImport(*c, answers).importAll(*exchange::PackageFile::open(package, kPassword));
+        }
+        QFile::copy(holding, holdingWithoutIndexes);
+        auto c = db::Connection::open(holdingWithoutIndexes, kPassword);
+        for (const db::SchemaTable &table : db::Schema::delivered().tables())
+            for (const QStringList &columns : table.indexes)
+                c->execScript(QStringLiteral("DROP INDEX IF EXISTS %1").arg(db::Connection::quoteIdentifier(db::Schema::indexName(table, columns))));
+    }
+    static Scale &get()
+    {
+        static Scale s;
+        return s;
+    }
+};
+
+// Imports `files` into a fresh copy of `base` per iteration (the copy untimed).
+void importInto(benchmark::State &state, const QString &base, const QStringList &files, int expected)
+{
+    Scale &s = Scale::get();
+    const QString target = s.t.path(QStringLiteral("target.mdb"));
+    NoQuestions answers;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const QString &f : {target, target + QStringLiteral(".bak")})
+            QFile::remove(f);
+        QFile::copy(base, target);
+        auto receiver = db::Connection::open(target, kPassword);
+        state.ResumeTiming();
+        const auto result = exchange::PackageImport(*receiver, answers).importFiles(files, kPassword);
+        if (result.added + result.replaced != expected || result.failedFiles > 0)
+            state.SkipWithError("not every candidate was imported");
+    }
+}
+
+void Import1000IntoEmpty(benchmark::State &state) { importInto(state, Scale::get().empty, {Scale::get().package}, Scale::kPackage); }
+BENCHMARK(Import1000IntoEmpty)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void ReplacingImport1000(benchmark::State &state) { importInto(state, Scale::get().holding, {Scale::get().package}, Scale::kPackage); }
+BENCHMARK(ReplacingImport1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void ReplacingImport1000WithoutIndexes(benchmark::State &state)
+{
+    importInto(state, Scale::get().holdingWithoutIndexes, {Scale::get().package}, Scale::kPackage);
+}
+BENCHMARK(ReplacingImport1000WithoutIndexes)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void Import1000IntoNational(benchmark::State &state) { importInto(state, Scale::get().national, {Scale::get().package}, Scale::kPackage); }
+BENCHMARK(Import1000IntoNational)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void FolderOf50IntoNational(benchmark::State &state) { importInto(state, Scale::get().national, Scale::get().folder, Scale::kPackage); }
+BENCHMARK(FolderOf50IntoNational)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void Check10000(benchmark::State &state)
+{
+    Scale &s = Scale::get();
+    auto c = db::Connection::open(s.national, kPassword);
+    for (auto _ : state) {
+        int lines = 0;
+        exchange::CompletenessCheck(*c, kPassword).run(s.nationalIds, [&](const QString &) { ++lines; });
+        benchmark::DoNotOptimize(lines);
+    }
+}
+BENCHMARK(Check10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "CandidateTables.h"
 #include "Connection.h"
+#include "SafetyCopy.h"
 #include "Transaction.h"
 
 namespace ovra::candidates {
@@ -20,12 +21,15 @@ const QStringList &CandidateWipe::statements()
     return list;
 }
 
-void CandidateWipe::run(db::Connection &connection)
+QString CandidateWipe::run(db::Connection &connection)
 {
     db::Transaction transaction(connection);
+    // the state before the wipe, taken under the same write lock
+    const QString copy = db::SafetyCopy::make(connection);
     for (const QString &sql : statements())
         connection.exec(sql);
     transaction.commit();
+    return copy;
 }
 
 } // namespace ovra::candidates

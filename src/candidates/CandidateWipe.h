@@ -1,4 +1,5 @@
 #pragma once
+#include <QString>
 #include <QStringList>
 
 namespace ovra::db {
@@ -8,11 +9,12 @@ class Connection;
 namespace ovra::candidates {
 
 // Empties the candidate and committee tables, all or nothing: a failing
-// statement leaves every table as it was.
+// statement leaves every table as it was. The safety copy of the database
+// is taken first; returns its path.
 class CandidateWipe {
 public:
     static const QStringList &statements();
-    static void run(db::Connection &connection);
+    static QString run(db::Connection &connection);
 };
 
 } // namespace ovra::candidates

@@ -9,7 +9,6 @@
 #include "Field.h"
 #include "IconLists.h"
 #include "RecordSet.h"
-#include "SafetyCopy.h"
 #include "TFormMain.h"
 #include "TGlobalData.h"
 
@@ -124,7 +123,6 @@ void TPageCandList::cxButtonClearClick()
     if (Dialogs::question(QStringLiteral("是否确认清空所有候选人数据？"), this)) {
         try {
             // the latest state before the wipe stays beside the database
-            db::SafetyCopy::make(TGlobalData::instance()->connection());
             CandidateWipe::run(TGlobalData::instance()->connection());
         } catch (...) {
             DBGrid1->setFocus();

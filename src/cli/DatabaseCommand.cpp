@@ -1,7 +1,10 @@
 #include "DatabaseCommand.h"
 
 #include "Connection.h"
+#include "DbError.h"
+#include "EngineErrorText.h"
 #include "InstallationConfig.h"
+#include "LocalDatabase.h"
 #include "TGlobalData.h"
 
 #include <QCommandLineParser>
@@ -35,7 +38,10 @@ int DatabaseCommand::execute(QCommandLineParser &parser)
     try {
         if (path.isEmpty())
             path = shell::TGlobalData::defaultDatabasePath();
-        database = db::Connection::open(path, m_password);
+        database = db::LocalDatabase::open(path, m_password);
+    } catch (const db::DbError &e) {
+        printError(QStringLiteral("无法打开数据库 %1：\n%2").arg(path, db::EngineErrorText::withExplanation(e.code(), e.message(), path)));
+        return Failure;
     } catch (const std::exception &e) {
         const QString why = QString::fromUtf8(e.what());
         printError(path.isEmpty() ? why : QStringLiteral("无法打开数据库 %1：%2").arg(path, why));
@@ -43,6 +49,9 @@ int DatabaseCommand::execute(QCommandLineParser &parser)
     }
     try {
         return execute(parser, *database);
+    } catch (const db::DbError &e) {
+        printError(db::EngineErrorText::withExplanation(e.code(), e.message()));
+        return Failure;
     } catch (const std::exception &e) {
         printError(QString::fromUtf8(e.what()));
         return Failure;

@@ -42,7 +42,19 @@ void Connection::afterOutcome(std::function<void()> committed, std::function<voi
     m_outcomes.push_back({m_depth, std::move(committed), std::move(rolledBack)});
 }
 
-void Connection::transactionBegun() { ++m_depth; }
+void Connection::transactionBegun()
+{
+    if (m_depth++ == 0)
+        m_changesAtBegin = sqlite3_total_changes64(m_db);
+}
+
+bool Connection::holdsUnusedWriteLock() const
+{
+    return m_depth == 1 && sqlite3_txn_state(m_db, "main") == SQLITE_TXN_WRITE &&
+           sqlite3_total_changes64(m_db) == m_changesAtBegin;
+}
+
+void Connection::setBusyTimeout(int milliseconds) { sqlite3_busy_timeout(m_db, milliseconds); }
 
 void Connection::transactionEnded(bool committed)
 {
@@ -121,6 +133,9 @@ std::unique_ptr<Connection> Connection::openWith(const QString &path, const QStr
         throw DbError(message, rc);
     }
     std::unique_ptr<Connection> connection(new Connection(db, path));
+    // another program (the window, ovra-cli, the sqlcipher tool) may hold the
+    // file for a moment: wait for it instead of failing at once
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
     configure(db, SQLITE_DBCONFIG_DEFENSIVE, 1);
     if (trust == Trust::Untrusted) {
         configure(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0);

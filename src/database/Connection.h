@@ -47,6 +47,14 @@ public:
     qint64 lastInsertId() const;
     int changes() const; // rows changed by the last statement
     bool inTransaction() const;
+    // The write lock is held by the outermost Transaction and nothing has
+    // been written under it yet: the file on disk is the whole database.
+    bool holdsUnusedWriteLock() const;
+
+    // How long a statement waits for another program's lock before it fails
+    // with "database is locked" (every connection starts with kBusyTimeoutMs).
+    static constexpr int kBusyTimeoutMs = 5000;
+    void setBusyTimeout(int milliseconds);
 
     // Copies the rows of `selectSql` into a new table `targetTable` of another
     // encrypted file, which is created when it does not exist. The new table
@@ -97,6 +105,7 @@ private:
         std::function<void()> rolledBack;
     };
     int m_depth = 0;
+    qint64 m_changesAtBegin = 0;
     std::vector<Outcome> m_outcomes;
     std::unordered_map<QString, std::unique_ptr<Statement>> m_cache;
 };

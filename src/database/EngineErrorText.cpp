@@ -55,7 +55,8 @@ QString EngineErrorText::explanation(int code, const QString &engineText, const 
     case Case::Full:
         return QStringLiteral("磁盘已满，无法写入%1。").arg(subject);
     case Case::Locked:
-        return QStringLiteral("%1正被其他程序使用（已锁定），请稍后再试。").arg(subject);
+        return file.isEmpty() ? QStringLiteral("数据库正被其他程序使用，请稍后再试。")
+                              : QStringLiteral("%1正被其他程序使用，请稍后再试。").arg(subject);
     case Case::None:
         break;
     }

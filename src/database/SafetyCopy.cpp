@@ -2,11 +2,9 @@
 
 #include "Connection.h"
 #include "DbError.h"
-#include "Transaction.h"
+#include "PartFile.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 
 namespace ovra::db {
 
@@ -14,36 +12,39 @@ QString SafetyCopy::pathFor(const QString &databasePath) { return databasePath +
 
 QString SafetyCopy::make(Connection &connection)
 {
-    if (connection.inTransaction())
-        throw DbError(QStringLiteral("安全副本只能在事务之外制作。"));
     const QString source = connection.path();
     const QString target = pathFor(source);
-    const auto fail = [&target](const QString &why) {
+    if (!connection.holdsUnusedWriteLock())
+        throw DbError(QStringLiteral("安全副本只能在取得写锁之后、写入任何数据之前制作。"));
+    if (connection.scalar(QStringLiteral("PRAGMA main.journal_mode")).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0)
+        throw DbError(QStringLiteral("无法写入安全副本 %1：数据库使用 WAL 日志，其文件不是完整的数据库。").arg(target));
+
+    const QString part = PartFile::temporaryFor(target);
+    const auto fail = [&](const QString &why) {
+        QFile::remove(part);
         throw DbError(QStringLiteral("无法写入安全副本 %1：%2").arg(target, why));
     };
-
-    // rollback-journal mode: with no write open, the file holds the whole
-    // database; the shared lock keeps other writers out while it is read
-    Transaction readLock(connection);
-    connection.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        fail(in.errorString());
-    QSaveFile out(target); // temporary name beside the target, renamed on commit
-    if (!out.open(QIODevice::WriteOnly))
-        fail(out.errorString());
-    QByteArray buffer;
-    while (!in.atEnd()) {
-        buffer = in.read(1 << 20);
-        if (buffer.isEmpty() && in.error() != QFile::NoError)
+    {
+        QFile in(source);
+        if (!in.open(QIODevice::ReadOnly))
             fail(in.errorString());
-        if (out.write(buffer) != buffer.size())
+        QFile out(part);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            fail(out.errorString());
+        QByteArray buffer;
+        while (!in.atEnd()) {
+            buffer = in.read(1 << 20);
+            if (buffer.isEmpty() && in.error() != QFile::NoError)
+                fail(in.errorString());
+            if (out.write(buffer) != buffer.size())
+                fail(out.errorString());
+        }
+        if (!out.flush())
             fail(out.errorString());
     }
-    if (!out.commit())
-        fail(out.errorString());
-    readLock.commit();
+    QString why;
+    if (!PartFile::commit(part, target, &why))
+        fail(why);
     return target;
 }
 

@@ -6,14 +6,18 @@ namespace ovra::db {
 class Connection;
 
 // A copy of the local database beside it ("<file>.bak"), the latest one
-// only, taken before work that removes data in bulk. The copy is written
-// under a temporary name in the same folder and renamed when complete, so
-// an interrupted copy never replaces the previous one.
+// only, taken before work that removes or replaces data in bulk. The copy
+// is written under a temporary name in the same folder, put on disk and
+// renamed when complete, so an interrupted copy never replaces the previous
+// one.
 class SafetyCopy {
 public:
     static QString pathFor(const QString &databasePath);
-    // Copies the file while holding a read lock, so no writer can change it
-    // half way; must not run inside a write transaction of `connection`.
+    // Copies the file byte for byte. Must run inside the outermost
+    // Transaction of `connection` (which holds the write lock) before it has
+    // written anything: then no program can change the file half way and the
+    // file on disk is the whole database. Refuses a database in WAL mode,
+    // whose file alone is not the database.
     static QString make(Connection &connection);
 };
 

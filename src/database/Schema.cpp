@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace ovra::db {
 
 const SchemaColumn *SchemaTable::column(const QString &name) const
@@ -48,11 +50,21 @@ Schema Schema::parse(const QString &source)
         if (words.first() == QLatin1String("table")) {
             if (words.size() != 2)
                 fail(QStringLiteral("expected `table <name>`"));
-            schema.m_tables.push_back(SchemaTable{words[1], {}});
+            schema.m_tables.push_back(SchemaTable{words[1], {}, {}});
             continue;
         }
         if (schema.m_tables.empty())
             fail(QStringLiteral("column outside a table"));
+        if (words.first() == QLatin1String("index")) {
+            if (words.size() != 2)
+                fail(QStringLiteral("expected `index <column>[,<column>…]`"));
+            const QStringList columns = words[1].split(QLatin1Char(','));
+            for (const QString &c : columns)
+                if (!schema.m_tables.back().column(c))
+                    fail(QStringLiteral("index on unknown column %1").arg(c));
+            schema.m_tables.back().indexes.push_back(columns);
+            continue;
+        }
         if (words.size() < 2)
             fail(QStringLiteral("expected `<column> <type>`"));
         const auto t = typePattern.match(words[1]);
@@ -122,11 +134,65 @@ QString Schema::createStatement(const SchemaTable &table) const
                                                           parts.join(QStringLiteral(",\n  ")));
 }
 
+QString Schema::indexName(const SchemaTable &table, const QStringList &columns)
+{
+    return QStringLiteral("ix_") + table.name + QLatin1Char('_') + columns.join(QLatin1Char('_'));
+}
+
+QStringList Schema::indexStatements(const SchemaTable &table) const
+{
+    QStringList statements;
+    for (const QStringList &columns : table.indexes) {
+        QStringList quoted;
+        for (const QString &c : columns)
+            quoted << Connection::quoteIdentifier(c);
+        statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2(%3)")
+                          .arg(Connection::quoteIdentifier(indexName(table, columns)), Connection::quoteIdentifier(table.name),
+                               quoted.join(QLatin1Char(',')));
+    }
+    return statements;
+}
+
 void Schema::createIn(Connection &connection) const
 {
     Transaction transaction(connection);
-    for (const auto &t : m_tables)
+    for (const auto &t : m_tables) {
         connection.execScript(createStatement(t));
+        for (const QString &statement : indexStatements(t))
+            connection.execScript(statement);
+    }
+    transaction.commit();
+}
+
+void Schema::ensureIndexes(Connection &connection) const
+{
+    QStringList missing;
+    for (const auto &t : m_tables) {
+        if (t.indexes.empty() || !connection.tableExists(t.name))
+            continue;
+        const QStringList present = connection.tableColumns(t.name);
+        const auto has = [&present](const QString &column) {
+            for (const QString &p : present)
+                if (p.compare(column, Qt::CaseInsensitive) == 0)
+                    return true;
+            return false;
+        };
+        const QStringList statements = indexStatements(t);
+        for (size_t i = 0; i < t.indexes.size(); ++i) {
+            const QStringList &columns = t.indexes[i];
+            if (!std::all_of(columns.begin(), columns.end(), has))
+                continue;
+            const QVariant found = connection.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = :N"),
+                                                     {{QStringLiteral("N"), indexName(t, columns)}});
+            if (found.isNull())
+                missing << statements.at(int(i));
+        }
+    }
+    if (missing.isEmpty())
+        return;
+    Transaction transaction(connection);
+    for (const QString &statement : missing)
+        connection.execScript(statement);
     transaction.commit();
 }
 

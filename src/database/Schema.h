@@ -20,22 +20,33 @@ struct SchemaColumn {
 struct SchemaTable {
     QString name;
     std::vector<SchemaColumn> columns;
+    std::vector<QStringList> indexes; // the columns of each index
     const SchemaColumn *column(const QString &name) const;
 };
 
 // The tables of our databases, read from their readable source
-// (`table <name>` followed by `<column> <type> [key] [req] [default '<text>']`)
-// and turned into the engine's statements: sizes enforced by CHECK
-// constraints named after the column, text compared without ASCII case.
+// (`table <name>` followed by `<column> <type> [key] [req] [default '<text>']`
+// and `index <column>[,<column>…]` lines) and turned into the engine's
+// statements: sizes enforced by CHECK constraints named after the column,
+// text compared without ASCII case, plain (never unique) indexes.
 class Schema {
 public:
     static Schema parse(const QString &source); // fails with the line number
     static Schema fromFile(const QString &path);
+    // the schema the program was built with (data/schema/tables.txt)
+    static const Schema &delivered();
 
     const std::vector<SchemaTable> &tables() const { return m_tables; }
     const SchemaTable *table(const QString &name) const;
     QString createStatement(const SchemaTable &table) const;
+    // CREATE INDEX IF NOT EXISTS for each index of the table
+    QStringList indexStatements(const SchemaTable &table) const;
+    static QString indexName(const SchemaTable &table, const QStringList &columns);
     void createIn(Connection &connection) const;
+    // Adds the indexes a database made by an earlier version lacks, in one
+    // transaction; writes nothing when they are all there. Tables or
+    // columns the file does not have are left alone.
+    void ensureIndexes(Connection &connection) const;
 
 private:
     std::vector<SchemaTable> m_tables;

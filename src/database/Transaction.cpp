@@ -1,6 +1,9 @@
 #include "Transaction.h"
 
 #include "Connection.h"
+#include "DbError.h"
+
+#include <sqlite3.h>
 
 #include <atomic>
 
@@ -12,9 +15,14 @@ static QString nextSavepointName()
     return QStringLiteral("sp%1").arg(++counter);
 }
 
-Transaction::Transaction(Connection &connection) : m_connection(connection), m_name(nextSavepointName())
+Transaction::Transaction(Connection &connection, Mode mode) : m_connection(connection)
 {
-    m_connection.execScript(QStringLiteral("SAVEPOINT ") + m_name);
+    if (m_connection.inTransaction()) {
+        m_name = nextSavepointName();
+        m_connection.execScript(QStringLiteral("SAVEPOINT ") + m_name);
+    } else {
+        m_connection.execScript(mode == Mode::Immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+    }
     m_connection.transactionBegun();
 }
 
@@ -29,11 +37,23 @@ Transaction::~Transaction()
     }
 }
 
+QString Transaction::rolledBackText()
+{
+    return QStringLiteral("数据库引擎已撤销整个事务，其中的修改均未保存。");
+}
+
+bool Transaction::rolledBackByEngine() const { return m_open && !m_connection.inTransaction(); }
+
 void Transaction::commit()
 {
     if (!m_open)
         return;
-    m_connection.execScript(QStringLiteral("RELEASE ") + m_name);
+    if (rolledBackByEngine()) {
+        m_open = false;
+        m_connection.transactionEnded(false);
+        throw DbError(rolledBackText(), SQLITE_ABORT);
+    }
+    m_connection.execScript(m_name.isEmpty() ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + m_name);
     m_open = false;
     m_connection.transactionEnded(true);
 }
@@ -42,9 +62,15 @@ void Transaction::rollback()
 {
     if (!m_open)
         return;
+    const bool undone = rolledBackByEngine();
     m_open = false;
+    if (undone) {
+        m_connection.transactionEnded(false);
+        return;
+    }
     try {
-        m_connection.execScript(QStringLiteral("ROLLBACK TO ") + m_name + QStringLiteral("; RELEASE ") + m_name);
+        m_connection.execScript(m_name.isEmpty() ? QStringLiteral("ROLLBACK")
+                                                 : QStringLiteral("ROLLBACK TO ") + m_name + QStringLiteral("; RELEASE ") + m_name);
     } catch (...) {
         // the work of this level is lost either way: the sets must know
         m_connection.transactionEnded(false);

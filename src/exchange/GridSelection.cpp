@@ -40,6 +40,15 @@ QList<qint64> GridSelection::selectedIds(const widgets::DBGrid *grid, const db::
     return ids;
 }
 
+QStringList GridSelection::selectedTexts(const widgets::DBGrid *grid, const db::RecordSet *set, const QString &column)
+{
+    QStringList texts;
+    const int c = set->requireColumn(column);
+    for (int row : grid->selectedRowIndexes())
+        texts << set->valueAt(row, c).toString();
+    return texts;
+}
+
 void GridSelection::showCandidates(widgets::DBGrid *grid, db::RecordSet *candidates, db::RecordSet *departments)
 {
     using widgets::GridColumn;

@@ -1,5 +1,7 @@
 #pragma once
 #include <QList>
+#include <QString>
+#include <QStringList>
 
 namespace ovra::db {
 class RecordSet;
@@ -20,6 +22,8 @@ public:
     static void selectAll(widgets::DBGrid *grid, db::RecordSet *set);
     static void selectNone(widgets::DBGrid *grid);
     static QList<qint64> selectedIds(const widgets::DBGrid *grid, const db::RecordSet *set);
+    // a text column of the chosen rows (the 候选人UUID of a package's rows)
+    static QStringList selectedTexts(const widgets::DBGrid *grid, const db::RecordSet *set, const QString &column);
     // the local candidates as export and the check list them
     static void showCandidates(widgets::DBGrid *grid, db::RecordSet *candidates, db::RecordSet *departments);
 };

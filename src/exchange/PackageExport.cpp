@@ -3,18 +3,19 @@
 #include "AppError.h"
 #include "Connection.h"
 #include "DbError.h"
+#include "EngineErrorText.h"
 #include "ExchangeProgress.h"
 #include "LocalSettings.h"
+#include "OwnFiles.h"
 #include "PackageTables.h"
+#include "PartFile.h"
 #include "Transaction.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QUuid>
 
-#include <filesystem>
 #include <set>
 
 namespace ovra::exchange {
@@ -25,20 +26,22 @@ const QString kSchema = QStringLiteral("ovra_pkg");
 const QString kMap = QStringLiteral("temp.ovra_export_map");
 
 QString cannotWrite(const QString &path) { return QStringLiteral("无法向文件 %1 中写入数据").arg(path); }
+QString cannotWrite(const QString &path, const QString &why) { return cannotWrite(path) + QStringLiteral("：") + why; }
 
-// A name in the target folder that no reader takes for a package: hidden,
-// with the chosen name in it, ending in .part.
-QString temporaryNameFor(const QFileInfo &target)
+// Why a package cannot be written at `target`, in the user's words; empty
+// when nothing stands in the way.
+QString obstacle(const QFileInfo &target)
 {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString name = QStringLiteral(".%1.%2.part")
-                                 .arg(target.fileName())
-                                 .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-        const QString path = target.absoluteDir().filePath(name);
-        if (!QFileInfo::exists(path))
-            return path;
-    }
-    throw shell::AppError(cannotWrite(target.filePath()));
+    const QFileInfo folder(target.absolutePath());
+    if (!folder.exists())
+        return QStringLiteral("文件夹 %1 不存在。").arg(folder.filePath());
+    if (!folder.isDir())
+        return QStringLiteral("%1 不是文件夹。").arg(folder.filePath());
+    if (target.isDir())
+        return QStringLiteral("这是一个文件夹。");
+    if (!folder.isWritable())
+        return QStringLiteral("权限不足，不能在文件夹 %1 中写入文件。").arg(folder.filePath());
+    return {};
 }
 
 QString quoted(const QString &name) { return db::Connection::quoteIdentifier(name); }
@@ -66,18 +69,24 @@ void PackageExport::checkCandidates(const QList<qint64> &ids)
 
 void PackageExport::write(const QList<qint64> &ids, const QString &path)
 {
+    // the open database, its safety copy or journal must never be the target
+    const QString own = db::OwnFiles::conflict(m_local.path(), path);
+    if (!own.isEmpty())
+        throw shell::AppError(own);
     checkCandidates(ids);
-    m_shown = ExchangeProgress::worthShowing(ids.size()) ? m_progress : nullptr;
     const QFileInfo target(path);
-    if (target.isDir() || !target.absoluteDir().exists())
-        throw shell::AppError(cannotWrite(path));
-    const QString temporary = temporaryNameFor(target);
+    const QString why = obstacle(target);
+    if (!why.isEmpty())
+        throw shell::AppError(cannotWrite(path, why));
+    m_shown = ExchangeProgress::worthShowing(ids.size()) ? m_progress : nullptr;
+    db::PartFile::removeStale(target.absolutePath(), target.fileName());
+    const QString temporary = db::PartFile::temporaryFor(target.absoluteFilePath());
 
     try {
         db::Connection::create(temporary, m_password); // the empty encrypted file
-    } catch (const db::DbError &) {
+    } catch (const db::DbError &e) {
         QFile::remove(temporary);
-        throw shell::AppError(cannotWrite(path));
+        throw shell::AppError(cannotWrite(path, db::EngineErrorText::withExplanation(e.code(), e.message(), path)));
     }
     bool attached = false;
     try {
@@ -101,17 +110,12 @@ void PackageExport::write(const QList<qint64> &ids, const QString &path)
         throw;
     }
 
-    std::error_code error;
-    std::filesystem::rename(std::filesystem::path(temporary.toStdU16String()),
-                            std::filesystem::path(target.absoluteFilePath().toStdU16String()), error);
-    if (error) {
-        QFile::remove(temporary);
-        if (m_shown)
-            m_shown->finish();
-        throw shell::AppError(cannotWrite(path));
-    }
+    QString failure;
+    const bool moved = db::PartFile::commit(temporary, target.absoluteFilePath(), &failure);
     if (m_shown)
         m_shown->finish();
+    if (!moved)
+        throw shell::AppError(cannotWrite(path, failure));
 }
 
 void PackageExport::copyTable(const QString &table, const QString &select)
@@ -142,7 +146,9 @@ void PackageExport::fill(const QList<qint64> &ids)
     if (m_shown)
         m_shown->start(QStringLiteral("正在导出数据"), int(children.size()) + 5);
 
-    db::Transaction transaction(m_local);
+    // writes go to the package and a temporary table only: the local file
+    // is read under a shared lock, other programs may go on reading it
+    db::Transaction transaction(m_local, db::Transaction::Mode::Deferred);
     // the chosen candidates with their old and new identifiers
     m_local.execScript(QStringLiteral("CREATE TEMP TABLE ovra_export_map(ID INTEGER PRIMARY KEY, old TEXT COLLATE NOCASE, new TEXT)"));
     std::set<qint64> seen;

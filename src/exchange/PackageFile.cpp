@@ -4,6 +4,7 @@
 #include "Connection.h"
 #include "DbError.h"
 #include "NullRule.h"
+#include "PackageCheck.h"
 #include "PackageTables.h"
 #include "Statement.h"
 
@@ -96,6 +97,19 @@ void PackageFile::validate()
     } catch (const db::DbError &e) {
         throw shell::AppError(QStringLiteral("数据文件“%1”的表 下发系统设置 无法读取：%2").arg(file, e.message()));
     }
+    try {
+        PackageCheck(*this).run();
+    } catch (const db::DbError &e) {
+        throw shell::AppError(QStringLiteral("数据文件“%1”无法读取：%2").arg(file, e.message()));
+    }
+}
+
+bool PackageFile::hasCommitteeRows()
+{
+    qint64 rows = 0;
+    for (const QString &table : PackageTables::committeeTables())
+        rows += m_connection->scalar(QStringLiteral("SELECT count(*) FROM %1").arg(db::Connection::quoteIdentifier(table))).toLongLong();
+    return rows > 0;
 }
 
 QList<PackageCandidate> PackageFile::candidates()

@@ -16,9 +16,9 @@ namespace ovra::exchange {
 
 // An exchange package opened on its own read-only connection with the
 // defences for files from other parties. Opening checks that every package
-// table is there with the columns that link its rows, and that the settings
-// table can be read; any failure is a Chinese text naming the file (and
-// the table).
+// table is there with the columns that link its rows, that the settings
+// table can be read and that the rows are fit to import (PackageCheck);
+// any failure is a Chinese text naming the file (and the table).
 class PackageFile {
 public:
     static std::unique_ptr<PackageFile> open(const QString &path, const QString &password);
@@ -31,6 +31,7 @@ public:
     QList<PackageCandidate> candidates(); // not marked deleted, in the package's order
     QString setting(const QString &key);  // first row; empty when none
     QStringList committeeUuids();
+    bool hasCommitteeRows(); // department information, groups or members
     // The package's columns of one of its tables, in their order.
     const QStringList &columns(const QString &table);
     bool hasColumn(const QString &table, const QString &column);

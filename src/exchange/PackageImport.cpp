@@ -4,6 +4,7 @@
 #include "CandidateTables.h"
 #include "Connection.h"
 #include "DbError.h"
+#include "EngineErrorText.h"
 #include "ExchangeProgress.h"
 #include "ExchangeQuestions.h"
 #include "LocalSettings.h"
@@ -11,14 +12,20 @@
 #include "PackageTables.h"
 #include "RowCopy.h"
 #include "SafetyCopy.h"
+#include "SettingValue.h"
 #include "Statement.h"
 #include "Transaction.h"
 
+#include <QHash>
 #include <QSet>
+
+#include <optional>
 
 namespace ovra::exchange {
 
 namespace {
+
+constexpr int kBusy = 5; // the engine's result code for a file locked by another program
 
 // A setting's integer text bound as a number, as the column holds it.
 QVariant settingValue(const QString &text)
@@ -32,6 +39,32 @@ QVariant settingValue(const QString &text)
 
 // identity numbers compare like the column: ASCII letters without case
 QString numberKey(const QString &number) { return PackageFile::keyOf(number); }
+
+QString label(const PackageCandidate &c) { return QStringLiteral("%1[证件号码：%2]").arg(c.name, c.number); }
+
+QString errorText(const std::exception &e)
+{
+    if (const auto *engine = dynamic_cast<const db::DbError *>(&e))
+        return db::EngineErrorText::withExplanation(engine->code(), engine->message());
+    if (const auto *app = dynamic_cast<const shell::AppError *>(&e))
+        return app->message();
+    return QString::fromUtf8(e.what());
+}
+
+// What one file's transaction has written and not yet committed.
+struct Pending {
+    int added = 0;
+    int replaced = 0;
+    bool committee = false;
+    QStringList written;
+};
+
+QString keptText(const QStringList &written)
+{
+    if (written.isEmpty())
+        return QStringLiteral("本数据文件中没有候选人被导入。");
+    return QStringLiteral("本数据文件中已导入并保存 %1 名候选人：%2。").arg(written.size()).arg(written.join(QStringLiteral("、")));
+}
 
 } // namespace
 
@@ -47,12 +80,15 @@ QString PackageImport::replaceQuestion(const QString &name, const QString &numbe
     return QStringLiteral("候选人%1[证件号码：%2]的信息已存在，是否替换现有数据？").arg(name, number);
 }
 
+QString PackageImport::busyText() { return QStringLiteral("数据库正被其他程序使用，请稍后再试。"); }
+
 bool PackageImport::offersCommittee(PackageFile &package)
 {
     if (LocalSettings::read(m_local, QStringLiteral("遴选部门类别ID")) == QLatin1String("1") ||
         LocalSettings::read(m_local, QStringLiteral("是否提名单位")) != QLatin1String("0"))
         return false;
-    return package.setting(QStringLiteral("遴选部门ID")) == LocalSettings::read(m_local, QStringLiteral("遴选部门ID"));
+    return package.setting(QStringLiteral("遴选部门ID")) == LocalSettings::read(m_local, QStringLiteral("遴选部门ID")) &&
+           package.hasCommitteeRows();
 }
 
 void PackageImport::makeSafetyCopy(Result &result)
@@ -65,32 +101,40 @@ void PackageImport::makeSafetyCopy(Result &result)
 
 PackageImport::Result PackageImport::importAll(PackageFile &package)
 {
-    QList<qint64> ids;
+    QStringList uuids;
     for (const PackageCandidate &c : package.candidates())
-        ids << c.id;
-    return importCandidates(package, ids);
+        uuids << c.uuid;
+    return importCandidates(package, uuids);
 }
 
-PackageImport::Result PackageImport::importCandidates(PackageFile &package, const QList<qint64> &ids)
+PackageImport::Result PackageImport::importCandidates(PackageFile &package, const QStringList &uuids)
 {
     Result result;
-    // the working list, in the order chosen
+    importInto(package, uuids, result);
+    return result;
+}
+
+void PackageImport::importInto(PackageFile &package, const QStringList &uuids, Result &result)
+{
+    // without a channel the candidates would arrive without one
+    if (shell::SettingValue::toInteger(LocalSettings::read(m_local, QStringLiteral("遴选部门类别ID"))) < 1)
+        throw shell::AppError(QStringLiteral("请先完成提名设置（选择本机的提名渠道），然后再导入候选人。"));
+
+    // the working list, in the order chosen; a UUID names one candidate
     QList<PackageCandidate> chosen;
     {
-        const QList<PackageCandidate> all = package.candidates();
-        QSet<QString> uuids;
-        for (const PackageCandidate &c : all) {
-            if (uuids.contains(PackageFile::keyOf(c.uuid)))
-                throw shell::AppError(QStringLiteral("数据文件“%1”的表 候选人 中有两名候选人的候选人UUID相同（%2），不能导入。")
-                                          .arg(package.fileName(), c.uuid));
-            uuids.insert(PackageFile::keyOf(c.uuid));
+        QHash<QString, PackageCandidate> byUuid;
+        for (const PackageCandidate &c : package.candidates())
+            byUuid.insert(PackageFile::keyOf(c.uuid), c);
+        QSet<QString> taken;
+        for (const QString &uuid : uuids) {
+            const QString key = PackageFile::keyOf(uuid);
+            const auto it = byUuid.constFind(key);
+            if (it != byUuid.constEnd() && !taken.contains(key)) {
+                chosen << *it;
+                taken.insert(key);
+            }
         }
-        for (qint64 id : ids)
-            for (const PackageCandidate &c : all)
-                if (c.id == id) {
-                    chosen << c;
-                    break;
-                }
     }
 
     // every question first, in the order the user expects them
@@ -104,6 +148,7 @@ PackageImport::Result PackageImport::importCandidates(PackageFile &package, cons
             numbers.insert(numberKey(q.value(0).toString()));
     }
     QList<Planned> plan;
+    bool replacing = committee;
     for (const PackageCandidate &c : chosen) {
         const bool duplicate = numbers.contains(numberKey(c.number));
         if (duplicate && !m_questions.ask(ExchangeQuestions::Question::Replace, replaceQuestion(c.name, c.number))) {
@@ -112,45 +157,81 @@ PackageImport::Result PackageImport::importCandidates(PackageFile &package, cons
         }
         numbers.insert(numberKey(c.number));
         plan.push_back({c, duplicate});
+        replacing = replacing || duplicate;
     }
+    if (!committee && plan.isEmpty())
+        return;
 
-    for (const Planned &p : plan)
-        if (p.replace) {
+    // The write lock first: another program holding the file makes us wait
+    // a little, then stop before anything is written.
+    std::optional<db::Transaction> file;
+    try {
+        file.emplace(m_local);
+    } catch (const db::DbError &e) {
+        const QString why = (e.code() & 0xff) == kBusy ? busyText() + QLatin1Char('\n') + e.message()
+                                                       : db::EngineErrorText::withExplanation(e.code(), e.message());
+        throw shell::AppError(why + QStringLiteral("\n导入没有进行，本地数据没有改变。"));
+    }
+    if (replacing) {
+        try {
             makeSafetyCopy(result);
-            break;
+        } catch (const std::exception &e) {
+            throw shell::AppError(errorText(e) + QStringLiteral("\n导入没有进行，本地数据没有改变。"));
         }
+    }
 
     ExchangeProgress *progress = ExchangeProgress::worthShowing(plan.size()) ? m_progress : nullptr;
     if (progress)
         progress->start(QStringLiteral("正在导入 %1").arg(package.fileName()), int(plan.size()));
+    // Each step runs in a savepoint of its own inside the one transaction of
+    // the file, so the file costs one commit to disk, not one per candidate.
+    // A failing step is undone alone; the steps before it are committed.
     RowCopy copy(package, m_local);
-    // Each step below runs in a savepoint of its own, inside one transaction
-    // for the file, so the file costs one commit to disk instead of one per
-    // candidate. A failing step is undone alone; what came before it is
-    // committed and stays.
-    db::Transaction file(m_local);
+    Pending pending;
+    const auto settle = [&] {
+        result.added += pending.added;
+        result.replaced += pending.replaced;
+        result.committee = result.committee || pending.committee;
+        result.written += pending.written;
+    };
     try {
         if (committee) {
             importCommittee(package, copy);
-            result.committee = true;
+            pending.committee = true;
         }
         int done = 0;
         for (const Planned &p : plan) {
             importCandidate(package, copy, p);
-            ++(p.replace ? result.replaced : result.added);
+            ++(p.replace ? pending.replaced : pending.added);
+            pending.written << label(p.candidate);
             if (progress)
                 progress->advance(++done);
         }
-    } catch (...) {
+    } catch (const std::exception &e) {
         if (progress)
             progress->finish();
-        file.commit();
-        throw;
+        QString kept;
+        if (file->rolledBackByEngine()) {
+            kept = QStringLiteral("数据库引擎撤销了本数据文件的全部导入，本地数据保持导入前的样子。\n") + keptText({});
+        } else {
+            try {
+                file->commit();
+                settle();
+                kept = keptText(pending.written);
+            } catch (const std::exception &c) {
+                kept = QStringLiteral("保存已导入的数据时失败：%1\n").arg(errorText(c)) + keptText({});
+            }
+        }
+        throw shell::AppError(errorText(e) + QLatin1Char('\n') + kept);
     }
-    file.commit();
     if (progress)
         progress->finish();
-    return result;
+    try {
+        file->commit();
+    } catch (const std::exception &e) {
+        throw shell::AppError(QStringLiteral("数据文件“%1”的导入不能保存：%2\n").arg(package.fileName(), errorText(e)) + keptText({}));
+    }
+    settle();
 }
 
 void PackageImport::importCommittee(PackageFile &package, RowCopy &copy)
@@ -161,8 +242,11 @@ void PackageImport::importCommittee(PackageFile &package, RowCopy &copy)
         copy.copy(PackageTables::department(), QStringLiteral("1"), {});
         for (const QString &uuid : package.committeeUuids()) {
             const QVariantMap byUuid{{QStringLiteral("U"), uuid}};
-            m_local.exec(QStringLiteral("DELETE FROM 遴选委员会成员 WHERE 遴选委员会UUID = :U"), byUuid);
-            m_local.exec(QStringLiteral("DELETE FROM 遴选委员会 WHERE 遴选委员会UUID = :U"), byUuid);
+            // members of a UUID go only with a local group of that UUID
+            if (!m_local.scalar(QStringLiteral("SELECT 1 FROM 遴选委员会 WHERE 遴选委员会UUID = :U"), byUuid).isNull()) {
+                m_local.exec(QStringLiteral("DELETE FROM 遴选委员会 WHERE 遴选委员会UUID = :U"), byUuid);
+                m_local.exec(QStringLiteral("DELETE FROM 遴选委员会成员 WHERE 遴选委员会UUID = :U"), byUuid);
+            }
             copy.copy(PackageTables::committee(), QStringLiteral("遴选委员会UUID = :U"), byUuid);
             const QVariant group =
                 m_local.scalar(QStringLiteral("SELECT ID FROM 遴选委员会 WHERE 遴选委员会UUID = :U ORDER BY ID"), byUuid);
@@ -171,7 +255,7 @@ void PackageImport::importCommittee(PackageFile &package, RowCopy &copy)
         }
     } catch (const db::DbError &e) {
         throw shell::AppError(QStringLiteral("数据文件“%1”的委员会数据不能导入：%2\n本地的委员会数据保持原样，导入已停止。")
-                                  .arg(package.fileName(), e.message()));
+                                  .arg(package.fileName(), db::EngineErrorText::withExplanation(e.code(), e.message())));
     } catch (const shell::AppError &e) {
         throw shell::AppError(e.message() + QStringLiteral("\n本地的委员会数据保持原样，导入已停止。"));
     }
@@ -181,6 +265,8 @@ void PackageImport::importCommittee(PackageFile &package, RowCopy &copy)
 void PackageImport::importCandidate(PackageFile &package, RowCopy &copy, const Planned &planned)
 {
     const PackageCandidate &c = planned.candidate;
+    const QString outcome = planned.replace ? QStringLiteral("该候选人的本地数据保持原样，导入已停止。")
+                                            : QStringLiteral("该候选人没有导入，导入已停止。");
     db::Transaction transaction(m_local);
     try {
         if (planned.replace) {
@@ -203,18 +289,19 @@ void PackageImport::importCandidate(PackageFile &package, RowCopy &copy, const P
         const QVariantMap overrides{
             {QStringLiteral("遴选部门ID"), settingValue(LocalSettings::read(m_local, QStringLiteral("遴选部门ID")))},
             {QStringLiteral("提名渠道ID"), settingValue(LocalSettings::read(m_local, QStringLiteral("遴选部门类别ID")))}};
-        copy.copyRows(PackageTables::candidates(), {c.rowid}, overrides);
+        if (copy.copyRows(PackageTables::candidates(), {c.rowid}, overrides) != 1)
+            throw shell::AppError(QStringLiteral("数据文件“%1”的候选人%2在表 候选人 中读不到。").arg(package.fileName(), label(c)));
         // the new row's own key, not a search by UUID that another row may share
         const qint64 localId = m_local.lastInsertId();
         for (const QString &table : PackageTables::children())
             copy.copyRows(table, package.rowsWhere(table, QStringLiteral("候选人UUID"), c.uuid),
                           {{QStringLiteral("候选人ID"), localId}});
     } catch (const shell::AppError &e) {
-        throw shell::AppError(e.message() +
-                              QStringLiteral("\n候选人%1[证件号码：%2]的本地数据保持原样，导入已停止。").arg(c.name, c.number));
+        throw shell::AppError(e.message() + QStringLiteral("\n候选人%1：").arg(label(c)) + outcome);
     } catch (const db::DbError &e) {
-        throw shell::AppError(QStringLiteral("数据文件“%1”的候选人%2[证件号码：%3]不能导入：%4\n该候选人的本地数据保持原样，导入已停止。")
-                                  .arg(package.fileName(), c.name, c.number, e.message()));
+        throw shell::AppError(QStringLiteral("数据文件“%1”的候选人%2不能导入：%3\n")
+                                  .arg(package.fileName(), label(c), db::EngineErrorText::withExplanation(e.code(), e.message())) +
+                              outcome);
     }
     transaction.commit();
 }
@@ -225,16 +312,13 @@ PackageImport::Result PackageImport::importFiles(const QStringList &files, const
     for (const QString &file : files) {
         try {
             const auto package = PackageFile::open(file, password);
-            const Result r = importAll(*package);
-            total.added += r.added;
-            total.replaced += r.replaced;
-            total.skipped += r.skipped;
-            total.committee = total.committee || r.committee;
-            if (!r.safetyCopy.isEmpty())
-                total.safetyCopy = r.safetyCopy;
+            QStringList uuids;
+            for (const PackageCandidate &c : package->candidates())
+                uuids << c.uuid;
+            importInto(*package, uuids, total);
         } catch (const std::exception &e) {
             ++total.failedFiles;
-            m_questions.error(QString::fromUtf8(e.what()));
+            m_questions.error(errorText(e));
         }
     }
     return total;

@@ -18,12 +18,16 @@ class RowCopy;
 
 // Reads candidates from exchange packages into the local database.
 //
-// Every question is asked before anything is written. Then, when some
-// local candidate is to be replaced, a safety copy of the local database
-// is taken (once per import object), the committee (when taken over) is
-// replaced all or nothing, and each candidate is written all or nothing:
-// a failure leaves that local candidate as it was, keeps what was imported
-// before it and stops the import with a text naming the file and the table.
+// Candidates are chosen and linked by their 候选人UUID, never by the
+// sender's ID. Every question is asked before anything is written. Then the
+// write lock is taken (waiting for another program a few seconds at most);
+// when some local candidate or the committee is to be replaced, a safety
+// copy of the local database is taken under that lock (once per import
+// object). The committee (when taken over) is replaced all or nothing and
+// each candidate is written all or nothing. A failure keeps the whole
+// candidates written before it, stops the import and says which candidates
+// of the file are in the database; when the engine itself undid the file's
+// work (disk full), it says that none are.
 class PackageImport {
 public:
     struct Result {
@@ -33,26 +37,31 @@ public:
         bool committee = false;
         int failedFiles = 0;
         QString safetyCopy; // path of the copy taken, empty when none
+        QStringList written; // "姓名[证件号码：…]" of every candidate now in the database
     };
 
     PackageImport(db::Connection &local, ExchangeQuestions &questions);
     void setProgress(ExchangeProgress *progress) { m_progress = progress; }
 
-    // The chosen candidates of one open package (sender's IDs, in order).
-    Result importCandidates(PackageFile &package, const QList<qint64> &ids);
+    // The chosen candidates of one open package (their 候选人UUID, in order).
+    // A failure throws a text that names the candidates kept.
+    Result importCandidates(PackageFile &package, const QStringList &uuids);
     Result importAll(PackageFile &package);
     // Every candidate of every file. A missing or failing file is told
-    // through the questions' error and the next file follows.
+    // through the questions' error and the next file follows; the result
+    // counts what failing files wrote too.
     Result importFiles(const QStringList &files, const QString &password);
 
     static QString committeeQuestion();
     static QString replaceQuestion(const QString &name, const QString &number);
+    static QString busyText();
 
 private:
     struct Planned {
         PackageCandidate candidate;
         bool replace = false;
     };
+    void importInto(PackageFile &package, const QStringList &uuids, Result &result);
     bool offersCommittee(PackageFile &package);
     void importCommittee(PackageFile &package, RowCopy &copy);
     void importCandidate(PackageFile &package, RowCopy &copy, const Planned &planned);

@@ -61,7 +61,7 @@ const RowCopy::Plan &RowCopy::plan(const QString &table, const QString &where, c
     return *m_plans.insert(key, p);
 }
 
-void RowCopy::insertRow(const Plan &p, const db::Statement &source, const QVariantMap &overrides)
+int RowCopy::insertRow(const Plan &p, const db::Statement &source, const QVariantMap &overrides)
 {
     db::Statement &target = m_local.cached(p.insert);
     const int copiedColumns = int(p.insert.count(QLatin1Char('?'))) - int(p.overrides.size());
@@ -72,6 +72,7 @@ void RowCopy::insertRow(const Plan &p, const db::Statement &source, const QVaria
         target.bind(index++, overrides.value(o));
     while (target.step()) {
     }
+    return m_local.changes();
 }
 
 int RowCopy::copy(const QString &table, const QString &where, const QVariantMap &params, const QVariantMap &overrides)
@@ -81,8 +82,8 @@ int RowCopy::copy(const QString &table, const QString &where, const QVariantMap 
         db::Statement source(m_package.connection().handle(), p.select);
         source.bindAll(params);
         int rows = 0;
-        for (; source.step(); ++rows)
-            insertRow(p, source, overrides);
+        while (source.step())
+            rows += insertRow(p, source, overrides);
         return rows;
     } catch (const db::DbError &e) {
         throw shell::AppError(failureText(table, e.message()));
@@ -93,13 +94,14 @@ int RowCopy::copyRows(const QString &table, const QList<qint64> &rowids, const Q
 {
     try {
         const Plan &p = plan(table, QStringLiteral("rowid = :R"), overrides.keys());
+        int rows = 0;
         for (qint64 rowid : rowids) {
             db::Statement &source = m_package.connection().cached(p.select);
             source.bindAll({{QStringLiteral("R"), rowid}});
             if (source.step())
-                insertRow(p, source, overrides);
+                rows += insertRow(p, source, overrides);
         }
-        return int(rowids.size());
+        return rows;
     } catch (const db::DbError &e) {
         throw shell::AppError(failureText(table, e.message()));
     }

@@ -24,10 +24,11 @@ public:
     RowCopy(PackageFile &package, db::Connection &local);
 
     // Rows of `table` matching `where` (a condition with named parameters
-    // from `params`); returns how many were copied.
+    // from `params`); returns how many rows were written.
     int copy(const QString &table, const QString &where, const QVariantMap &params, const QVariantMap &overrides = {});
 
-    // The package rows with these rowids, in this order.
+    // The package rows with these rowids, in this order; returns how many
+    // rows were written.
     int copyRows(const QString &table, const QList<qint64> &rowids, const QVariantMap &overrides = {});
 
     QString failureText(const QString &table, const QString &engineText) const;
@@ -39,7 +40,7 @@ private:
         QStringList overrides;
     };
     const Plan &plan(const QString &table, const QString &where, const QStringList &overrides);
-    void insertRow(const Plan &plan, const db::Statement &source, const QVariantMap &overrides);
+    int insertRow(const Plan &plan, const db::Statement &source, const QVariantMap &overrides);
 
     PackageFile &m_package;
     db::Connection &m_local;

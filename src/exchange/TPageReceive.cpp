@@ -158,12 +158,13 @@ void TPageReceive::ActionSelectNoneExecute() { GridSelection::selectNone(DBGrid1
 
 void TPageReceive::ActionImportExecute()
 {
-    const QList<qint64> ids = GridSelection::selectedIds(DBGrid1, QueryCandList);
+    // a package's candidates are known by their UUID; its IDs may repeat
+    const QStringList uuids = GridSelection::selectedTexts(DBGrid1, QueryCandList, QStringLiteral("候选人UUID"));
     DialogQuestions questions(this);
     PageProgress progress(progressBar);
     PackageImport importer(TGlobalData::instance()->connection(), questions);
     importer.setProgress(&progress);
-    const auto result = importer.importCandidates(*m_package, ids);
+    const auto result = importer.importCandidates(*m_package, uuids);
     importDone(result.safetyCopy);
     closePackage();
 }

@@ -3,6 +3,7 @@
 #include "Connection.h"
 #include "DbError.h"
 #include "InstallationLayout.h"
+#include "LocalDatabase.h"
 #include "NullRule.h"
 #include "RecordSet.h"
 
@@ -64,7 +65,7 @@ db::RecordSet *TGlobalData::lookup(const QString &sql, bool readOnly)
 void TGlobalData::open(const QString &databasePath, const QString &password)
 {
     releaseQueries();
-    m_connection = db::Connection::open(databasePath, password);
+    m_connection = db::LocalDatabase::open(databasePath, password);
 
     const bool ro = true;
     // "+" of the original dialect is "||" here: null when either side is null

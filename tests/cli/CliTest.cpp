@@ -2,10 +2,15 @@
 #include "CliRunner.h"
 #include "Connection.h"
 #include "DatabaseBuilder.h"
+#include "ExchangeTestSupport.h"
 #include "JpegWriter.h"
+#include "PackageExport.h"
 #include "SafetyCopy.h"
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QThread>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -39,6 +44,8 @@ TEST(Cli, CommandsDoThePagesWorkAndAnswerWithTheirExitStatus)
     QTemporaryDir dir;
     const QString sender = build(dir, QStringLiteral("sender.mdb"));
     const QString receiver = build(dir, QStringLiteral("receiver.mdb"));
+    test::setSettings(*db::Connection::open(receiver, installationPassword()), QStringLiteral("5"), QStringLiteral("82"),
+                      QStringLiteral("0"));
     qint64 complete = 0;
     qint64 incomplete = 0;
     {
@@ -80,6 +87,15 @@ TEST(Cli, CommandsDoThePagesWorkAndAnswerWithTheirExitStatus)
         {{db, receiver, QStringLiteral("import"), QStringLiteral("--replace"), QStringLiteral("yes"), package}, 0,
          QStringLiteral("替换 2 名"), {}},
         {{db, receiver, QStringLiteral("import"), sender}, 2, {}, QStringLiteral("sender.mdb")},
+        // the sender never chose its channel
+        {{db, sender, QStringLiteral("import"), package}, 2, {}, QStringLiteral("请先完成提名设置")},
+        // never over the open database or its companions
+        {{db, sender, QStringLiteral("export"), QStringLiteral("--all"), QStringLiteral("--out"), sender}, 2, {},
+         QStringLiteral("正在使用的数据库")},
+        {{db, sender, QStringLiteral("export"), QStringLiteral("--all"), QStringLiteral("--out"), sender + QStringLiteral(".bak")}, 2,
+         {}, QStringLiteral("正在使用的数据库")},
+        {{db, sender, QStringLiteral("export"), QStringLiteral("--all"), QStringLiteral("--out"), dir.filePath(QStringLiteral("no/p.mdb"))},
+         2, {}, QStringLiteral("不存在")},
     };
     for (const Step &s : steps) {
         SCOPED_TRACE(s.arguments.join(QLatin1Char(' ')).toStdString());
@@ -94,6 +110,58 @@ TEST(Cli, CommandsDoThePagesWorkAndAnswerWithTheirExitStatus)
     EXPECT_TRUE(QFile::exists(db::SafetyCopy::pathFor(receiver)));
     auto c = db::Connection::open(receiver, installationPassword());
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM 候选人")).toInt(), 2);
+    auto s = db::Connection::open(sender, installationPassword());
+    EXPECT_EQ(s->scalar(QStringLiteral("SELECT count(*) FROM 候选人")).toInt(), 2) << "the sender is intact";
+}
+
+TEST(Cli, AKilledImportLeavesEveryCandidateWholeOrAbsentAndItsPartsAreClearedNextTime)
+{
+    QTemporaryDir dir;
+    const QString sender = build(dir, QStringLiteral("sender.mdb"));
+    const QString base = build(dir, QStringLiteral("base.mdb"));
+    const QString package = dir.filePath(QStringLiteral("package.mdb"));
+    {
+        auto c = db::Connection::open(sender, installationPassword());
+        test::CandidateFactory factory(*c, {40000, 0, 2});
+        QList<qint64> ids;
+        for (int i = 1; i <= 80; ++i)
+            ids << factory.add(i);
+        exchange::PackageExport(*c, installationPassword()).write(ids, package);
+        auto r = db::Connection::open(base, installationPassword());
+        test::setSettings(*r, QStringLiteral("5"), QStringLiteral("82"), QStringLiteral("0"));
+        test::CandidateFactory(*r).add(1); // replaced: a safety copy is written first
+    }
+    for (int delay : {0, 100, 250, 500, 900, 1500}) {
+        SCOPED_TRACE(delay);
+        const QString receiver = dir.filePath(QStringLiteral("receiver.mdb"));
+        for (const QString &f : {receiver, receiver + QStringLiteral("-journal"), receiver + QStringLiteral(".bak")})
+            QFile::remove(f);
+        ASSERT_TRUE(QFile::copy(base, receiver));
+        QProcess run;
+        run.setProgram(QStringLiteral(OVRA_CLI));
+        run.setArguments({QStringLiteral("--database"), receiver, QStringLiteral("import"), QStringLiteral("--replace"),
+                          QStringLiteral("yes"), package});
+        run.start();
+        ASSERT_TRUE(run.waitForStarted());
+        QThread::msleep(delay);
+        run.kill();
+        run.waitForFinished();
+
+        // a part of a copy whose writer is gone, as a kill at another moment leaves it
+        QProcess ended;
+        ended.start(QStringLiteral("true"));
+        ended.waitForFinished();
+        writeFile(dir.filePath(QStringLiteral(".receiver.mdb.bak.%1.0123abcd.part").arg(ended.processId() ? ended.processId() : 999999)), "x");
+        const CliRun next = cli({QStringLiteral("--database"), receiver, QStringLiteral("list")});
+        EXPECT_EQ(next.status, 0) << next.err.toStdString();
+        EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden).isEmpty());
+
+        auto r = db::Connection::open(receiver, installationPassword());
+        QStringList faults;
+        const QStringList present = test::wholeOrAbsent(*r, package, installationPassword(), faults);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+        EXPECT_TRUE(present.isEmpty() || present.size() == 80) << "one transaction per file: " << present.size();
+    }
 }
 
 TEST(Cli, PhotoStoresOnlyAWideEnoughJpeg)

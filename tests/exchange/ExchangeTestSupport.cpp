@@ -3,6 +3,8 @@
 #include "CandidateTables.h"
 #include "Connection.h"
 #include "NullRule.h"
+#include "PackageFile.h"
+#include "PackageTables.h"
 #include "Statement.h"
 
 #include <QCryptographicHash>
@@ -54,6 +56,34 @@ void setSettings(db::Connection &connection, const QString &channel, const QStri
                                      std::pair{QStringLiteral("是否提名单位"), unit}})
         connection.exec(QStringLiteral("UPDATE 下发系统设置 SET 值 = :V WHERE 字段 = :K"),
                         {{QStringLiteral("V"), value}, {QStringLiteral("K"), key}});
+}
+
+QStringList wholeOrAbsent(db::Connection &receiver, const QString &packagePath, const QString &password, QStringList &faults)
+{
+    if (receiver.scalar(QStringLiteral("PRAGMA quick_check")).toString() != QLatin1String("ok"))
+        faults << QStringLiteral("the receiver fails quick_check");
+    auto package = exchange::PackageFile::open(packagePath, password);
+    QStringList present;
+    for (const exchange::PackageCandidate &c : package->candidates()) {
+        db::Statement q(receiver.handle(), QStringLiteral("SELECT ID FROM 候选人 WHERE 候选人UUID = :U"));
+        q.bindAll({{QStringLiteral("U"), c.uuid}});
+        QList<qint64> ids;
+        while (q.step())
+            ids << q.value(0).toLongLong();
+        if (ids.size() > 1)
+            faults << QStringLiteral("candidate %1 is there %2 times").arg(c.uuid).arg(ids.size());
+        if (ids.isEmpty())
+            continue;
+        present << QStringLiteral("%1[证件号码：%2]").arg(c.name, c.number);
+        for (const QString &table : exchange::PackageTables::children()) {
+            const int sent = package->rowsWhere(table, QStringLiteral("候选人UUID"), c.uuid).size();
+            const int there = receiver.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE 候选人ID = :ID").arg(db::Connection::quoteIdentifier(table)),
+                                              {{QStringLiteral("ID"), ids.first()}}).toInt();
+            if (sent != there)
+                faults << QStringLiteral("candidate %1: %2 rows of %3 instead of %4").arg(c.name).arg(there).arg(table).arg(sent);
+        }
+    }
+    return present;
 }
 
 } // namespace ovra::test

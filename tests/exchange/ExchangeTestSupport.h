@@ -42,5 +42,10 @@ QStringList rowsOf(db::Connection &connection, const QString &table, const QStri
 // Every candidate and committee table, for "nothing changed".
 QStringList snapshot(db::Connection &connection);
 void setSettings(db::Connection &connection, const QString &channel, const QString &department, const QString &unit);
+// Each live candidate of the package is in the receiver once and whole, with
+// as many rows of each child table as the package links to it, or not at
+// all; the receiver passes quick_check. Returns the "姓名[证件号码：…]" of
+// those present; what does not hold is added to `faults`.
+QStringList wholeOrAbsent(db::Connection &receiver, const QString &packagePath, const QString &password, QStringList &faults);
 
 } // namespace ovra::test

@@ -7,6 +7,7 @@
 #include "TestDatabase.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -136,8 +137,12 @@ TEST(PackageExport, AFailedExportLeavesNoPackageAndKeepsTheFileThatWasThere)
         return QString();
     };
     const QString missing = t.path(QStringLiteral("nowhere/p.mdb"));
-    EXPECT_EQ(message({id}, missing), QStringLiteral("无法向文件 %1 中写入数据").arg(missing));
-    EXPECT_EQ(message({id}, folder), QStringLiteral("无法向文件 %1 中写入数据").arg(folder));
+    EXPECT_EQ(message({id}, missing), QStringLiteral("无法向文件 %1 中写入数据：文件夹 %2 不存在。").arg(missing, t.path(QStringLiteral("nowhere"))));
+    EXPECT_EQ(message({id}, folder), QStringLiteral("无法向文件 %1 中写入数据：这是一个文件夹。").arg(folder));
+    // the open database itself, however it is named
+    const QString own = message({id}, QFileInfo(sender->path()).absolutePath() + QStringLiteral("/./") + QFileInfo(sender->path()).fileName());
+    EXPECT_TRUE(own.contains(QStringLiteral("正在使用的数据库"))) << own.toStdString();
+    EXPECT_EQ(sender->scalar(QStringLiteral("PRAGMA quick_check")).toString(), QStringLiteral("ok"));
     sender->exec(QStringLiteral("UPDATE 候选人 SET 是否删除 = '是' WHERE ID = :ID"), {{QStringLiteral("ID"), id}});
     EXPECT_TRUE(message({id}, path).contains(QStringLiteral("已删除")));
 }

@@ -9,6 +9,7 @@
 #include "PackageTables.h"
 #include "SafetyCopy.h"
 #include "TestDatabase.h"
+#include "Transaction.h"
 
 #include <QFile>
 
@@ -181,10 +182,13 @@ TEST(PackageImport, CommitteeIsOfferedOnlyToTheSameSelectingDepartment)
         sender.addCommittee(QStringLiteral("{G1}"), QStringLiteral("第一组"), 3);
         sender.addCommittee(QStringLiteral("{G2}"), QStringLiteral("第二组"), 2);
         const QString path = x.exportPackage({sender.add(1)});
-        // locally: an older {G1} with other members, and a group of its own
+        // locally: an older {G1} with other members, a group of its own, and
+        // a member of {G2} whose group is not here (kept: only a local group's
+        // members go with it)
         test::CandidateFactory local(*x.receiver);
         local.addCommittee(QStringLiteral("{G0}"), QStringLiteral("本地组"), 1);
         local.addCommittee(QStringLiteral("{G1}"), QStringLiteral("旧的第一组"), 5);
+        x.receiver->exec(QStringLiteral("INSERT INTO 遴选委员会成员 (遴选委员会UUID, 姓名) VALUES ('{G2}', '孤立成员')"));
         x.questions.committee = true;
         const auto result = x.importAll(path);
         SCOPED_TRACE(std::string(k.channel) + "/" + k.unit + "/" + k.department);
@@ -197,9 +201,21 @@ TEST(PackageImport, CommitteeIsOfferedOnlyToTheSameSelectingDepartment)
             EXPECT_EQ(x.receiver->scalar(QStringLiteral("SELECT count(*) FROM 遴选委员会成员 m JOIN 遴选委员会 g "
                                                         "ON g.ID = m.遴选委员会ID AND g.遴选委员会UUID = m.遴选委员会UUID")).toInt(),
                       1 + 3 + 2);
-            EXPECT_EQ(x.receiver->scalar(QStringLiteral("SELECT count(*) FROM 遴选委员会成员")).toInt(), 6);
+            EXPECT_EQ(x.receiver->scalar(QStringLiteral("SELECT count(*) FROM 遴选委员会成员")).toInt(), 7);
+            EXPECT_EQ(result.safetyCopy, db::SafetyCopy::pathFor(x.receiver->path())) << "taken before the committee is replaced";
         }
     }
+}
+
+TEST(PackageImport, ACommitteeIsOfferedOnlyWhenThePackageHoldsOne)
+{
+    Exchange x;
+    const QString path = x.exportPackage({test::CandidateFactory(*x.sender).add(1)});
+    x.questions.committee = true;
+    const auto result = x.importAll(path);
+    EXPECT_EQ(x.questions.count(Question::Committee), 0);
+    EXPECT_FALSE(result.committee);
+    EXPECT_TRUE(result.safetyCopy.isEmpty());
 }
 
 TEST(PackageImport, BadFilesSayWhyAndChangeNothing)
@@ -270,6 +286,7 @@ TEST(PackageImport, SeveralFilesImportEveryCandidateAndGoOnAfterAFailure)
 {
     Exchange x;
     test::CandidateFactory factory(*x.sender);
+    factory.addCommittee(QStringLiteral("{G1}"), QStringLiteral("第一组"), 2);
     const QString one = x.exportPackage({factory.add(1), factory.add(2)}, QStringLiteral("one.mdb"));
     const QString two = x.exportPackage({factory.add(3)}, QStringLiteral("two.mdb"));
     const QString missing = x.t.path(QStringLiteral("missing.mdb"));
@@ -282,32 +299,169 @@ TEST(PackageImport, SeveralFilesImportEveryCandidateAndGoOnAfterAFailure)
     EXPECT_EQ(x.receiver->scalar(QStringLiteral("SELECT count(*) FROM 候选人")).toInt(), 3);
 }
 
-TEST(PackageImport, AFailingCandidateIsUndoneAloneAndTheOnesBeforeItStay)
+static QStringList wholeOrAbsent(db::Connection &receiver, const QString &packagePath)
+{
+    QStringList faults;
+    const QStringList present = test::wholeOrAbsent(receiver, packagePath, kPassword, faults);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    return present;
+}
+
+TEST(PackageImport, AFailureMidWayKeepsWholeCandidatesAndSaysWhichExactly)
+{
+    // The third of four candidates fails while its rows are written: by an
+    // ordinary error (its savepoint alone is undone), by the engine undoing
+    // the whole transaction, or by a full disk.
+    struct Case {
+        const char *what;
+        std::function<void(db::Connection &receiver, const QString &thirdName)> arrange;
+        int kept; // candidates of the file left in the database
+    };
+    const auto trigger = [](const char *raise) {
+        return [raise](db::Connection &receiver, const QString &third) {
+            receiver.execScript(QStringLiteral("CREATE TEMP TRIGGER fail BEFORE INSERT ON main.候选人论文专著 "
+                                               "WHEN (SELECT 姓名 FROM main.候选人 WHERE ID = new.候选人ID) = '%1' "
+                                               "BEGIN SELECT RAISE(%2, 'refused by a trigger'); END")
+                                    .arg(third, QString::fromLatin1(raise)));
+        };
+    };
+    const std::vector<Case> cases{
+        {"statement error", trigger("ABORT"), 2},
+        {"engine rolled back", trigger("ROLLBACK"), 0},
+        {"disk full",
+         [](db::Connection &receiver, const QString &) {
+             const qint64 pages = receiver.scalar(QStringLiteral("PRAGMA page_count")).toLongLong();
+             receiver.execScript(QStringLiteral("PRAGMA max_page_count = %1").arg(pages + 140));
+         },
+         -1},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        Exchange x;
+        test::CandidateFactory factory(*x.sender, {20000, 0, 2});
+        QList<qint64> ids;
+        for (int i = 1; i <= 4; ++i)
+            ids << factory.add(i, {{QStringLiteral("姓名"), QStringLiteral("候选%1").arg(i)}});
+        const QString path = x.exportPackage(ids);
+        // the third replaces a local candidate, so its local data must survive too
+        test::CandidateFactory(*x.receiver).add(3, {{QStringLiteral("姓名"), QStringLiteral("本地")}});
+        const QStringList localRows = test::rowsOf(*x.receiver, QStringLiteral("候选人论文专著"));
+        k.arrange(*x.receiver, QStringLiteral("候选3"));
+        x.questions.replace = true;
+        const auto result = PackageImport(*x.receiver, x.questions).importFiles({path}, kPassword);
+        x.receiver->execScript(QStringLiteral("DROP TRIGGER IF EXISTS temp.fail; PRAGMA max_page_count = 1073741823"));
+
+        ASSERT_EQ(result.failedFiles, 1);
+        ASSERT_EQ(x.questions.errors.size(), 1);
+        const QString told = x.questions.errors.first();
+        EXPECT_FALSE(x.receiver->inTransaction());
+        const QStringList present = wholeOrAbsent(*x.receiver, path);
+        if (k.kept >= 0) {
+            EXPECT_EQ(present.size(), k.kept);
+        }
+        EXPECT_EQ(result.written, present) << "the result counts rows really written";
+        EXPECT_EQ(result.added + result.replaced, int(present.size()));
+        EXPECT_TRUE(told.contains(present.isEmpty() ? QStringLiteral("没有候选人被导入")
+                                                    : QStringLiteral("已导入并保存 %1 名候选人：%2")
+                                                          .arg(present.size())
+                                                          .arg(present.join(QStringLiteral("、")))))
+            << told.toStdString();
+        if (!present.contains(QStringLiteral("候选3[证件号码：%1]").arg(numberOf(*x.sender, ids[2])))) {
+            EXPECT_EQ(x.receiver->scalar(QStringLiteral("SELECT 姓名 FROM 候选人 WHERE 证件号码 = :N"),
+                                         {{QStringLiteral("N"), numberOf(*x.sender, ids[2])}}).toString(),
+                      QStringLiteral("本地"));
+            EXPECT_EQ(test::rowsOf(*x.receiver, QStringLiteral("候选人论文专著"), QStringLiteral("候选人ID IN (SELECT ID FROM 候选人 WHERE 姓名 = '本地')")),
+                      localRows)
+                << "the replaced candidate's rows are back";
+        }
+    }
+}
+
+TEST(PackageImport, AnotherProgramHoldingTheFileStopsTheImportBeforeAnythingIsWritten)
 {
     Exchange x;
     test::CandidateFactory factory(*x.sender);
-    const qint64 first = factory.add(1);
-    const qint64 second = factory.add(2);
-    const QString path = x.exportPackage({first, second});
-    {
-        auto c = db::Connection::open(path, kPassword);
-        c->execScript(QStringLiteral("PRAGMA ignore_check_constraints = ON"));
-        c->exec(QStringLiteral("UPDATE 候选人科技奖项 SET 奖项名称 = printf('%.80c', 'x') WHERE 候选人ID = :ID"),
-                {{QStringLiteral("ID"), second}});
-    }
-    test::CandidateFactory(*x.receiver).add(2, {{QStringLiteral("姓名"), QStringLiteral("本地")}});
-    const QString number = numberOf(*x.sender, second);
-    const QStringList localRows = test::rowsOf(*x.receiver, QStringLiteral("候选人科技奖项"));
+    const QString path = x.exportPackage({factory.add(1), factory.add(2)});
+    test::CandidateFactory(*x.receiver).add(2);
+    const QStringList before = test::snapshot(*x.receiver);
+    auto other = db::Connection::open(x.receiver->path(), kPassword);
+    db::Transaction holding(*other);
+    x.receiver->setBusyTimeout(200);
     x.questions.replace = true;
-    EXPECT_THROW(x.importAll(path), std::exception);
-    EXPECT_FALSE(x.receiver->inTransaction());
-    EXPECT_EQ(x.liveCount(numberOf(*x.sender, first)), 1) << "imported before the failure: stays";
-    EXPECT_EQ(x.receiver->scalar(QStringLiteral("SELECT 姓名 FROM 候选人 WHERE 证件号码 = :N"), {{QStringLiteral("N"), number}}).toString(),
-              QStringLiteral("本地"));
-    EXPECT_EQ(test::rowsOf(*x.receiver, QStringLiteral("候选人科技奖项"), QStringLiteral("候选人ID = :ID"),
-                           {{QStringLiteral("ID"), idByNumber(*x.receiver, number)}}),
-              localRows)
-        << "the replaced candidate's rows are back";
+    const auto result = PackageImport(*x.receiver, x.questions).importFiles({path}, kPassword);
+    holding.rollback();
+    EXPECT_EQ(result.failedFiles, 1);
+    ASSERT_EQ(x.questions.errors.size(), 1);
+    EXPECT_TRUE(x.questions.errors.first().startsWith(PackageImport::busyText())) << x.questions.errors.first().toStdString();
+    EXPECT_EQ(test::snapshot(*x.receiver), before);
+    EXPECT_FALSE(QFile::exists(db::SafetyCopy::pathFor(x.receiver->path()))) << "no copy before the lock is held";
+}
+
+TEST(PackageImport, CraftedPackagesAreRefusedWholeOrImportedExactly)
+{
+    // Each case changes a package of three candidates, the second of which
+    // replaces a local one. Refused: nothing changes locally. Imported: each
+    // candidate arrives whole, chosen and linked by its UUID.
+    struct Case {
+        const char *what;
+        QString sql; // on the package, with the three sender IDs as :A, :B, :C
+        QString refusal; // part of the text, empty when the package imports
+    };
+    const QString damaged = QStringLiteral("已损坏");
+    // the candidates' table without its key, so IDs may repeat or be missing
+    const QString kPlainCandidates =
+        QStringLiteral("CREATE TABLE t AS SELECT * FROM 候选人; DROP TABLE 候选人; ALTER TABLE t RENAME TO 候选人");
+    const std::vector<Case> cases{
+        {"own rowid column", QStringLiteral("ALTER TABLE 候选人 ADD COLUMN rowid INTEGER; UPDATE 候选人 SET rowid = 1"), damaged},
+        {"own oid column in a child", QStringLiteral("ALTER TABLE 候选人主要学历 ADD COLUMN OID INTEGER"), damaged},
+        {"without rowid",
+         QStringLiteral("CREATE TABLE t AS SELECT * FROM 候选人主要成果; DROP TABLE 候选人主要成果; "
+                        "CREATE TABLE 候选人主要成果(ID INTEGER PRIMARY KEY, 候选人ID INTEGER, 候选人UUID TEXT) WITHOUT ROWID; "
+                        "INSERT INTO 候选人主要成果 SELECT ID, 候选人ID, 候选人UUID FROM t; DROP TABLE t"),
+         QStringLiteral("WITHOUT ROWID")},
+        {"candidate without UUID", QStringLiteral("UPDATE 候选人 SET 候选人UUID = NULL WHERE ID = :C"), QStringLiteral("没有候选人UUID")},
+        {"candidate without number", QStringLiteral("UPDATE 候选人 SET 证件号码 = NULL WHERE ID = :C"), QStringLiteral("没有证件号码")},
+        {"text in a number column", QStringLiteral("UPDATE 候选人主要经历 SET 职称ID = 'abc' WHERE 候选人ID = :A"),
+         QStringLiteral("职称ID")},
+        {"over-long value", QStringLiteral("UPDATE 候选人 SET 姓名 = printf('%.31c', 'x') WHERE ID = :B"), QStringLiteral("长度")},
+        {"every candidate with one sender ID", kPlainCandidates + QStringLiteral("; UPDATE 候选人 SET ID = 7"), {}},
+        {"no sender ID", kPlainCandidates + QStringLiteral("; UPDATE 候选人 SET ID = NULL"), {}},
+        {"link column in another case", QStringLiteral("ALTER TABLE 候选人主要学历 RENAME COLUMN 候选人UUID TO 候选人uuid"), {}},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        Exchange x;
+        test::CandidateFactory factory(*x.sender);
+        const QList<qint64> ids{factory.add(1), factory.add(2), factory.add(3)};
+        const QString path = x.exportPackage(ids);
+        {
+            auto c = db::Connection::open(path, kPassword);
+            c->execScript(QStringLiteral("PRAGMA ignore_check_constraints = ON"));
+            for (const QString &statement : k.sql.split(QStringLiteral("; ")))
+                c->exec(statement, {{QStringLiteral("A"), ids[0]}, {QStringLiteral("B"), ids[1]}, {QStringLiteral("C"), ids[2]}});
+        }
+        test::CandidateFactory(*x.receiver).add(2, {{QStringLiteral("姓名"), QStringLiteral("本地")}});
+        const QStringList before = test::snapshot(*x.receiver);
+        x.questions.replace = true;
+        const auto result = PackageImport(*x.receiver, x.questions).importFiles({path}, kPassword);
+        if (!k.refusal.isEmpty()) {
+            ASSERT_EQ(x.questions.errors.size(), 1);
+            EXPECT_TRUE(x.questions.errors.first().contains(k.refusal)) << x.questions.errors.first().toStdString();
+            EXPECT_TRUE(x.questions.errors.first().contains(QStringLiteral("package.mdb")));
+            EXPECT_EQ(test::snapshot(*x.receiver), before);
+            continue;
+        }
+        EXPECT_TRUE(x.questions.errors.isEmpty()) << x.questions.errors.join('\n').toStdString();
+        EXPECT_EQ(result.added, 2);
+        EXPECT_EQ(result.replaced, 1);
+        EXPECT_EQ(wholeOrAbsent(*x.receiver, path).size(), 3);
+        for (qint64 sent : ids)
+            EXPECT_EQ(x.liveCount(numberOf(*x.sender, sent)), 1);
+        for (const QString &table : PackageTables::children())
+            EXPECT_EQ(x.receiver->scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toInt(),
+                      x.sender->scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toInt())
+                << table.toStdString() << ": the local candidate's rows went, no orphans";
+    }
 }
 
 TEST(ExchangeProgress, ReportedStepByStepOnlyForMoreThanAFewCandidates)

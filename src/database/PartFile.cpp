@@ -1,0 +1,100 @@
+#include "PartFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+namespace ovra::db {
+
+namespace {
+
+QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+bool syncPath(const QString &path, int flags, QString *why)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), flags | O_CLOEXEC);
+    if (fd < 0) {
+        *why = systemError(errno);
+        return false;
+    }
+    const bool ok = ::fsync(fd) == 0;
+    const int error = errno;
+    ::close(fd);
+    if (!ok)
+        *why = systemError(error);
+    return ok;
+}
+
+// the writer's process number in ".<name>.<pid>.<random>.part", or 0 for
+// a name of another form (never ours to remove)
+qint64 writerOf(const QString &fileName, const QString &target)
+{
+    static const QRegularExpression form(QStringLiteral("^\\.(.+)\\.(\\d+)\\.[0-9a-f]{8}\\.part$"));
+    const auto m = form.match(fileName);
+    if (!m.hasMatch() || (!target.isEmpty() && m.captured(1) != target))
+        return 0;
+    return m.captured(2).toLongLong();
+}
+
+bool running(qint64 pid) { return ::kill(pid_t(pid), 0) == 0 || errno == EPERM; }
+
+} // namespace
+
+QString PartFile::temporaryFor(const QString &target)
+{
+    const QFileInfo info(target);
+    for (;;) {
+        const QString name = QStringLiteral(".%1.%2.%3.part")
+                                 .arg(info.fileName())
+                                 .arg(qint64(::getpid()))
+                                 .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        const QString path = info.absoluteDir().filePath(name);
+        if (!QFileInfo::exists(path))
+            return path;
+    }
+}
+
+bool PartFile::sync(const QString &file, QString *why) { return syncPath(file, O_RDONLY, why); }
+
+bool PartFile::commit(const QString &part, const QString &target, QString *why)
+{
+    const QString folder = QFileInfo(target).absolutePath();
+    bool ok = sync(part, why);
+    if (ok && ::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) != 0) {
+        *why = systemError(errno);
+        ok = false;
+    }
+    if (!ok) {
+        QFile::remove(part);
+        return false;
+    }
+    // the rename itself lasts only once the folder is on disk; a failure here
+    // leaves a complete file, so it is not reported
+    QString ignored;
+    syncPath(folder, O_RDONLY | O_DIRECTORY, &ignored);
+    return true;
+}
+
+int PartFile::removeStale(const QString &folder, const QString &target)
+{
+    int removed = 0;
+    const QDir dir(folder);
+    const QStringList names = dir.entryList({QStringLiteral(".*.part")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        const qint64 pid = writerOf(name, target);
+        if (pid > 0 && !running(pid) && QFile::remove(dir.filePath(name)))
+            ++removed;
+    }
+    return removed;
+}
+
+} // namespace ovra::db

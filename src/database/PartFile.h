@@ -1,0 +1,25 @@
+#pragma once
+#include <QString>
+
+namespace ovra::db {
+
+// A file written under a temporary name in its target's folder and renamed
+// over the target only when complete and on disk, so a target never holds
+// half a file. The temporary name is hidden, ends in ".part" and carries
+// the writer's process number, so a part left by a killed run can be told
+// from one still being written.
+class PartFile {
+public:
+    // ".<target name>.<pid>.<random>.part" beside the target; not yet existing
+    static QString temporaryFor(const QString &target);
+    // Flushes `file` to disk; false with the reason in `why` when it fails.
+    static bool sync(const QString &file, QString *why);
+    // Syncs `part`, renames it over `target` and syncs the folder. On failure
+    // the part is removed, the target is as it was and `why` says why.
+    static bool commit(const QString &part, const QString &target, QString *why);
+    // Removes the parts in `folder` (of the file named `target` only, when
+    // given) whose writer is no longer running; returns how many.
+    static int removeStale(const QString &folder, const QString &target = {});
+};
+
+} // namespace ovra::db
