@@ -32,6 +32,8 @@ private slots:
         test::GuiEnvironment env;
         env.setChannel(QStringLiteral("2"));
         env.data().WriteSetting(QStringLiteral("遴选部门ID"), QStringLiteral("82"));
+        // a committee of one group travels with the package, so it is offered
+        env.data().connection().exec(QStringLiteral("INSERT INTO 遴选委员会 (遴选委员会UUID, 名称) VALUES ('{G1}', '第一组')"));
         QTemporaryDir dir;
         const QString package = dir.filePath(QStringLiteral("package.mdb"));
 

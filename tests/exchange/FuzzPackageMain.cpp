@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char **argv)
 {
@@ -15,9 +16,11 @@ int main(int argc, char **argv)
     ovra::test::PackageFuzz fuzz;
     unsigned refused = 0;
     unsigned faulty = 0;
+    unsigned long mutations = 0;
     for (unsigned seed = first; seed < first + cases; ++seed) {
         const auto outcome = fuzz.run(seed);
         refused += outcome.refused ? 1 : 0;
+        mutations += unsigned(outcome.applied);
         if (!outcome.faults.isEmpty()) {
             ++faulty;
             std::printf("seed %u: %s\n  %s\n", seed, outcome.mutations.toUtf8().constData(),
@@ -26,6 +29,7 @@ int main(int argc, char **argv)
         if ((seed - first + 1) % 1000 == 0)
             std::fprintf(stderr, "%u cases\n", seed - first + 1);
     }
-    std::printf("fuzz_package: %u cases, %u refused, %u imported, %u with faults\n", cases, refused, cases - refused, faulty);
+    std::printf("fuzz_package: %u cases, %lu mutations, %u refused, %u imported, %u with faults\n", cases, mutations, refused,
+                cases - refused, faulty);
     return faulty == 0 ? 0 : 1;
 }

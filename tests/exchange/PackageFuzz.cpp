@@ -91,7 +91,7 @@ PackageFuzz::PackageFuzz() : m_folder(std::make_unique<TestDatabase>())
 
 PackageFuzz::~PackageFuzz() = default;
 
-QString PackageFuzz::mutate(const QString &package, unsigned seed)
+QString PackageFuzz::mutate(const QString &package, unsigned seed, int &applied)
 {
     Random random{std::mt19937(seed)};
     auto c = db::Connection::open(package, kPackagePassword);
@@ -168,6 +168,7 @@ QString PackageFuzz::mutate(const QString &package, unsigned seed)
             // a change the engine refuses is no change
         }
     }
+    applied = int(done.size());
     return done.join(QStringLiteral(" | "));
 }
 
@@ -182,7 +183,7 @@ PackageFuzz::Outcome PackageFuzz::run(unsigned seed)
         outcome.faults << QStringLiteral("cannot copy the fixture");
         return outcome;
     }
-    outcome.mutations = mutate(package, seed);
+    outcome.mutations = mutate(package, seed, outcome.applied);
 
     auto receiver = db::Connection::open(receiverPath, kPackagePassword);
     const QStringList before = snapshot(*receiver);

@@ -18,6 +18,7 @@ class PackageFuzz {
 public:
     struct Outcome {
         QString mutations; // what was changed, for the report
+        int applied = 0;   // how many changes the engine took
         bool refused = false;
         QStringList faults; // broken invariants; empty when the case holds
     };
@@ -27,7 +28,7 @@ public:
     Outcome run(unsigned seed);
 
 private:
-    QString mutate(const QString &package, unsigned seed);
+    QString mutate(const QString &package, unsigned seed, int &applied);
 
     std::unique_ptr<TestDatabase> m_folder;
     QString m_package;  // the valid package every case starts from
