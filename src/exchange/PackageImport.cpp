@@ -187,6 +187,10 @@ void PackageImport::importInto(PackageFile &package, const QStringList &uuids, R
     // the file, so the file costs one commit to disk, not one per candidate.
     // A failing step is undone alone; the steps before it are committed.
     RowCopy copy(package, m_local);
+    // the local department and channel for every candidate of the file
+    const QVariantMap overrides{
+        {QStringLiteral("遴选部门ID"), settingValue(LocalSettings::read(m_local, QStringLiteral("遴选部门ID")))},
+        {QStringLiteral("提名渠道ID"), settingValue(LocalSettings::read(m_local, QStringLiteral("遴选部门类别ID")))}};
     Pending pending;
     const auto settle = [&] {
         result.added += pending.added;
@@ -201,7 +205,7 @@ void PackageImport::importInto(PackageFile &package, const QStringList &uuids, R
         }
         int done = 0;
         for (const Planned &p : plan) {
-            importCandidate(package, copy, p);
+            importCandidate(package, copy, p, overrides);
             ++(p.replace ? pending.replaced : pending.added);
             pending.written << label(p.candidate);
             if (progress)
@@ -262,11 +266,18 @@ void PackageImport::importCommittee(PackageFile &package, RowCopy &copy)
     transaction.commit();
 }
 
-void PackageImport::importCandidate(PackageFile &package, RowCopy &copy, const Planned &planned)
+void PackageImport::importCandidate(PackageFile &package, RowCopy &copy, const Planned &planned, const QVariantMap &overrides)
 {
     const PackageCandidate &c = planned.candidate;
     const QString outcome = planned.replace ? QStringLiteral("该候选人的本地数据保持原样，导入已停止。")
                                             : QStringLiteral("该候选人没有导入，导入已停止。");
+    // statements kept prepared on the connection: they run for every candidate
+    const auto run = [this](const QString &sql, const QVariantMap &params) {
+        db::Statement &statement = m_local.cached(sql);
+        statement.bindAll(params);
+        while (statement.step()) {
+        }
+    };
     db::Transaction transaction(m_local);
     try {
         if (planned.replace) {
@@ -274,7 +285,7 @@ void PackageImport::importCandidate(PackageFile &package, RowCopy &copy, const P
             // with all its rows (found by the local link, 候选人ID)
             QList<qint64> ids;
             {
-                db::Statement q(m_local.handle(), QStringLiteral("SELECT ID FROM 候选人 WHERE 证件号码 = :N"));
+                db::Statement &q = m_local.cached(QStringLiteral("SELECT ID FROM 候选人 WHERE 证件号码 = :N"));
                 q.bindAll({{QStringLiteral("N"), c.number}});
                 while (q.step())
                     ids << q.value(0).toLongLong();
@@ -282,13 +293,10 @@ void PackageImport::importCandidate(PackageFile &package, RowCopy &copy, const P
             for (qint64 id : ids)
                 for (const db::CandidateTable &t : db::CandidateTables::all())
                     if (t.shape != db::CandidateTable::Master)
-                        m_local.exec(QStringLiteral("DELETE FROM %1 WHERE 候选人ID = :ID").arg(db::Connection::quoteIdentifier(t.table)),
-                                     {{QStringLiteral("ID"), id}});
-            m_local.exec(QStringLiteral("DELETE FROM 候选人 WHERE 证件号码 = :N"), {{QStringLiteral("N"), c.number}});
+                        run(QStringLiteral("DELETE FROM %1 WHERE 候选人ID = :ID").arg(db::Connection::quoteIdentifier(t.table)),
+                            {{QStringLiteral("ID"), id}});
+            run(QStringLiteral("DELETE FROM 候选人 WHERE 证件号码 = :N"), {{QStringLiteral("N"), c.number}});
         }
-        const QVariantMap overrides{
-            {QStringLiteral("遴选部门ID"), settingValue(LocalSettings::read(m_local, QStringLiteral("遴选部门ID")))},
-            {QStringLiteral("提名渠道ID"), settingValue(LocalSettings::read(m_local, QStringLiteral("遴选部门类别ID")))}};
         if (copy.copyRows(PackageTables::candidates(), {c.rowid}, overrides) != 1)
             throw shell::AppError(QStringLiteral("数据文件“%1”的候选人%2在表 候选人 中读不到。").arg(package.fileName(), label(c)));
         // the new row's own key, not a search by UUID that another row may share

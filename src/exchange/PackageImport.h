@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 namespace ovra::db {
 class Connection;
@@ -64,7 +65,7 @@ private:
     void importInto(PackageFile &package, const QStringList &uuids, Result &result);
     bool offersCommittee(PackageFile &package);
     void importCommittee(PackageFile &package, RowCopy &copy);
-    void importCandidate(PackageFile &package, RowCopy &copy, const Planned &planned);
+    void importCandidate(PackageFile &package, RowCopy &copy, const Planned &planned, const QVariantMap &overrides);
     void makeSafetyCopy(Result &result);
 
     db::Connection &m_local;
