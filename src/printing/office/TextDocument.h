@@ -27,6 +27,7 @@ struct TextFormatAt {
     bool bold = false, boldAsian = false;
     bool exactLineSpacing = false;
     int lineHeight = 0;                 // 1/100 mm when exact
+    QString paragraph;                  // the whole paragraph that holds the text
 };
 
 class TextDocument {
