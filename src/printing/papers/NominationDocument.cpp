@@ -53,7 +53,7 @@ QByteArray binderDocument(int papers)
 void writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(bytes) != bytes.size() || !file.flush())
         throw office::OfficeError(QStringLiteral("无法写入文件 %1：%2").arg(path, file.errorString()));
 }
 
@@ -102,12 +102,18 @@ QList<PaperKind> NominationDocument::papers() const
 QList<NominationDocument::PaperOutcome> NominationDocument::printEach(const QString &folder)
 {
     QList<PaperOutcome> outcomes;
-    for (PaperKind kind : papers()) {
+    const QList<PaperKind> all = papers();
+    for (PaperKind kind : all) {
         auto paper = NominationPapers::make(kind, m_query, m_id);
         PaperOutcome outcome{kind, paper->errorCaption(), DocumentPrint::run(m_session, m_query, paper->job(folder)),
                              QString()};
-        if (outcome.result.ok)
+        if (outcome.result.ok) {
             outcome.note = paper->note();
+        } else {
+            // the user learns what he has and what is missing, the office's own text below
+            outcome.result.errorText = NominationPapers::progress(all, int(outcomes.size())) + QLatin1Char('\n') +
+                                       outcome.result.errorText;
+        }
         outcomes << outcome;
         if (!outcome.result.ok)
             break;
@@ -119,8 +125,13 @@ NominationDocument::PdfOutcome NominationDocument::writePdf(const QString &folde
 {
     PdfOutcome outcome;
     outcome.errorCaption = pdfErrorCaption();
+    QList<PaperKind> kinds;
+    int filledCount = 0;
+    const auto failure = [&](const QString &text) {
+        return kinds.isEmpty() ? text : NominationPapers::progress(kinds, filledCount, true) + QLatin1Char('\n') + text;
+    };
     try {
-        const QList<PaperKind> kinds = papers();
+        kinds = papers();
         QTemporaryDir work;
         if (!work.isValid())
             throw office::OfficeError(QStringLiteral("无法建立临时文件夹：%1").arg(work.errorString()));
@@ -144,6 +155,7 @@ NominationDocument::PdfOutcome NominationDocument::writePdf(const QString &folde
             filled << work.filePath(QStringLiteral("%1.doc").arg(i));
             document->saveAs(filled.last());
             document.close();
+            ++filledCount;
             if (!paper->note().isEmpty())
                 outcome.notes << paper->note();
         }
@@ -171,9 +183,9 @@ NominationDocument::PdfOutcome NominationDocument::writePdf(const QString &folde
         outcome.path = finalPath;
         outcome.errorCaption.clear();
     } catch (const office::OfficeError &e) {
-        outcome.errorText = e.message();
+        outcome.errorText = failure(e.message());
     } catch (const std::exception &e) {
-        outcome.errorText = QString::fromUtf8(e.what());
+        outcome.errorText = failure(QString::fromUtf8(e.what()));
     }
     return outcome;
 }
