@@ -2,6 +2,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 namespace ovra::office {
 class OfficeSession;
@@ -35,6 +36,13 @@ struct DocumentPrintResult {
 
 class DocumentPrint {
 public:
+    // The job's template out of the database, filled and open in the office:
+    // a flat-ODF template filled in our code when the whole filling is a
+    // FillPlan (the office only pastes documents), else filled by the office.
+    // The unpacked template is removed unless the job keeps it; then its
+    // path goes to `keptTemplate`. Throws.
+    static std::unique_ptr<office::TextDocument> openFilled(office::OfficeSession &session, db::RecordSet &query,
+                                                            const DocumentPrintJob &job, QString *keptTemplate = nullptr);
     // Runs the sequence. On a failure the document being filled is closed
     // unsaved and nothing is left at the output path; the office process ends
     // too unless it still shows other documents to the user.

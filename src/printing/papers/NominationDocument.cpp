@@ -143,15 +143,8 @@ NominationDocument::PdfOutcome NominationDocument::writePdf(const QString &folde
             auto paper = NominationPapers::make(kinds.at(i), m_query, m_id);
             name = paper->candidateName();
             outcome.errorCaption = paper->errorCaption();
-            const QString templatePath = TemplateStore::ExtractTemplate(m_query, paper->templateName(), QStringLiteral(".dot"));
-            if (templatePath.isEmpty())
-                throw office::OfficeError(QStringLiteral("打印模板“%1”不存在。").arg(paper->templateName()));
             OpenDocument document;
-            {
-                const auto removeTemplate = qScopeGuard([&templatePath] { QFile::remove(templatePath); });
-                document.document = m_session.openText(templatePath, true);
-            }
-            paper->job().fill(*document.document);
+            document.document = DocumentPrint::openFilled(m_session, m_query, paper->job());
             filled << work.filePath(QStringLiteral("%1.doc").arg(i));
             document->saveAs(filled.last());
             document.close();
