@@ -102,6 +102,21 @@ std::unique_ptr<office::TextDocument> openFilledFlat(office::OfficeSession &sess
 
 } // namespace
 
+std::optional<FilledTemplate> DocumentPrint::fillInOurCode(db::RecordSet &query, const DocumentPrintJob &job)
+{
+    const QString templatePath = TemplateStore::ExtractTemplate(query, job.templateName, QStringLiteral(".dot"));
+    if (templatePath.isEmpty())
+        throw office::OfficeError(QStringLiteral("打印模板“%1”不存在。").arg(job.templateName));
+    const auto removeTemplate = qScopeGuard([&templatePath] { QFile::remove(templatePath); });
+    const QByteArray templateBytes = fileBytes(templatePath);
+    if (!FlatOdfFiller::isFlatOdf(templateBytes))
+        return std::nullopt;
+    const std::optional<FillPlan> plan = planOf(job);
+    if (!plan)
+        return std::nullopt;
+    return FilledTemplate{FlatOdfFiller::fill(templateBytes, *plan), plan->documents};
+}
+
 std::unique_ptr<office::TextDocument> DocumentPrint::openFilled(office::OfficeSession &session, db::RecordSet &query,
                                                                 const DocumentPrintJob &job, QString *keptTemplate)
 {

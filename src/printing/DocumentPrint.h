@@ -1,8 +1,11 @@
 #pragma once
+#include "FillPlan.h"
+
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace ovra::office {
 class OfficeSession;
@@ -34,8 +37,18 @@ struct DocumentPrintResult {
     QString errorText;   // when !ok: the text to show unchanged under errorCaption
 };
 
+// A paper filled in our code: the template's XML with the plan applied, and
+// the documents the office still has to paste.
+struct FilledTemplate {
+    QByteArray xml;
+    QList<FillPlan::Document> documents;
+};
+
 class DocumentPrint {
 public:
+    // The job's template filled without the office; nothing when the template
+    // is not flat ODF or the filling needs the office. Throws.
+    static std::optional<FilledTemplate> fillInOurCode(db::RecordSet &query, const DocumentPrintJob &job);
     // The job's template out of the database, filled and open in the office:
     // a flat-ODF template filled in our code when the whole filling is a
     // FillPlan (the office only pastes documents), else filled by the office.

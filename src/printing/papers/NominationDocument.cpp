@@ -1,5 +1,6 @@
 #include "NominationDocument.h"
 
+#include "FlatOdfBinder.h"
 #include "NominationPapers.h"
 #include "OfficeError.h"
 #include "OfficeSession.h"
@@ -10,10 +11,12 @@
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace ovra::printing {
 
@@ -138,28 +141,62 @@ NominationDocument::PdfOutcome NominationDocument::writePdf(const QString &folde
         m_session.start();
 
         QString name;
-        QStringList filled;
-        for (int i = 0; i < kinds.size(); ++i) {
-            auto paper = NominationPapers::make(kinds.at(i), m_query, m_id);
+        OpenDocument binder;
+        // every paper filled in our code and bound into one flat document,
+        // each with its own page style
+        QList<QByteArray> filledXml;
+        QList<FillPlan::Document> documents;
+        QStringList notes;
+        for (PaperKind kind : kinds) {
+            auto paper = NominationPapers::make(kind, m_query, m_id);
             name = paper->candidateName();
             outcome.errorCaption = paper->errorCaption();
-            OpenDocument document;
-            document.document = DocumentPrint::openFilled(m_session, m_query, paper->job());
-            filled << work.filePath(QStringLiteral("%1.doc").arg(i));
-            document->saveAs(filled.last());
-            document.close();
-            ++filledCount;
+            const std::optional<FilledTemplate> filled = DocumentPrint::fillInOurCode(m_query, paper->job());
+            if (!filled)
+                break;
+            filledXml << filled->xml;
+            documents << filled->documents;
             if (!paper->note().isEmpty())
-                outcome.notes << paper->note();
+                notes << paper->note();
+            ++filledCount;
         }
-
-        outcome.errorCaption = pdfErrorCaption();
-        const QString binderPath = work.filePath(QStringLiteral("binder.fodt"));
-        writeFile(binderPath, binderDocument(int(filled.size())));
-        OpenDocument binder;
-        binder.document = m_session.openText(binderPath, true);
-        for (int i = 0; i < filled.size(); ++i)
-            binder->insertDocumentAtBookmark(QStringLiteral("纸%1").arg(i), filled.at(i));
+        if (filledXml.size() == kinds.size()) {
+            outcome.notes = notes;
+            outcome.errorCaption = pdfErrorCaption();
+            QSet<QString> pasted;
+            for (const auto &d : std::as_const(documents))
+                pasted.insert(d.bookmark);
+            const QString boundPath = work.filePath(QStringLiteral("bound.fodt"));
+            writeFile(boundPath, FlatOdfBinder::bind(filledXml, pasted));
+            binder.document = m_session.openText(boundPath, true);
+            for (int i = 0; i < documents.size(); ++i) {
+                const QString path = work.filePath(QStringLiteral("pasted%1.doc").arg(i));
+                writeFile(path, documents.at(i).bytes);
+                binder->insertDocumentAtBookmark(documents.at(i).bookmark, path);
+            }
+        } else {
+            // a paper the office must fill: each paper as a document, pasted into a binder
+            filledCount = 0;
+            QStringList filled;
+            for (int i = 0; i < kinds.size(); ++i) {
+                auto paper = NominationPapers::make(kinds.at(i), m_query, m_id);
+                outcome.errorCaption = paper->errorCaption();
+                OpenDocument document;
+                document.document = DocumentPrint::openFilled(m_session, m_query, paper->job());
+                filled << work.filePath(QStringLiteral("%1.doc").arg(i));
+                document->saveAs(filled.last());
+                document.close();
+                ++filledCount;
+                if (!paper->note().isEmpty())
+                    outcome.notes << paper->note();
+            }
+            outcome.errorCaption = pdfErrorCaption();
+            const QString binderPath = work.filePath(QStringLiteral("binder.fodt"));
+            writeFile(binderPath, binderDocument(int(filled.size())));
+            binder.document = m_session.openText(binderPath, true);
+            for (int i = 0; i < filled.size(); ++i)
+                binder->insertDocumentAtBookmark(QStringLiteral("纸%1").arg(i), filled.at(i));
+        }
 
         const QDir target(folder);
         const QString finalPath = target.filePath(pdfBaseName(name) + QStringLiteral(".pdf"));
