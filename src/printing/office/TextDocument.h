@@ -10,6 +10,7 @@ namespace ovra::office {
 enum class TextFormat {
     Word97, // "MS Word 97" .doc
     Pdf,    // the office suite's own PDF export
+    FlatOdf, // a copy as flat ODF XML (.fodt); the document keeps its place
 };
 
 struct TextStatistics {

@@ -425,6 +425,8 @@ void UnoTextDocument::saveAs(const QString &path, TextFormat format)
 {
     if (format == TextFormat::Pdf)
         m_doc.store(path, "writer_pdf_Export", false);
+    else if (format == TextFormat::FlatOdf)
+        m_doc.store(path, "OpenDocument Text Flat XML", false);
     else
         m_doc.store(path, "MS Word 97", true);
 }
