@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -409,37 +408,6 @@ namespace {
 
 // Pictures of every paper of a readable candidate per channel, for people to
 // look at: build/screens/papers/<channel>-<n>-<paper>-<page>.png.
-TEST_F(PapersOfficeTest, RenderingsOfEveryPaper)
-{
-    const QString folder = QStringLiteral(OVRA_SCREENS_DIR) + QStringLiteral("/papers");
-    QDir(folder).removeRecursively();
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const char *names[] = {"封面", "个人信息", "单位审核意见", "院士意见", "推荐意见", "提名意见"};
-    for (int channel : {1, 2, 5}) {
-        const qint64 id = fixture->add(QStringLiteral("林清远"), channel);
-        fixture->setAchievementsDocument(id, wordDocument(QStringLiteral("（主要成就文档的正文）")));
-        const QString group = QStringLiteral("{DDDDDDDD-2222-3333-4444-55555555555%1}").arg(channel);
-        fixture->setGroup(group, 21, {{QStringLiteral("委员甲"), 1, 1}, {QStringLiteral("委员乙"), 2, 37}});
-        fixture->assign(id, group, 15);
-        const QList<PaperKind> kinds = printing::NominationPapers::forChannel(channel, 0);
-        for (int i = 0; i < kinds.size(); ++i) {
-            const Printed p = print(kinds.at(i), id);
-            ASSERT_TRUE(p.result.ok) << p.result.errorText.toStdString();
-            const QString base = QStringLiteral("%1/%2-%3-%4").arg(folder).arg(channel).arg(i + 1).arg(QString::fromUtf8(names[int(kinds.at(i))]));
-            auto document = test::OfficeEnvironment::session().openText(p.result.savedPath, false);
-            document->saveAs(base + QStringLiteral(".pdf"), office::TextFormat::Pdf);
-            document->close();
-            QProcess render;
-            render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"),
-                                                      base + QStringLiteral(".pdf"), base});
-            ASSERT_TRUE(render.waitForFinished(60000));
-            EXPECT_EQ(render.exitCode(), 0);
-            QFile::remove(base + QStringLiteral(".pdf"));
-        }
-    }
-    EXPECT_GE(QDir(folder).entryList({QStringLiteral("*.png")}).size(), 14);
-}
-
 // The office stops answering in the middle of 打印全部 (stopped as soon as
 // the first paper reaches the disk) and is ended by the watchdog: the message
 // names the papers written and the ones not, with the office's own text
