@@ -1,8 +1,14 @@
 // Each paper of the nomination document for a maximal candidate (every column
 // and list at its full size, a real achievements document) with a warm
-// office, beside the office's own load and save of the filled result.
+// office, beside the office's own load and save of the filled result: from
+// the same input format (the filled flat XML, as our path gives the office)
+// and, for reference, from the .doc. The whole document as one PDF beside
+// the office's own load and PDF export of the same bound flat document.
+// The ratios are Paper/OfficeFlatLoadAndSave and Pdf/OfficeFlatLoadAndPdf.
 #include "Connection.h"
 #include "DocumentPrint.h"
+#include "FlatOdfBinder.h"
+#include "NominationDocument.h"
 #include "NominationPapers.h"
 #include "OfficeSession.h"
 #include "PaperFixture.h"
@@ -12,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -32,7 +39,9 @@ struct Fixture {
     QTemporaryDir out;
     qint64 academicians = 0;
     qint64 association = 0;
-    QString filled[6]; // one saved result of each paper, for the office's own load and save
+    QString filledDoc[6];  // the saved result of each paper
+    QString filledFlat[6]; // the same, as flat XML
+    QString boundFlat;     // the whole document of the association's candidate, as flat XML
 
     Fixture()
     {
@@ -49,8 +58,13 @@ struct Fixture {
             const auto result = print(kKinds[i]);
             if (!result.ok)
                 throw std::runtime_error(result.errorText.toStdString());
-            filled[i] = result.savedPath;
+            filledDoc[i] = result.savedPath;
+            filledFlat[i] = out.filePath(QStringLiteral("filled%1.fodt").arg(i));
+            auto saved = session.openText(result.savedPath, false);
+            saved->saveAs(filledFlat[i], office::TextFormat::FlatOdf);
+            saved->close();
         }
+        boundFlat = bindWholeDocument();
     }
     static QList<std::tuple<QString, int, int>> members()
     {
@@ -84,6 +98,43 @@ struct Fixture {
         d.open(QIODevice::ReadOnly);
         return d.readAll();
     }
+    // The bound flat document of every paper with the achievements document
+    // pasted, as the PDF is exported from.
+    QString bindWholeDocument()
+    {
+        QList<QByteArray> xml;
+        QList<printing::FillPlan::Document> documents;
+        printing::NominationDocument whole(session, query, association, [] { return 0; });
+        for (PaperKind kind : whole.papers()) {
+            auto paper = printing::NominationPapers::make(kind, query, association);
+            const auto filled = printing::DocumentPrint::fillInOurCode(query, paper->job());
+            if (!filled)
+                throw std::runtime_error("a paper the office must fill");
+            xml << filled->xml;
+            documents << filled->documents;
+        }
+        QSet<QString> pasted;
+        for (const auto &d : documents)
+            pasted.insert(d.bookmark);
+        const QString bound = out.filePath(QStringLiteral("bound.fodt"));
+        QFile f(bound);
+        f.open(QIODevice::WriteOnly);
+        f.write(printing::FlatOdfBinder::bind(xml, pasted));
+        f.close();
+        auto document = session.openText(bound, true);
+        for (int i = 0; i < documents.size(); ++i) {
+            const QString path = out.filePath(QStringLiteral("pasted%1.doc").arg(i));
+            QFile p(path);
+            p.open(QIODevice::WriteOnly);
+            p.write(documents.at(i).bytes);
+            p.close();
+            document->insertDocumentAtBookmark(documents.at(i).bookmark, path);
+        }
+        const QString flat = out.filePath(QStringLiteral("whole.fodt"));
+        document->saveAs(flat, office::TextFormat::FlatOdf);
+        document->close();
+        return flat;
+    }
     printing::DocumentPrintResult print(PaperKind kind)
     {
         const qint64 id = kind == PaperKind::AcademicianOpinions ? academicians : association;
@@ -114,15 +165,44 @@ void Paper(benchmark::State &state)
 }
 
 // What the office itself needs for the same document: open the filled
-// result hidden and store it again.
-void OfficeLoadAndSave(benchmark::State &state)
+// result hidden and store it as .doc.
+void loadAndSave(benchmark::State &state, const QString &source)
 {
     Fixture &f = Fixture::get();
-    const QString source = f.filled[state.range(0)];
     const QString target = f.out.filePath(QStringLiteral("again.doc"));
     for (auto _ : state) {
         auto document = f.session.openText(source, false);
         document->saveAs(target);
+        document->close();
+        state.PauseTiming();
+        QFile::remove(target);
+        state.ResumeTiming();
+    }
+}
+
+void OfficeFlatLoadAndSave(benchmark::State &state) { loadAndSave(state, Fixture::get().filledFlat[state.range(0)]); }
+void OfficeDocLoadAndSave(benchmark::State &state) { loadAndSave(state, Fixture::get().filledDoc[state.range(0)]); }
+
+void Pdf(benchmark::State &state)
+{
+    Fixture &f = Fixture::get();
+    printing::NominationDocument whole(f.session, f.query, f.association, [] { return 0; });
+    for (auto _ : state) {
+        const auto outcome = whole.writePdf(f.out.path());
+        if (!outcome.ok) {
+            state.SkipWithError(outcome.errorText.toStdString().c_str());
+            break;
+        }
+    }
+}
+
+void OfficeFlatLoadAndPdf(benchmark::State &state)
+{
+    Fixture &f = Fixture::get();
+    const QString target = f.out.filePath(QStringLiteral("again.pdf"));
+    for (auto _ : state) {
+        auto document = f.session.openText(f.boundFlat, false);
+        document->saveAs(target, office::TextFormat::Pdf);
         document->close();
     }
 }
@@ -133,7 +213,10 @@ void kinds(benchmark::internal::Benchmark *b)
 }
 
 BENCHMARK(Paper)->Apply(kinds);
-BENCHMARK(OfficeLoadAndSave)->Apply(kinds);
+BENCHMARK(OfficeFlatLoadAndSave)->Apply(kinds);
+BENCHMARK(OfficeDocLoadAndSave)->Apply(kinds);
+BENCHMARK(Pdf)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(OfficeFlatLoadAndPdf)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 

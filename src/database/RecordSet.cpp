@@ -77,6 +77,9 @@ void RecordSet::setSql(const QString &sql)
     if (isActive())
         close();
     m_sql = sql;
+    // a new statement starts without values: one that forgets to bind a
+    // parameter fails instead of reading with the last statement's value
+    m_params.clear();
 }
 
 void RecordSet::setParam(const QString &name, const QVariant &value)

@@ -72,6 +72,7 @@ public:
     Connection &connection() const { return m_connection; }
 
     // --- source
+    // A new statement: closes the set and forgets the values bound to the last one.
     void setSql(const QString &sql);
     const QString &sql() const { return m_sql; }
     void setParam(const QString &name, const QVariant &value);

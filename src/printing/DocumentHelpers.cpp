@@ -38,9 +38,11 @@ const QString &serialField()
     return field;
 }
 
-void runStatement(db::RecordSet &query, const QString &statement)
+void runStatement(db::RecordSet &query, const QString &statement, const QVariantMap &params)
 {
-    query.setSql(statement); // closes it when open
+    query.setSql(statement); // closes it when open, and forgets the last statement's values
+    for (auto it = params.begin(); it != params.end(); ++it)
+        query.setParam(it.key(), it.value());
     query.open();
     query.first();
 }
@@ -72,9 +74,9 @@ QString DocumentHelpers::MakeOutputDocName(const QString &baseName, const QStrin
 }
 
 int DocumentHelpers::FillBookmarkRows(office::TextDocument &document, db::RecordSet &query, const QString &statement,
-                                      const QString &prefix, const QStringList &fields)
+                                      const QString &prefix, const QStringList &fields, const QVariantMap &params)
 {
-    runStatement(query, statement);
+    runStatement(query, statement, params);
     int rows = 0;
     for (; !query.eof(); query.next(), ++rows)
         for (const QString &field : fields)
@@ -85,9 +87,9 @@ int DocumentHelpers::FillBookmarkRows(office::TextDocument &document, db::Record
 
 int DocumentHelpers::FillPlaceholderRows(office::TextDocument &document, db::RecordSet &query,
                                          const QString &statement, const QString &prefix, int rowCount,
-                                         const QStringList &fields)
+                                         const QStringList &fields, const QVariantMap &params)
 {
-    runStatement(query, statement);
+    runStatement(query, statement, params);
     int rows = 0;
     // every row is worked through; rows beyond the template's find no placeholders
     for (; !query.eof(); query.next(), ++rows) {

@@ -2,6 +2,7 @@
 #include <QFlags>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 namespace ovra::db {
 class RecordSet;
@@ -34,14 +35,16 @@ public:
 
     // For each row k (from 0) and field F: inserts the value after the bookmark
     // prefix+F+k. Returns the number of rows. A missing bookmark throws.
+    // The statement gets exactly `params` bound.
     static int FillBookmarkRows(office::TextDocument &document, db::RecordSet &query, const QString &statement,
-                                const QString &prefix, const QStringList &fields);
+                                const QString &prefix, const QStringList &fields, const QVariantMap &params = {});
 
     // For each row k and field F replaces "$prefix$Fk$": "序号" gets k+1, a value
     // "（手工填写）" is taken from the column F+"其他". Rows from the result's
     // count up to rowCount-1 are emptied. Returns the number of rows.
     static int FillPlaceholderRows(office::TextDocument &document, db::RecordSet &query, const QString &statement,
-                                   const QString &prefix, int rowCount, const QStringList &fields);
+                                   const QString &prefix, int rowCount, const QStringList &fields,
+                                   const QVariantMap &params = {});
 };
 
 } // namespace ovra::printing

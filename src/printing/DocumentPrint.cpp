@@ -3,14 +3,19 @@
 #include "AppError.h"
 #include "DbError.h"
 #include "DocumentHelpers.h"
+#include "FileUtilities.h"
+#include "FillPlanRecorder.h"
+#include "FlatOdfFiller.h"
 #include "OfficeError.h"
 #include "OfficeSession.h"
 #include "TemplateStore.h"
 #include "TextDocument.h"
 
 #include <QFile>
+#include <QScopeGuard>
 
 #include <memory>
+#include <optional>
 
 namespace ovra::printing {
 
@@ -31,7 +36,116 @@ QString currentErrorText()
     }
 }
 
+// A half-filled document goes unsaved; a failure to close it is not news.
+void closeQuietly(office::TextDocument &document)
+{
+    try {
+        document.close();
+    } catch (...) {
+    }
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw office::OfficeError(QStringLiteral("无法读取文件 %1：%2").arg(path, file.errorString()));
+    return file.readAll();
+}
+
+// A work file of ours under a fresh name; never one that exists already.
+QString writeWorkFile(const QByteArray &bytes, const QString &suffix)
+{
+    const QString path = shell::FileUtilities::MakeTempFileName(suffix);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(bytes) != bytes.size() || !file.flush())
+        throw office::OfficeError(QStringLiteral("无法写入临时文件 %1：%2").arg(path, file.errorString()));
+    return path;
+}
+
+// The plan of the job's filling, when all of it is one a plan can hold.
+std::optional<FillPlan> planOf(const DocumentPrintJob &job)
+{
+    FillPlanRecorder recorder;
+    try {
+        if (job.fill)
+            job.fill(recorder);
+    } catch (const FillPlanRecorder::Unsupported &) {
+        return std::nullopt;
+    }
+    return recorder.plan();
+}
+
+// The template filled in our code; the office only loads it and pastes the
+// plan's documents.
+std::unique_ptr<office::TextDocument> openFilledFlat(office::OfficeSession &session, const QByteArray &templateBytes,
+                                                     const FillPlan &plan)
+{
+    const QString filled = writeWorkFile(FlatOdfFiller::fill(templateBytes, plan), QStringLiteral(".fodt"));
+    std::unique_ptr<office::TextDocument> document;
+    {
+        const auto remove = qScopeGuard([&filled] { QFile::remove(filled); });
+        document = session.openText(filled, true);
+    }
+    try {
+        for (const FillPlan::Document &d : plan.documents) {
+            const QString path = writeWorkFile(d.bytes, QStringLiteral(".doc"));
+            const auto remove = qScopeGuard([&path] { QFile::remove(path); });
+            document->insertDocumentAtBookmark(d.bookmark, path);
+        }
+    } catch (...) {
+        closeQuietly(*document);
+        throw;
+    }
+    return document;
+}
+
 } // namespace
+
+std::optional<FilledTemplate> DocumentPrint::fillInOurCode(db::RecordSet &query, const DocumentPrintJob &job)
+{
+    const QString templatePath = TemplateStore::ExtractTemplate(query, job.templateName, QStringLiteral(".dot"));
+    if (templatePath.isEmpty())
+        throw office::OfficeError(QStringLiteral("打印模板“%1”不存在。").arg(job.templateName));
+    const auto removeTemplate = qScopeGuard([&templatePath] { QFile::remove(templatePath); });
+    const QByteArray templateBytes = fileBytes(templatePath);
+    if (!FlatOdfFiller::isFlatOdf(templateBytes))
+        return std::nullopt;
+    const std::optional<FillPlan> plan = planOf(job);
+    if (!plan)
+        return std::nullopt;
+    return FilledTemplate{FlatOdfFiller::fill(templateBytes, *plan), plan->documents};
+}
+
+std::unique_ptr<office::TextDocument> DocumentPrint::openFilled(office::OfficeSession &session, db::RecordSet &query,
+                                                                const DocumentPrintJob &job, QString *keptTemplate)
+{
+    QString templatePath = TemplateStore::ExtractTemplate(query, job.templateName, QStringLiteral(".dot"));
+    if (templatePath.isEmpty())
+        throw office::OfficeError(QStringLiteral("打印模板“%1”不存在。").arg(job.templateName));
+    auto removeTemplate = qScopeGuard([&templatePath] { QFile::remove(templatePath); });
+    std::unique_ptr<office::TextDocument> document;
+    const QByteArray templateBytes = fileBytes(templatePath);
+    const std::optional<FillPlan> plan = FlatOdfFiller::isFlatOdf(templateBytes) ? planOf(job) : std::nullopt;
+    if (plan) {
+        document = openFilledFlat(session, templateBytes, *plan);
+    } else {
+        // a template in another format, or a filling the office must do itself
+        document = session.openText(templatePath, true);
+        try {
+            if (job.fill)
+                job.fill(*document);
+        } catch (...) {
+            closeQuietly(*document);
+            throw;
+        }
+    }
+    if (!job.removeTemplateAfterOpen && keptTemplate) {
+        removeTemplate.dismiss();
+        *keptTemplate = templatePath;
+    }
+    return document;
+}
 
 DocumentPrintResult DocumentPrint::run(office::OfficeSession &session, db::RecordSet &query, const DocumentPrintJob &job)
 {
@@ -43,16 +157,7 @@ DocumentPrintResult DocumentPrint::run(office::OfficeSession &session, db::Recor
     try {
         session.start();
         outputPath = DocumentHelpers::MakeOutputDocName(job.outputBaseName, job.outputFolder);
-        templatePath = TemplateStore::ExtractTemplate(query, job.templateName, QStringLiteral(".dot"));
-        if (templatePath.isEmpty())
-            throw office::OfficeError(QStringLiteral("打印模板“%1”不存在。").arg(job.templateName));
-        document = session.openText(templatePath, true);
-        if (job.removeTemplateAfterOpen) {
-            QFile::remove(templatePath);
-            templatePath.clear();
-        }
-        if (job.fill)
-            job.fill(*document);
+        document = openFilled(session, query, job, &templatePath);
         if (job.gotoStartBeforeSave)
             document->gotoStart();
         document->saveAs(outputPath);

@@ -1,13 +1,11 @@
 #include "TExcelReport.h"
 
-#include "AppError.h"
 #include "FileUtilities.h"
 #include "NullRule.h"
 #include "office/OfficeSession.h"
 #include "RecordSet.h"
 #include "office/Spreadsheet.h"
 
-#include <QDir>
 #include <QFile>
 
 namespace ovra::printing {
@@ -75,18 +73,9 @@ int TExcelReport::FillSheet(int sheet, const QList<QVariantList> &rows, int row,
 void TExcelReport::SaveAs(const QString &fileName)
 {
     FWorkbook->select(1, {1, 1, 1, 1});
-    // The office stores the workbook at its new location itself, so the file
-    // cannot be written under another name and renamed: the old file goes
-    // first, and a failed store leaves nothing under the name.
-    if (QFile::exists(fileName) && !QFile::remove(fileName))
-        throw shell::AppError(QStringLiteral("无法替换文件“%1”，它可能正被其他程序使用。")
-                                  .arg(QDir::toNativeSeparators(fileName)));
-    try {
-        FWorkbook->saveAs(fileName);
-    } catch (...) {
-        QFile::remove(fileName);
-        throw;
-    }
+    // the office replaces an older file only by the complete new one, and
+    // refuses while the older list is open with changes of the user
+    FWorkbook->saveAs(fileName);
     FFileName = fileName;
 }
 

@@ -35,7 +35,9 @@ public:
     int FillSheet(int sheet, const QList<QVariantList> &rows, int row, int column);
 
     // Selects the first cell and saves as .xls under `fileName`, replacing a
-    // file of that name. A failed save leaves no file under that name.
+    // file of that name only by the complete new one. The same list still
+    // open in the office is closed first, or, when the user changed it,
+    // stops the save with a message asking to close it.
     void SaveAs(const QString &fileName);
     // Shows the workbook; it stays open after the report is gone. False
     // without a display (the saved file is all the user gets).

@@ -209,3 +209,21 @@ TEST_F(RecordSetTest, LongColumnsLoadOnFirstReadAndSurviveOtherChanges)
     EXPECT_EQ(rs.field("照片").asBytes(), photo);
     EXPECT_EQ(rs.field("单位审核意见").asString(), "同意");
 }
+
+// The shared scratch query: a statement that forgets to bind :ID must fail,
+// not read with the ID the previous statement was given.
+TEST_F(RecordSetTest, ANewStatementForgetsTheLastStatementsValues)
+{
+    RecordSet scratch(*c);
+    scratch.setSql(QStringLiteral("SELECT 姓名 FROM 院士 WHERE ID = :ID"));
+    scratch.setParam(QStringLiteral("ID"), 2);
+    scratch.open();
+    EXPECT_EQ(names(scratch), QStringList{"乙"});
+
+    scratch.setSql(QStringLiteral("SELECT 姓名 FROM 院士 WHERE 学部ID = 1 AND ID <> :ID"));
+    EXPECT_TRUE(scratch.params().isEmpty());
+    EXPECT_THROW(scratch.open(), DbError);
+    scratch.setParam(QStringLiteral("ID"), 3);
+    scratch.open();
+    EXPECT_EQ(names(scratch), QStringList{"甲"});
+}

@@ -5,6 +5,7 @@
 #include "TextDocument.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QObject>
 #include <QProcess>
@@ -13,6 +14,7 @@
 #include <atomic>
 #include <csignal>
 #include <iterator>
+#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -28,6 +30,32 @@ namespace {
 bool processExists(qint64 pid)
 {
     return pid > 0 && ::kill(pid_t(pid), 0) == 0;
+}
+
+// Gone, or ended and waiting for whoever inherited it to reap it.
+bool ended(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray line = stat.readAll();
+    return line.mid(line.lastIndexOf(')') + 2, 1) == "Z";
+}
+
+// Children of ours that ended and were never waited for.
+int zombieChildren()
+{
+    int zombies = 0;
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> rest = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (rest.size() > 1 && rest.at(0) == "Z" && rest.at(1).toInt() == getpid())
+            ++zombies;
+    }
+    return zombies;
 }
 
 class OfficeSessionTest : public ::testing::Test {
@@ -222,6 +250,57 @@ TEST_F(OfficeSessionTest, EndingTheSessionEndsAnOfficeThatShowsNothing)
         ASSERT_TRUE(processExists(pid));
     }
     EXPECT_FALSE(processExists(pid));
+}
+
+// An office that stops answering in the middle of a call (stopped here) is
+// ended by the watchdog: the call fails with the message for the user, the
+// session starts a fresh office for the next call, and nothing of the old
+// group is left.
+TEST_F(OfficeSessionTest, AHungOfficeIsEndedAndTheNextCallStartsAFreshOne)
+{
+    using namespace std::chrono_literals;
+    OfficeSession session(QStringLiteral("hung"));
+    auto doc = session.openText(path);
+    session.setCallLimit(1500ms);
+    const qint64 hung = session.processId();
+    const qint64 office = session.officeProcessId();
+    ASSERT_EQ(::kill(-pid_t(hung), SIGSTOP), 0);
+    try {
+        doc->plainText();
+        ADD_FAILURE() << "a call into a stopped office cannot answer";
+    } catch (const OfficeError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("办公软件没有响应，已结束。请重新打印。"));
+    }
+    doc.reset();
+    EXPECT_FALSE(session.isRunning());
+    EXPECT_TRUE(test::waitUntil([&] { return ended(hung) && ended(office); }, 5000));
+
+    session.setCallLimit(60000ms);
+    auto fresh = session.openText(path);
+    EXPECT_NE(session.processId(), hung);
+    EXPECT_TRUE(fresh->plainText().contains(QStringLiteral("正在编辑的文档")));
+    fresh->close();
+    EXPECT_EQ(zombieChildren(), 0);
+}
+
+// The office is soffice.bin, not the launcher that started it: the office
+// ending alone is noticed, its launcher is reaped, and a fresh one starts.
+TEST_F(OfficeSessionTest, TheOfficeItselfIsWatchedNotItsLauncher)
+{
+    OfficeSession session(QStringLiteral("tracked"));
+    auto doc = session.openText(path);
+    const qint64 office = session.officeProcessId();
+    ASSERT_GT(office, 0);
+    ASSERT_NE(office, session.processId());
+    ASSERT_EQ(::kill(pid_t(office), SIGKILL), 0);
+    EXPECT_TRUE(test::waitUntil([&] { return !session.isRunning(); }, 5000));
+    doc.reset();
+    auto fresh = session.openText(path);
+    EXPECT_TRUE(session.isRunning());
+    EXPECT_NE(session.officeProcessId(), office);
+    fresh->close();
+    session.quitWithoutSaving();
+    EXPECT_EQ(zombieChildren(), 0);
 }
 
 } // namespace

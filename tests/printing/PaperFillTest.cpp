@@ -87,6 +87,9 @@ TEST_F(PaperFillTest, UnitReviewVolumesAndSecrecy)
     const QString text = QStringLiteral("«意见»[$提$附件$][$提$密级$][$候$密级1$][$候$密级2$]");
     const qint64 id = fixture->add(QStringLiteral("林清远"), 2);
     EXPECT_EQ(fill<printing::UnitReviewPaper>(id, text), QStringLiteral("«意见»同意推荐。该同志政治立场坚定，学风严谨。[0][][无涉密内容][]"));
+    // the user's own text is printed as typed, never taken for a placeholder
+    fixture->set(id, QStringLiteral("候选人补充信息"), QStringLiteral("单位审核意见"), QStringLiteral("附件见$提$附件$。"));
+    EXPECT_EQ(fill<printing::UnitReviewPaper>(id, text), QStringLiteral("«意见»附件见$提$附件$。[0][][无涉密内容][]"));
     const qint64 five = fixture->add(QStringLiteral("林清远"), 5);
     fixture->set(five, QStringLiteral("候选人补充信息"), QStringLiteral("单位附件册数"), QStringLiteral("2"));
     fixture->set(five, QStringLiteral("候选人补充信息"), QStringLiteral("单位附件密级"), QStringLiteral("秘密"));

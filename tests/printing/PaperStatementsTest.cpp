@@ -133,4 +133,24 @@ TEST_F(PaperStatementsTest, CandidateRowsWithTheirDictionaryNames)
               (QStringList{QStringLiteral("院士意见第1条"), QStringLiteral("院士意见第2条"), QStringLiteral("院士意见第3条")}));
 }
 
+// The photograph and the achievements document are read only by the one
+// statement that pastes the document; every other statement leaves them.
+TEST_F(PaperStatementsTest, OnlyTheAchievementsStatementReadsALongBinaryColumn)
+{
+    const QStringList blobs{QStringLiteral("照片"), QStringLiteral("主要成就文档")};
+    const QStringList statements{
+        PaperStatements::candidateHeader(), PaperStatements::coverCandidate(1), PaperStatements::coverCandidate(5),
+        PaperStatements::coverSecrecy(), PaperStatements::selectionOpinion(), PaperStatements::personalCandidate(),
+        PaperStatements::contact(), PaperStatements::workUnit(), PaperStatements::unitReview(),
+        PaperStatements::recommendation(), PaperStatements::selectionVoters()};
+    for (const QString &sql : statements) {
+        db::Statement q(db->handle(), sql);
+        for (int i = 0; i < q.columnCount(); ++i)
+            EXPECT_FALSE(blobs.contains(q.columnName(i))) << sql.toStdString();
+    }
+    db::Statement document(db->handle(), PaperStatements::achievementsDocument());
+    ASSERT_EQ(document.columnCount(), 1);
+    EXPECT_EQ(document.columnName(0), QStringLiteral("主要成就文档"));
+}
+
 } // namespace

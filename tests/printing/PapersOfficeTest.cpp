@@ -2,6 +2,7 @@
 // the real templates by the real office, read back from the saved file.
 #include "Connection.h"
 #include "DocumentPrint.h"
+#include "NominationDocument.h"
 #include "NominationPapers.h"
 #include "OfficeTestSupport.h"
 #include "PaperFixture.h"
@@ -13,9 +14,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <atomic>
+#include <csignal>
+#include <thread>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -403,35 +408,47 @@ namespace {
 
 // Pictures of every paper of a readable candidate per channel, for people to
 // look at: build/screens/papers/<channel>-<n>-<paper>-<page>.png.
-TEST_F(PapersOfficeTest, RenderingsOfEveryPaper)
+// The office stops answering in the middle of 打印全部 (stopped as soon as
+// the first paper reaches the disk) and is ended by the watchdog: the message
+// names the papers written and the ones not, with the office's own text
+// below; the next print starts a fresh office.
+TEST_F(PapersOfficeTest, AnOfficeEndedDuringPrintAllSaysWhatWasWritten)
 {
-    const QString folder = QStringLiteral(OVRA_SCREENS_DIR) + QStringLiteral("/papers");
-    QDir(folder).removeRecursively();
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const char *names[] = {"封面", "个人信息", "单位审核意见", "院士意见", "推荐意见", "提名意见"};
-    for (int channel : {1, 2, 5}) {
-        const qint64 id = fixture->add(QStringLiteral("林清远"), channel);
-        fixture->setAchievementsDocument(id, wordDocument(QStringLiteral("（主要成就文档的正文）")));
-        const QString group = QStringLiteral("{DDDDDDDD-2222-3333-4444-55555555555%1}").arg(channel);
-        fixture->setGroup(group, 21, {{QStringLiteral("委员甲"), 1, 1}, {QStringLiteral("委员乙"), 2, 37}});
-        fixture->assign(id, group, 15);
-        const QList<PaperKind> kinds = printing::NominationPapers::forChannel(channel, 0);
-        for (int i = 0; i < kinds.size(); ++i) {
-            const Printed p = print(kinds.at(i), id);
-            ASSERT_TRUE(p.result.ok) << p.result.errorText.toStdString();
-            const QString base = QStringLiteral("%1/%2-%3-%4").arg(folder).arg(channel).arg(i + 1).arg(QString::fromUtf8(names[int(kinds.at(i))]));
-            auto document = test::OfficeEnvironment::session().openText(p.result.savedPath, false);
-            document->saveAs(base + QStringLiteral(".pdf"), office::TextFormat::Pdf);
-            document->close();
-            QProcess render;
-            render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"),
-                                                      base + QStringLiteral(".pdf"), base});
-            ASSERT_TRUE(render.waitForFinished(60000));
-            EXPECT_EQ(render.exitCode(), 0);
-            QFile::remove(base + QStringLiteral(".pdf"));
+    using namespace std::chrono_literals;
+    const qint64 id = fixture->add(QStringLiteral("林清远"), 2);
+    auto &session = test::OfficeEnvironment::session();
+    session.start();
+    session.setCallLimit(3000ms);
+    const pid_t group = pid_t(session.processId());
+    std::atomic<bool> done{false};
+    std::thread stopper([&] {
+        while (!done) {
+            if (!QDir(out.path()).entryList({QStringLiteral("*.doc")}, QDir::Files).isEmpty()) {
+                ::kill(-group, SIGSTOP);
+                return;
+            }
+            usleep(2000);
         }
-    }
-    EXPECT_GE(QDir(folder).entryList({QStringLiteral("*.png")}).size(), 14);
+    });
+    printing::NominationDocument document(session, *query, id, [] { return 0; });
+    const auto outcomes = document.printEach(out.path() + QLatin1Char('/'));
+    done = true;
+    stopper.join();
+    session.setCallLimit(60000ms);
+    ASSERT_FALSE(outcomes.isEmpty());
+    ASSERT_FALSE(outcomes.last().result.ok);
+    const int written = int(outcomes.size()) - 1;
+    EXPECT_EQ(QDir(out.path()).entryList({QStringLiteral("*.doc")}, QDir::Files).size(), written);
+    const QStringList titles{QStringLiteral("封面"), QStringLiteral("个人信息"), QStringLiteral("单位审核意见"),
+                             QStringLiteral("推荐意见"), QStringLiteral("遴选意见")};
+    const QString lists = QStringLiteral("已生成：%1。\n未生成：%2。\n")
+                              .arg(written == 0 ? QStringLiteral("无") : titles.mid(0, written).join(QStringLiteral("、")),
+                                   titles.mid(written).join(QStringLiteral("、")));
+    EXPECT_EQ(outcomes.last().result.errorText, lists + QStringLiteral("办公软件没有响应，已结束。请重新打印。"));
+
+    const Printed again = print(PaperKind::Cover, id);
+    EXPECT_TRUE(again.result.ok) << again.result.errorText.toStdString();
+    EXPECT_NE(session.processId(), qint64(group));
 }
 
 } // namespace

@@ -5,7 +5,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QDir>
 #include <QTemporaryDir>
+
+#include <csignal>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +75,72 @@ TEST(SpreadsheetTest, WritesFormatsBordersAndSavesExcel97)
     EXPECT_EQ(read, grid) << "top " << read.top.weight << " inside " << read.insideHorizontal.weight;
     EXPECT_FALSE(again->borders(1, {1, 1, 1, 1}).top.continuous);
     again->close();
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString firstCellOf(const QString &path)
+{
+    auto book = OfficeEnvironment::session().openSpreadsheet(path);
+    const QString value = book->cell(1, 1, 1).toString();
+    book->close();
+    return value;
+}
+
+std::unique_ptr<ovra::office::Spreadsheet> listSaying(const QString &text)
+{
+    auto book = OfficeEnvironment::session().openSpreadsheet(QString());
+    book->setCell(1, 1, 1, text);
+    return book;
+}
+
+// A list printed again while the older one is still open in the office: the
+// unmodified one is closed and replaced; one with changes of the user stops
+// the print and keeps both; an office that dies before saving leaves the
+// older file as it was. No temporary file is left in the folder.
+TEST(SpreadsheetTest, ReprintNeverLosesTheOlderList)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("提名名单院士.xls"));
+    auto first = listSaying(QStringLiteral("第一版"));
+    first->saveAs(path); // stays open at its place, as a shown list does
+
+    auto second = listSaying(QStringLiteral("第二版"));
+    second->saveAs(path);
+    EXPECT_EQ(firstCellOf(path), QStringLiteral("第二版"));
+    EXPECT_NO_THROW(first->close()); // closed by the save already
+    first.reset();
+    // the document now open is the saved file itself: saving it in place keeps the name
+    second->setCell(1, 2, 1, QStringLiteral("用户补充"));
+
+    const QByteArray before = fileBytes(path);
+    auto third = listSaying(QStringLiteral("第三版"));
+    try {
+        third->saveAs(path);
+        ADD_FAILURE() << "a list changed by the user must not be closed";
+    } catch (const OfficeError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("文件“%1”已在办公软件中打开，并且有未保存的修改。请先保存并关闭它，再重新打印。")
+                                   .arg(QDir::toNativeSeparators(path)));
+    }
+    EXPECT_EQ(fileBytes(path), before);
+    EXPECT_EQ(second->cell(1, 2, 1), QVariant(QStringLiteral("用户补充")));
+    second->close();
+    third->saveAs(path); // the user closed it: the print goes through
+    EXPECT_EQ(firstCellOf(path), QStringLiteral("第三版"));
+    third->close();
+
+    const QByteArray kept = fileBytes(path);
+    auto fourth = listSaying(QStringLiteral("第四版"));
+    ASSERT_EQ(::kill(-pid_t(OfficeEnvironment::session().processId()), SIGKILL), 0);
+    EXPECT_THROW(fourth->saveAs(path), OfficeError);
+    fourth.reset();
+    EXPECT_EQ(fileBytes(path), kept);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("提名名单院士.xls")});
+    EXPECT_EQ(firstCellOf(path), QStringLiteral("第三版")); // a fresh office reads it
 }
 
 } // namespace

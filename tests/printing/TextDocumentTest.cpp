@@ -104,6 +104,11 @@ TEST_F(TextDocumentTest, BookmarksKeepOrderAndRowsAreDeleted)
     doc->insertAfterBookmark(QStringLiteral("意见"), QStringLiteral("同意"));
     doc->insertAfterBookmark(QStringLiteral("意见"), QStringLiteral("推荐。"));
     doc->insertAfterBookmark(QStringLiteral("行0"), QStringLiteral("（甲）"));
+    // each line of a stored text is a paragraph of its own, whatever its line end
+    doc->insertAfterBookmark(QStringLiteral("附件"), QStringLiteral("一册。\r\n第二段\n第三段\r第四段"));
+    for (const char *paragraph : {"第二段", "第三段", "第四段"})
+        EXPECT_EQ(doc->formatAt(QString::fromUtf8(paragraph)).paragraph, QString::fromUtf8(paragraph));
+    EXPECT_EQ(doc->formatAt(QStringLiteral("一册。")).paragraph, QStringLiteral("附件：一册。"));
     QString text = doc->plainText();
     EXPECT_TRUE(text.contains(QStringLiteral("推荐意见：同意推荐。\n"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("第一行（甲）\n甲"))) << text.toStdString();

@@ -21,6 +21,7 @@
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <thread>
 #include <vector>
 
 extern char **environ;
@@ -71,6 +72,31 @@ bool profileUsedByAProcess(const QString &folder)
             return true;
     }
     return false;
+}
+
+struct ProcStat {
+    QByteArray name;
+    char state = 0;
+    pid_t group = -1;
+};
+
+// /proc/<pid>/stat: "pid (name) state ppid pgrp ..."; the name may hold blanks and parentheses.
+bool readStat(pid_t pid, ProcStat &out)
+{
+    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = file.readAll();
+    const qsizetype open = line.indexOf('('), close = line.lastIndexOf(')');
+    if (open < 0 || close < open)
+        return false;
+    const QList<QByteArray> rest = line.mid(close + 2).split(' ');
+    if (rest.size() < 3)
+        return false;
+    out.name = line.mid(open + 1, close - open - 1);
+    out.state = rest.at(0).isEmpty() ? 0 : rest.at(0).at(0);
+    out.group = pid_t(rest.at(2).toInt());
+    return true;
 }
 
 } // namespace
@@ -271,23 +297,55 @@ void OfficeProcess::spawn(const QString &pipeName, bool headless)
         throw OfficeError(QString::fromLocal8Bit(std::strerror(forkErrno)));
     setpgid(pid, pid); // also from here, so the group exists whichever runs first
     m_pid = pid;
+    m_officePid = -1;
+    m_launcherEnded = false;
     if (headless)
         startWatcher();
+}
+
+pid_t OfficeProcess::findOffice()
+{
+    if (m_pid <= 0)
+        return -1;
+    QDirIterator it(QStringLiteral("/proc"), QDir::Dirs | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        bool isPid = false;
+        const pid_t pid = pid_t(it.fileName().toInt(&isPid));
+        ProcStat stat;
+        if (isPid && readStat(pid, stat) && stat.group == m_pid && stat.name == "soffice.bin" && stat.state != 'Z') {
+            m_officePid = pid;
+            return pid;
+        }
+    }
+    return -1;
 }
 
 bool OfficeProcess::isAlive()
 {
     if (m_pid <= 0)
         return false;
-    int status = 0;
-    const pid_t r = waitpid(m_pid, &status, WNOHANG);
-    if (r == 0)
+    if (!m_launcherEnded) {
+        int status = 0;
+        const pid_t r = waitpid(m_pid, &status, WNOHANG);
+        if (r == m_pid || r < 0) {
+            m_launcherEnded = true;
+            if (r == m_pid)
+                m_exitStatus = status;
+        }
+    }
+    // the office itself, not its launcher: each may end without the other
+    ProcStat stat;
+    const bool officeRuns = m_officePid > 0 ? readStat(m_officePid, stat) && stat.group == m_pid && stat.state != 'Z'
+                                             : !m_launcherEnded;
+    if (officeRuns)
         return true;
-    if (r == m_pid)
-        m_exitStatus = status;
-    // the group may still hold soffice.bin when its parent went first
+    // whatever is left of the group goes with it
     ::kill(-m_pid, SIGKILL);
+    if (!m_launcherEnded && waitpid(m_pid, &m_exitStatus, 0) == m_pid)
+        m_launcherEnded = true;
     m_pid = -1;
+    m_officePid = -1;
     stopWatcher(true);
     return false;
 }
@@ -310,16 +368,23 @@ void OfficeProcess::kill()
         return;
     ::kill(-m_pid, SIGKILL);
     int status = 0;
-    if (waitpid(m_pid, &status, 0) == m_pid)
+    if (!m_launcherEnded && waitpid(m_pid, &status, 0) == m_pid)
         m_exitStatus = status;
     m_pid = -1;
+    m_officePid = -1;
     stopWatcher(true);
 }
 
 void OfficeProcess::detach()
 {
     stopWatcher(false);
+    // the launcher is our child: whoever waits for it, it must not stay a zombie
+    if (m_pid > 0 && !m_launcherEnded) {
+        const pid_t launcher = m_pid;
+        std::thread([launcher] { waitpid(launcher, nullptr, 0); }).detach();
+    }
     m_pid = -1;
+    m_officePid = -1;
 }
 
 QString OfficeProcess::exitReason() const

@@ -24,13 +24,21 @@ public:
     // Starts soffice accepting UNO connections on `pipeName`. Throws OfficeError
     // with the reason (without the "cannot start" lead text).
     void spawn(const QString &pipeName, bool headless);
+    // Whether the office itself (soffice.bin, once found) still runs; the
+    // launcher that started it may end first. Reaps whatever of ours ended.
     bool isAlive();
+    // The launcher's id, which is also the office's process group.
     pid_t pid() const { return m_pid; }
+    // Looks for soffice.bin in the group (call once the office answers);
+    // returns its id, or -1.
+    pid_t findOffice();
+    pid_t officePid() const { return m_officePid; }
     // Waits for the process to end; false when it still runs after `msecs`.
     bool waitForExit(int msecs);
     // Ends the whole process group at once.
     void kill();
-    // Forgets the process without ending it (it stays for the user).
+    // Forgets the process without ending it (it stays for the user); the
+    // launcher is still reaped when it ends.
     void detach();
 
     QString profileFolder() const { return m_profileFolder; }
@@ -52,6 +60,8 @@ private:
     QString m_profileFolder;
     std::unique_ptr<QLockFile> m_lock;
     pid_t m_pid = -1;
+    pid_t m_officePid = -1;
+    bool m_launcherEnded = false;
     int m_exitStatus = -1;
     pid_t m_watcherPid = -1;
     int m_watchFd = -1;

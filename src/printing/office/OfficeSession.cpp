@@ -37,6 +37,8 @@
 #include <QRandomGenerator>
 #include <QThread>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <sys/socket.h>
@@ -163,6 +165,13 @@ struct OfficeSession::Impl {
     QString profileName;
     bool headless = headlessWanted();
     std::unique_ptr<OfficeProcess> process;
+    // the office's process group, read by the watchdog's thread
+    std::atomic<pid_t> group{-1};
+    std::unique_ptr<OfficeWatchdog> watchdog = std::make_unique<OfficeWatchdog>([this] {
+        const pid_t g = group.load();
+        if (g > 0)
+            ::kill(-g, SIGKILL);
+    });
     std::shared_ptr<WatchRegistry> watches = std::make_shared<WatchRegistry>();
     Reference<css::uno::XComponentContext> remote;
     Reference<css::frame::XDesktop2> desktop;
@@ -304,6 +313,8 @@ OfficeSession::~OfficeSession()
 {
     if (!d->process)
         return;
+    // an office that does not answer is ended rather than holding us at exit
+    OfficeWatchdog::Call call(d->watchdog.get());
     try {
         if (d->connected() && d->process->isAlive() && showsDocuments()) {
             // the user still works in the office: leave it running, without our hidden documents
@@ -337,13 +348,16 @@ void OfficeSession::start()
 {
     if (isRunning())
         return;
-    // never started, or ended or broken since: a fresh process
+    // never started, or ended or broken since: a fresh process; until it
+    // runs the watchdog has no group to end (the old number may be reused)
+    d->group = -1;
     d->dropConnection();
     if (d->process && d->process->isAlive())
         d->process->kill();
     if (!d->process)
         d->process = std::make_unique<OfficeProcess>(d->profileName);
     d->watches->reset();
+    d->watchdog->rearm();
     ignoreBrokenPipes();
     const QString pipe = QStringLiteral("ovra_%1_%2_%3")
                              .arg(getpid())
@@ -354,13 +368,20 @@ void OfficeSession::start()
     } catch (const OfficeError &e) {
         throw OfficeError(startFailure(e.message()));
     }
+    d->group = d->process->pid();
+    // the first start of a profile takes longer than any later call
+    OfficeWatchdog::Call call(d->watchdog.get(), std::chrono::milliseconds(kConnectTimeoutMs) + d->watchdog->limit());
     try {
         d->connect(pipe);
+        // the office answers: from now on its own process is the one watched
+        d->process->findOffice();
+        if (call.fired())
+            throw OfficeError(OfficeWatchdog::hangMessage());
     } catch (const css::uno::Exception &e) {
-        const QString reason = caughtMessage(e);
+        const QString reason = call.fired() ? OfficeWatchdog::hangMessage() : startFailure(caughtMessage(e));
         d->dropConnection();
         d->process->kill();
-        throw OfficeError(startFailure(reason));
+        throw OfficeError(reason);
     } catch (const OfficeError &) {
         d->dropConnection();
         d->process->kill();
@@ -382,6 +403,7 @@ bool OfficeSession::showsDocuments()
 {
     if (d->headless || !isRunning())
         return false;
+    OfficeWatchdog::Call call(d->watchdog.get());
     try {
         for (const auto &model : d->documents())
             if (windowVisible(model))
@@ -389,6 +411,16 @@ bool OfficeSession::showsDocuments()
     } catch (const css::uno::Exception &) {
     }
     return false;
+}
+
+void OfficeSession::setCallLimit(std::chrono::milliseconds limit)
+{
+    d->watchdog->setLimit(limit);
+}
+
+qint64 OfficeSession::officeProcessId() const
+{
+    return d->process ? qint64(d->process->officePid()) : -1;
 }
 
 qint64 OfficeSession::processId() const
@@ -403,9 +435,10 @@ std::unique_ptr<TextDocument> OfficeSession::openText(const QString &path, bool 
     if (!QFileInfo::exists(path))
         throw OfficeError(QStringLiteral("文件“%1”不存在。").arg(path));
     start();
-    auto model = guarded([&] { return d->load<css::text::XTextDocument>(fileUrl(path), asTemplate, path); });
+    auto model = guarded(d->watchdog.get(),
+                         [&] { return d->load<css::text::XTextDocument>(fileUrl(path), asTemplate, path); });
     return std::make_unique<UnoTextDocument>(Reference<css::frame::XModel>(model, UNO_QUERY_THROW), d->headless,
-                                             d->watches, d->filler);
+                                             d->watchdog.get(), d->watches, d->filler);
 }
 
 std::unique_ptr<Spreadsheet> OfficeSession::openSpreadsheet(const QString &templatePath)
@@ -413,12 +446,13 @@ std::unique_ptr<Spreadsheet> OfficeSession::openSpreadsheet(const QString &templ
     if (!templatePath.isEmpty() && !QFileInfo::exists(templatePath))
         throw OfficeError(QStringLiteral("文件“%1”不存在。").arg(templatePath));
     start();
-    auto model = guarded([&] {
+    auto model = guarded(d->watchdog.get(), [&] {
         if (templatePath.isEmpty())
             return d->load<css::sheet::XSpreadsheetDocument>("private:factory/scalc", false, templatePath);
         return d->load<css::sheet::XSpreadsheetDocument>(fileUrl(templatePath), true, templatePath);
     });
-    return std::make_unique<UnoSpreadsheet>(Reference<css::frame::XModel>(model, UNO_QUERY_THROW), d->headless);
+    return std::make_unique<UnoSpreadsheet>(Reference<css::frame::XModel>(model, UNO_QUERY_THROW), d->headless,
+                                            d->watchdog.get());
 }
 
 void OfficeSession::watch(TextDocument &document, QObject *context, DocumentWatch callbacks)
@@ -429,7 +463,7 @@ void OfficeSession::watch(TextDocument &document, QObject *context, DocumentWatc
     unwatch(document);
     auto entry = std::make_shared<WatchEntry>(context, std::move(callbacks));
     Reference<DocumentListener> listener(new DocumentListener(entry));
-    guarded([&] {
+    guarded(d->watchdog.get(), [&] {
         const auto &model = unoDocument->model();
         Reference<css::util::XCloseable>(model, UNO_QUERY_THROW)->addCloseListener(listener.get());
         // the window's close button closes the frame first, without asking the model
@@ -470,6 +504,7 @@ void OfficeSession::quitWithoutSaving()
 {
     if (!d->process)
         return;
+    OfficeWatchdog::Call call(d->watchdog.get());
     if (d->connected()) {
         try {
             d->closeDocuments(false);

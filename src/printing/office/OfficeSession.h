@@ -2,6 +2,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -27,6 +28,7 @@ struct DocumentWatch {
 
 // One private office process (LibreOffice through UNO) and its connection:
 // a prepared profile of its own, a unique pipe, its own process group.
+// Every call into it runs under a watchdog (OfficeWatchdog).
 // Without a display it runs headless; documents are still made and saved.
 class OfficeSession {
 public:
@@ -52,8 +54,14 @@ public:
     bool hasDisplay() const;
     // Whether the office shows a document window to the user now.
     bool showsDocuments();
-    // The process id of the office (its process group), or -1.
+    // The time an office call may take before the office is ended as hung
+    // (the call then fails with "办公软件没有响应，已结束。请重新打印。" and
+    // the next call starts a fresh office). Starting takes a minute more.
+    void setCallLimit(std::chrono::milliseconds limit);
+    // The process id of the office's launcher (the office's process group), or -1.
     qint64 processId() const;
+    // The process id of soffice.bin, the office itself, or -1.
+    qint64 officeProcessId() const;
 
     // Opens a document file hidden. With asTemplate the file is opened as a new
     // untitled document made from it (any extension, the content decides).

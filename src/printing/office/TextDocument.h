@@ -10,6 +10,7 @@ namespace ovra::office {
 enum class TextFormat {
     Word97, // "MS Word 97" .doc
     Pdf,    // the office suite's own PDF export
+    FlatOdf, // a copy as flat ODF XML (.fodt); the document keeps its place
 };
 
 struct TextStatistics {
@@ -27,6 +28,7 @@ struct TextFormatAt {
     bool bold = false, boldAsian = false;
     bool exactLineSpacing = false;
     int lineHeight = 0;                 // 1/100 mm when exact
+    QString paragraph;                  // the whole paragraph that holds the text
 };
 
 class TextDocument {

@@ -8,24 +8,35 @@ namespace ovra::office {
 
 class UnoDocument {
 public:
-    UnoDocument(uno::Reference<com::sun::star::frame::XModel> model, bool headless)
-        : m_model(std::move(model)), m_headless(headless)
+    UnoDocument(uno::Reference<com::sun::star::frame::XModel> model, bool headless, OfficeWatchdog *watchdog)
+        : m_model(std::move(model)), m_headless(headless), m_watchdog(watchdog)
     {
     }
 
     const uno::Reference<com::sun::star::frame::XModel> &model() const { return m_model; }
+    // The session's watchdog, which every call into the document runs under.
+    OfficeWatchdog *watchdog() const { return m_watchdog; }
 
     // Stores under `path` with the filter; with `takeLocation` the document
-    // then lives there (Save As). The file appears complete or not at all
-    // where the office allows it.
+    // then lives there (Save As). Another document of the office open under
+    // that name is closed first when unmodified; a modified one stops the
+    // store with openElsewhereMessage. An older file is replaced only by the
+    // complete new one (temporary name, then rename); a document that
+    // replaced a file is the saved file loaded again, so do not replace a
+    // file under a watched document.
     void store(const QString &path, const char *filter, bool takeLocation);
+    static QString openElsewhereMessage(const QString &path);
     void storeInPlace();
     bool showWindow();
     void closeUnsaved();
 
 private:
+    void releaseName(const QString &path);
+    void reopenAt(const QString &path);
+
     uno::Reference<com::sun::star::frame::XModel> m_model;
     bool m_headless;
+    OfficeWatchdog *m_watchdog;
 };
 
 } // namespace ovra::office

@@ -128,7 +128,7 @@ Reference<css::table::XCellRange> UnoSpreadsheet::rangeAt(int sheet, const CellR
 
 int UnoSpreadsheet::sheetCount()
 {
-    return guarded([&] {
+    return guarded(m_doc.watchdog(), [&] {
         Reference<css::sheet::XSpreadsheetDocument> document(m_doc.model(), UNO_QUERY_THROW);
         return int(Reference<css::container::XIndexAccess>(document->getSheets(), UNO_QUERY_THROW)->getCount());
     });
@@ -136,7 +136,7 @@ int UnoSpreadsheet::sheetCount()
 
 QVariant UnoSpreadsheet::cell(int sheet, int row, int column)
 {
-    return guarded([&]() -> QVariant {
+    return guarded(m_doc.watchdog(), [&]() -> QVariant {
         Reference<css::table::XCell> c = sheetAt(sheet)->getCellByPosition(column - 1, row - 1);
         switch (c->getType()) {
         case css::table::CellContentType_EMPTY:
@@ -151,7 +151,7 @@ QVariant UnoSpreadsheet::cell(int sheet, int row, int column)
 
 void UnoSpreadsheet::setCell(int sheet, int row, int column, const QVariant &value)
 {
-    guarded([&] {
+    guarded(m_doc.watchdog(), [&] {
         Reference<css::table::XCell> c = sheetAt(sheet)->getCellByPosition(column - 1, row - 1);
         if (value.isNull())
             c->setFormula(OUString());
@@ -169,7 +169,7 @@ void UnoSpreadsheet::writeRows(int sheet, int row, int column, const QList<QVari
         width = std::max(width, r.size());
     if (rows.isEmpty() || width == 0)
         return;
-    guarded([&] {
+    guarded(m_doc.watchdog(), [&] {
         Sequence<Sequence<Any>> data(sal_Int32(rows.size()));
         auto *out = data.getArray();
         for (const auto &r : rows) {
@@ -188,7 +188,7 @@ void UnoSpreadsheet::copyFormats(int sheet, const CellRange &from, const CellRan
 {
     checkRange(from);
     checkRange(to);
-    guarded([&] {
+    guarded(m_doc.watchdog(), [&] {
         Reference<css::sheet::XSpreadsheet> s = sheetAt(sheet);
         // Copying a range carries its values as well: keep the target's and put them back.
         Reference<css::table::XCellRange> target = rangeAt(sheet, to);
@@ -219,7 +219,7 @@ void UnoSpreadsheet::copyFormats(int sheet, const CellRange &from, const CellRan
 
 void UnoSpreadsheet::setBorders(int sheet, const CellRange &range, const RangeBorders &b)
 {
-    guarded([&] {
+    guarded(m_doc.watchdog(), [&] {
         Reference<css::beans::XPropertySet> p(rangeAt(sheet, range), UNO_QUERY_THROW);
         css::table::TableBorder2 border;
         border.TopLine = toLine(b.top);
@@ -239,7 +239,7 @@ void UnoSpreadsheet::setBorders(int sheet, const CellRange &range, const RangeBo
 
 RangeBorders UnoSpreadsheet::borders(int sheet, const CellRange &range)
 {
-    return guarded([&] {
+    return guarded(m_doc.watchdog(), [&] {
         auto line = [&](int row, int column, const char *name) {
             css::table::BorderLine2 l;
             Reference<css::beans::XPropertySet>(rangeAt(sheet, {row, column, row, column}), UNO_QUERY_THROW)
@@ -265,7 +265,7 @@ RangeBorders UnoSpreadsheet::borders(int sheet, const CellRange &range)
 
 void UnoSpreadsheet::select(int sheet, const CellRange &range)
 {
-    guarded([&] {
+    guarded(m_doc.watchdog(), [&] {
         Reference<css::frame::XController> controller = m_doc.model()->getCurrentController();
         Reference<css::sheet::XSpreadsheetView>(controller, UNO_QUERY_THROW)->setActiveSheet(sheetAt(sheet));
         Reference<css::view::XSelectionSupplier>(controller, UNO_QUERY_THROW)->select(Any(rangeAt(sheet, range)));

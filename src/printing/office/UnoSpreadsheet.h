@@ -14,8 +14,8 @@ namespace ovra::office {
 
 class UnoSpreadsheet : public Spreadsheet {
 public:
-    UnoSpreadsheet(uno::Reference<com::sun::star::frame::XModel> model, bool headless)
-        : m_doc(std::move(model), headless)
+    UnoSpreadsheet(uno::Reference<com::sun::star::frame::XModel> model, bool headless, OfficeWatchdog *watchdog)
+        : m_doc(std::move(model), headless, watchdog)
     {
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers of the adapter's UNO code. Included only inside this folder.
 #include "OfficeError.h"
+#include "OfficeWatchdog.h"
 
 #include <QString>
 
@@ -12,6 +13,7 @@
 #include <rtl/ustring.hxx>
 
 #include <initializer_list>
+#include <type_traits>
 #include <utility>
 
 namespace ovra::office::uno {
@@ -50,6 +52,31 @@ template <class F> auto guarded(F &&f) -> decltype(f())
         return f();
     } catch (const css::uno::Exception &e) {
         throw OfficeError(caughtMessage(e));
+    }
+}
+
+// The same under the watchdog's time limit: when the office had to be ended
+// meanwhile, whatever the call answered, the user reads why.
+template <class F> auto guarded(OfficeWatchdog *watchdog, F &&f) -> decltype(f())
+{
+    OfficeWatchdog::Call call(watchdog);
+    try {
+        if constexpr (std::is_void_v<decltype(f())>) {
+            f();
+            if (call.fired())
+                throw OfficeError(OfficeWatchdog::hangMessage());
+        } else {
+            auto result = f();
+            if (call.fired())
+                throw OfficeError(OfficeWatchdog::hangMessage());
+            return result;
+        }
+    } catch (const css::uno::Exception &e) {
+        throw OfficeError(call.fired() ? OfficeWatchdog::hangMessage() : caughtMessage(e));
+    } catch (const OfficeError &e) {
+        if (call.fired() && e.message() != OfficeWatchdog::hangMessage())
+            throw OfficeError(OfficeWatchdog::hangMessage());
+        throw;
     }
 }
 

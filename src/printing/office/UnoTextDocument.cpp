@@ -24,6 +24,7 @@
 #include <com/sun/star/text/ControlCharacter.hpp>
 #include <com/sun/star/text/XBookmarksSupplier.hpp>
 #include <com/sun/star/text/XPageCursor.hpp>
+#include <com/sun/star/text/XParagraphCursor.hpp>
 #include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/text/XTextContent.hpp>
 #include <com/sun/star/text/XTextCursor.hpp>
@@ -90,9 +91,21 @@ Reference<css::util::XReplaceDescriptor> literalDescriptor(const Reference<css::
     return d;
 }
 
-// Line ends of stored texts (often Windows ones) become the office's line
-// breaks; a carriage return left alone would show as a stray character.
+// Every line end of a stored text (often a Windows one) starts a new
+// paragraph of the same style, as the user's typing meant: the office makes a
+// paragraph of a carriage return. A line break instead would keep the
+// first-line indent to the first line and stretch a short line ended by it
+// across a justified paragraph.
 QString officeLines(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
+    text.replace(QLatin1Char('\n'), QLatin1Char('\r'));
+    return text;
+}
+
+// The office's replace-all puts its replacement in literally and splits no
+// paragraph: line ends become line breaks there.
+QString officeLineBreaks(QString text)
 {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -125,9 +138,9 @@ void appendParagraphs(QStringList &lines, const Reference<css::text::XText> &tex
 
 } // namespace
 
-UnoTextDocument::UnoTextDocument(Reference<css::frame::XModel> model, bool headless,
+UnoTextDocument::UnoTextDocument(Reference<css::frame::XModel> model, bool headless, OfficeWatchdog *watchdog,
                                  std::shared_ptr<WatchRegistry> watches, std::shared_ptr<BasicFiller> filler)
-    : m_doc(std::move(model), headless), m_watches(std::move(watches)), m_filler(std::move(filler))
+    : m_doc(std::move(model), headless, watchdog), m_watches(std::move(watches)), m_filler(std::move(filler))
 {
 }
 
@@ -141,9 +154,9 @@ void UnoTextDocument::replaceAll(const QString &find, const QString &replaceWith
 {
     if (find.isEmpty())
         return;
-    guarded([&] {
+    guarded(m_doc.watchdog(), [&] {
         Reference<css::util::XReplaceable> replaceable(model(), UNO_QUERY_THROW);
-        replaceable->replaceAll(literalDescriptor(replaceable, find, officeLines(replaceWith), matchCase).get());
+        replaceable->replaceAll(literalDescriptor(replaceable, find, officeLineBreaks(replaceWith), matchCase).get());
     });
 }
 
@@ -151,7 +164,7 @@ void UnoTextDocument::replaceFirst(const QString &find, const QString &replaceWi
 {
     if (find.isEmpty())
         return;
-    guarded([&] {
+    guarded(m_doc.watchdog(), [&] {
         Reference<css::util::XReplaceable> replaceable(model(), UNO_QUERY_THROW);
         auto descriptor = literalDescriptor(replaceable, find, replaceWith, matchCase);
         Reference<css::text::XTextRange> found(replaceable->findFirst(descriptor.get()), UNO_QUERY);
@@ -173,7 +186,7 @@ void UnoTextDocument::replacePlaceholders(const QList<QPair<QString, QString>> &
             marks.append({key, byMark.value(key)});
         }
     }
-    guarded([&] {
+    guarded(m_doc.watchdog(), [&] {
         // no view follows the changes one by one
         const Reference<css::frame::XModel> document = model();
         document->lockControllers();
@@ -213,7 +226,7 @@ void UnoTextDocument::replacePlaceholders(const QList<QPair<QString, QString>> &
 
 bool UnoTextDocument::hasBookmark(const QString &bookmark)
 {
-    return guarded([&] {
+    return guarded(m_doc.watchdog(), [&] {
         Reference<css::text::XBookmarksSupplier> supplier(model(), UNO_QUERY_THROW);
         return bool(supplier->getBookmarks()->hasByName(toOU(bookmark)));
     });
@@ -221,7 +234,7 @@ bool UnoTextDocument::hasBookmark(const QString &bookmark)
 
 void UnoTextDocument::insertAfterBookmark(const QString &bookmark, const QString &text)
 {
-    guarded([&] {
+    guarded(m_doc.watchdog(), [&] {
         // one call instead of some fourteen
         if (m_filler && m_filler->insertAfterBookmark(model(), bookmark, officeLines(text)))
             return;
@@ -243,7 +256,7 @@ void UnoTextDocument::deleteTableRowsAtBookmark(const QString &bookmark, int row
 {
     if (rows <= 0)
         return;
-    guarded([&] {
+    guarded(m_doc.watchdog(), [&] {
         Reference<css::text::XTextRange> anchor = bookmarkContent(model(), bookmark)->getAnchor();
         Reference<css::beans::XPropertySet> where(anchor, UNO_QUERY_THROW);
         Reference<css::text::XTextTable> table(where->getPropertyValue("TextTable"), UNO_QUERY);
@@ -269,7 +282,7 @@ void UnoTextDocument::insertDocumentAtBookmark(const QString &bookmark, const QS
 {
     if (!QFileInfo::exists(path))
         throw OfficeError(QStringLiteral("文件“%1”不存在。").arg(path));
-    guarded([&] {
+    guarded(m_doc.watchdog(), [&] {
         Reference<css::text::XTextRange> anchor = bookmarkContent(model(), bookmark)->getAnchor();
         Reference<css::text::XTextCursor> cursor = anchor->getText()->createTextCursorByRange(anchor->getEnd());
         Reference<css::document::XDocumentInsertable> insertable(cursor, UNO_QUERY_THROW);
@@ -279,7 +292,7 @@ void UnoTextDocument::insertDocumentAtBookmark(const QString &bookmark, const QS
 
 void UnoTextDocument::gotoStart()
 {
-    guarded([&] {
+    guarded(m_doc.watchdog(), [&] {
         auto cursor = viewCursor(model());
         Reference<css::text::XPageCursor> pages(cursor, UNO_QUERY_THROW);
         pages->jumpToFirstPage();
@@ -290,7 +303,7 @@ void UnoTextDocument::gotoStart()
 
 void UnoTextDocument::applyStandardFormatting()
 {
-    guarded([&] {
+    guarded(m_doc.watchdog(), [&] {
         Reference<css::text::XText> text = Reference<css::text::XTextDocument>(model(), UNO_QUERY_THROW)->getText();
         Reference<css::text::XTextCursor> cursor = text->createTextCursor();
         cursor->gotoStart(false);
@@ -310,7 +323,7 @@ void UnoTextDocument::applyStandardFormatting()
 
 TextStatistics UnoTextDocument::statistics()
 {
-    return guarded([&] {
+    return guarded(m_doc.watchdog(), [&] {
         Reference<css::util::XRefreshable> refreshable(model(), UNO_QUERY);
         if (refreshable.is())
             refreshable->refresh(); // lays the document out again
@@ -341,7 +354,7 @@ TextStatistics UnoTextDocument::statistics()
 
 void UnoTextDocument::appendEmptyLine()
 {
-    guarded([&] {
+    guarded(m_doc.watchdog(), [&] {
         Reference<css::text::XText> text = Reference<css::text::XTextDocument>(model(), UNO_QUERY_THROW)->getText();
         text->insertControlCharacter(text->getEnd(), css::text::ControlCharacter::PARAGRAPH_BREAK, false);
     });
@@ -349,7 +362,7 @@ void UnoTextDocument::appendEmptyLine()
 
 void UnoTextDocument::undo()
 {
-    guarded([&] {
+    guarded(m_doc.watchdog(), [&] {
         Reference<css::document::XUndoManagerSupplier> supplier(model(), UNO_QUERY_THROW);
         Reference<css::document::XUndoManager> manager = supplier->getUndoManager();
         if (manager->isUndoPossible())
@@ -359,7 +372,7 @@ void UnoTextDocument::undo()
 
 QString UnoTextDocument::plainText()
 {
-    return guarded([&] {
+    return guarded(m_doc.watchdog(), [&] {
         QStringList lines;
         appendParagraphs(lines, Reference<css::text::XTextDocument>(model(), UNO_QUERY_THROW)->getText());
         return lines.join(QLatin1Char('\n'));
@@ -368,7 +381,7 @@ QString UnoTextDocument::plainText()
 
 TextFormatAt UnoTextDocument::formatAt(const QString &text)
 {
-    return guarded([&] {
+    return guarded(m_doc.watchdog(), [&] {
         Reference<css::util::XSearchable> searchable(model(), UNO_QUERY_THROW);
         Reference<css::util::XSearchDescriptor> descriptor = searchable->createSearchDescriptor();
         descriptor->setSearchString(toOU(text));
@@ -397,6 +410,13 @@ TextFormatAt UnoTextDocument::formatAt(const QString &text)
         found->getPropertyValue("ParaLineSpacing") >>= spacing;
         result.exactLineSpacing = spacing.Mode == css::style::LineSpacingMode::FIX;
         result.lineHeight = spacing.Height;
+        // the whole paragraph around the text
+        Reference<css::text::XTextRange> range(found, UNO_QUERY_THROW);
+        Reference<css::text::XParagraphCursor> paragraph(range->getText()->createTextCursorByRange(range->getStart()),
+                                                         UNO_QUERY_THROW);
+        paragraph->gotoStartOfParagraph(false);
+        paragraph->gotoEndOfParagraph(true);
+        result.paragraph = toQ(paragraph->getString());
         return result;
     });
 }
@@ -405,6 +425,8 @@ void UnoTextDocument::saveAs(const QString &path, TextFormat format)
 {
     if (format == TextFormat::Pdf)
         m_doc.store(path, "writer_pdf_Export", false);
+    else if (format == TextFormat::FlatOdf)
+        m_doc.store(path, "OpenDocument Text Flat XML", false);
     else
         m_doc.store(path, "MS Word 97", true);
 }

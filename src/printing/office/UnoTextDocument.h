@@ -12,7 +12,7 @@ class WatchRegistry;
 
 class UnoTextDocument : public TextDocument {
 public:
-    UnoTextDocument(uno::Reference<com::sun::star::frame::XModel> model, bool headless,
+    UnoTextDocument(uno::Reference<com::sun::star::frame::XModel> model, bool headless, OfficeWatchdog *watchdog,
                     std::shared_ptr<WatchRegistry> watches, std::shared_ptr<BasicFiller> filler = nullptr);
     ~UnoTextDocument() override;
 

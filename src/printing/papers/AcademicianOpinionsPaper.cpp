@@ -17,8 +17,8 @@ QString AcademicianOpinionsPaper::errorCaption() const { return QStringLiteral("
 void AcademicianOpinionsPaper::fill(office::TextDocument &document)
 {
     // A seventh academician finds no bookmark and ends the print in its error box.
-    const int count = DocumentHelpers::FillBookmarkRows(document, boundQuery(), PaperStatements::academicianOpinions(),
-                                                        QStringLiteral("院士"), {QStringLiteral("意见")});
+    const int count = DocumentHelpers::FillBookmarkRows(document, query(), PaperStatements::academicianOpinions(),
+                                                        QStringLiteral("院士"), {QStringLiteral("意见")}, idParam());
     // each empty slot is two table rows: the one with its bookmark and the next
     for (int slot = count; slot < kSlots; ++slot)
         document.deleteTableRowsAtBookmark(QStringLiteral("院士意见%1").arg(slot), 2);

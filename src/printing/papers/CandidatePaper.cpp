@@ -36,17 +36,16 @@ DocumentPrintJob CandidatePaper::job(const QString &outputFolder)
     return job;
 }
 
-db::RecordSet &CandidatePaper::boundQuery()
+QVariantMap CandidatePaper::idParam() const
 {
-    m_query.setParam(QStringLiteral("ID"), m_id);
-    return m_query;
+    return {{QStringLiteral("ID"), m_id}};
 }
 
 QList<QVariantMap> CandidatePaper::allRows(const QString &sql)
 {
-    db::RecordSet &q = boundQuery();
-    q.close();
-    q.setSql(sql);
+    db::RecordSet &q = m_query;
+    q.setSql(sql); // closes it and forgets the values of the last statement
+    q.setParam(QStringLiteral("ID"), m_id);
     q.open();
     QList<QVariantMap> rows;
     const QStringList names = q.columnNames();

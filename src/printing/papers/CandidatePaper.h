@@ -49,8 +49,9 @@ protected:
     // empty when there is none.
     QVariantMap firstRow(const QString &sql);
     QList<QVariantMap> allRows(const QString &sql);
-    // The statement's query with the candidate's ID bound, for the row helpers.
-    db::RecordSet &boundQuery();
+    // The query the statements run on, and the candidate's ID to bind to each.
+    db::RecordSet &query() { return m_query; }
+    QVariantMap idParam() const;
     void replace(office::TextDocument &document, const QString &placeholder, const QString &value);
     static QString text(const QVariantMap &row, const char *column);
     void setNote(const QString &note) { m_note = note; }

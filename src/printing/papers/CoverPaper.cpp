@@ -32,13 +32,13 @@ void CoverPaper::fill(office::TextDocument &document)
     if (!academicians)
         replace(document, QStringLiteral("$候选人$推荐部门学术团体$"), text(row, "推荐单位名称"));
     if (channel() == PaperText::SpecialChannel) {
-        const QVariantMap supplement = firstRow(PaperStatements::supplement());
+        const QVariantMap supplement = firstRow(PaperStatements::coverSecrecy());
         replace(document, QStringLiteral("$候选人$密级和时限$"),
                 PaperText::secrecyAndPeriod(text(supplement, "单位附件密级"), text(supplement, "单位密级时限")));
     }
     if (academicians)
-        DocumentHelpers::FillPlaceholderRows(document, boundQuery(), PaperStatements::coverAcademicians(),
-                                             QStringLiteral("候"), 6, {QStringLiteral("院")});
+        DocumentHelpers::FillPlaceholderRows(document, query(), PaperStatements::coverAcademicians(),
+                                             QStringLiteral("候"), 6, {QStringLiteral("院")}, idParam());
 }
 
 } // namespace ovra::printing

@@ -1,5 +1,6 @@
 #include "NominationDocument.h"
 
+#include "FlatOdfBinder.h"
 #include "NominationPapers.h"
 #include "OfficeError.h"
 #include "OfficeSession.h"
@@ -10,10 +11,12 @@
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace ovra::printing {
 
@@ -53,7 +56,7 @@ QByteArray binderDocument(int papers)
 void writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(bytes) != bytes.size() || !file.flush())
         throw office::OfficeError(QStringLiteral("无法写入文件 %1：%2").arg(path, file.errorString()));
 }
 
@@ -102,12 +105,18 @@ QList<PaperKind> NominationDocument::papers() const
 QList<NominationDocument::PaperOutcome> NominationDocument::printEach(const QString &folder)
 {
     QList<PaperOutcome> outcomes;
-    for (PaperKind kind : papers()) {
+    const QList<PaperKind> all = papers();
+    for (PaperKind kind : all) {
         auto paper = NominationPapers::make(kind, m_query, m_id);
         PaperOutcome outcome{kind, paper->errorCaption(), DocumentPrint::run(m_session, m_query, paper->job(folder)),
                              QString()};
-        if (outcome.result.ok)
+        if (outcome.result.ok) {
             outcome.note = paper->note();
+        } else {
+            // the user learns what he has and what is missing, the office's own text below
+            outcome.result.errorText = NominationPapers::progress(all, int(outcomes.size())) + QLatin1Char('\n') +
+                                       outcome.result.errorText;
+        }
         outcomes << outcome;
         if (!outcome.result.ok)
             break;
@@ -119,42 +128,75 @@ NominationDocument::PdfOutcome NominationDocument::writePdf(const QString &folde
 {
     PdfOutcome outcome;
     outcome.errorCaption = pdfErrorCaption();
+    QList<PaperKind> kinds;
+    int filledCount = 0;
+    const auto failure = [&](const QString &text) {
+        return kinds.isEmpty() ? text : NominationPapers::progress(kinds, filledCount, true) + QLatin1Char('\n') + text;
+    };
     try {
-        const QList<PaperKind> kinds = papers();
+        kinds = papers();
         QTemporaryDir work;
         if (!work.isValid())
             throw office::OfficeError(QStringLiteral("无法建立临时文件夹：%1").arg(work.errorString()));
         m_session.start();
 
         QString name;
-        QStringList filled;
-        for (int i = 0; i < kinds.size(); ++i) {
-            auto paper = NominationPapers::make(kinds.at(i), m_query, m_id);
+        OpenDocument binder;
+        // every paper filled in our code and bound into one flat document,
+        // each with its own page style
+        QList<QByteArray> filledXml;
+        QList<FillPlan::Document> documents;
+        QStringList notes;
+        for (PaperKind kind : kinds) {
+            auto paper = NominationPapers::make(kind, m_query, m_id);
             name = paper->candidateName();
             outcome.errorCaption = paper->errorCaption();
-            const QString templatePath = TemplateStore::ExtractTemplate(m_query, paper->templateName(), QStringLiteral(".dot"));
-            if (templatePath.isEmpty())
-                throw office::OfficeError(QStringLiteral("打印模板“%1”不存在。").arg(paper->templateName()));
-            OpenDocument document;
-            {
-                const auto removeTemplate = qScopeGuard([&templatePath] { QFile::remove(templatePath); });
-                document.document = m_session.openText(templatePath, true);
-            }
-            paper->job().fill(*document.document);
-            filled << work.filePath(QStringLiteral("%1.doc").arg(i));
-            document->saveAs(filled.last());
-            document.close();
+            const std::optional<FilledTemplate> filled = DocumentPrint::fillInOurCode(m_query, paper->job());
+            if (!filled)
+                break;
+            filledXml << filled->xml;
+            documents << filled->documents;
             if (!paper->note().isEmpty())
-                outcome.notes << paper->note();
+                notes << paper->note();
+            ++filledCount;
         }
-
-        outcome.errorCaption = pdfErrorCaption();
-        const QString binderPath = work.filePath(QStringLiteral("binder.fodt"));
-        writeFile(binderPath, binderDocument(int(filled.size())));
-        OpenDocument binder;
-        binder.document = m_session.openText(binderPath, true);
-        for (int i = 0; i < filled.size(); ++i)
-            binder->insertDocumentAtBookmark(QStringLiteral("纸%1").arg(i), filled.at(i));
+        if (filledXml.size() == kinds.size()) {
+            outcome.notes = notes;
+            outcome.errorCaption = pdfErrorCaption();
+            QSet<QString> pasted;
+            for (const auto &d : std::as_const(documents))
+                pasted.insert(d.bookmark);
+            const QString boundPath = work.filePath(QStringLiteral("bound.fodt"));
+            writeFile(boundPath, FlatOdfBinder::bind(filledXml, pasted));
+            binder.document = m_session.openText(boundPath, true);
+            for (int i = 0; i < documents.size(); ++i) {
+                const QString path = work.filePath(QStringLiteral("pasted%1.doc").arg(i));
+                writeFile(path, documents.at(i).bytes);
+                binder->insertDocumentAtBookmark(documents.at(i).bookmark, path);
+            }
+        } else {
+            // a paper the office must fill: each paper as a document, pasted into a binder
+            filledCount = 0;
+            QStringList filled;
+            for (int i = 0; i < kinds.size(); ++i) {
+                auto paper = NominationPapers::make(kinds.at(i), m_query, m_id);
+                outcome.errorCaption = paper->errorCaption();
+                OpenDocument document;
+                document.document = DocumentPrint::openFilled(m_session, m_query, paper->job());
+                filled << work.filePath(QStringLiteral("%1.doc").arg(i));
+                document->saveAs(filled.last());
+                document.close();
+                ++filledCount;
+                if (!paper->note().isEmpty())
+                    outcome.notes << paper->note();
+            }
+            outcome.errorCaption = pdfErrorCaption();
+            const QString binderPath = work.filePath(QStringLiteral("binder.fodt"));
+            writeFile(binderPath, binderDocument(int(filled.size())));
+            binder.document = m_session.openText(binderPath, true);
+            for (int i = 0; i < filled.size(); ++i)
+                binder->insertDocumentAtBookmark(QStringLiteral("纸%1").arg(i), filled.at(i));
+        }
 
         const QDir target(folder);
         const QString finalPath = target.filePath(pdfBaseName(name) + QStringLiteral(".pdf"));
@@ -171,9 +213,9 @@ NominationDocument::PdfOutcome NominationDocument::writePdf(const QString &folde
         outcome.path = finalPath;
         outcome.errorCaption.clear();
     } catch (const office::OfficeError &e) {
-        outcome.errorText = e.message();
+        outcome.errorText = failure(e.message());
     } catch (const std::exception &e) {
-        outcome.errorText = QString::fromUtf8(e.what());
+        outcome.errorText = failure(QString::fromUtf8(e.what()));
     }
     return outcome;
 }

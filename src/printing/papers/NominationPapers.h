@@ -17,6 +17,12 @@ public:
     // `nominatingUnit` is the setting 是否提名单位 as an integer.
     static QList<PaperKind> forChannel(int channel, int nominatingUnit);
     static std::unique_ptr<CandidatePaper> make(PaperKind kind, db::RecordSet &query, qint64 candidateId);
+    // The paper's name as the user knows it ("封面", "个人信息", ...).
+    static QString title(PaperKind kind);
+    // Which papers of `all` were written (the first `written`) and which not,
+    // for the message of a print of all papers that stopped. For the PDF
+    // nothing was written: it says which papers were filled.
+    static QString progress(const QList<PaperKind> &all, int written, bool pdf = false);
 };
 
 } // namespace ovra::printing

@@ -35,9 +35,16 @@ QString PaperStatements::coverCandidate(int channel)
            QString::fromUtf8(kCandidateJoins);
 }
 
-QString PaperStatements::supplement()
+// Only the columns a paper prints: the row also holds the photograph and the
+// achievements document, which would be read for nothing.
+QString PaperStatements::coverSecrecy()
 {
-    return QStringLiteral("SELECT * FROM 候选人补充信息 WHERE 候选人ID = :ID");
+    return QStringLiteral("SELECT 单位附件密级, 单位密级时限 FROM 候选人补充信息 WHERE 候选人ID = :ID");
+}
+
+QString PaperStatements::selectionOpinion()
+{
+    return QStringLiteral("SELECT 遴选部门意见 FROM 候选人补充信息 WHERE 候选人ID = :ID");
 }
 
 QString PaperStatements::coverAcademicians()

@@ -11,7 +11,8 @@ class PaperStatements {
 public:
     static QString candidateHeader();   // 姓名, 提名渠道ID
     static QString coverCandidate(int channel); // title alias 技术职务 for channel 1, else 技术职称
-    static QString supplement();        // the row of 候选人补充信息
+    static QString coverSecrecy();      // 单位附件密级, 单位密级时限
+    static QString selectionOpinion();  // 遴选部门意见
     static QString coverAcademicians(); // 院
     static QString personalCandidate();
     static QString currentParties();

@@ -112,8 +112,8 @@ void PersonalInformationPaper::fillRecordLists(office::TextDocument &document)
         {"成", 5, {QStringLiteral("序号"), QStringLiteral("简介"), QStringLiteral("作用贡献")}, PaperStatements::achievements()},
     };
     for (const List &list : lists)
-        DocumentHelpers::FillPlaceholderRows(document, boundQuery(), list.statement, QString::fromUtf8(list.prefix),
-                                             list.rows, list.fields);
+        DocumentHelpers::FillPlaceholderRows(document, query(), list.statement, QString::fromUtf8(list.prefix),
+                                             list.rows, list.fields, idParam());
 }
 
 void PersonalInformationPaper::pasteAchievements(office::TextDocument &document)
@@ -130,7 +130,7 @@ void PersonalInformationPaper::pasteAchievements(office::TextDocument &document)
     const QString path = shell::FileUtilities::MakeTempFileName(QStringLiteral(".doc"));
     const auto removeCopy = qScopeGuard([&path] { QFile::remove(path); });
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(bytes) != bytes.size() || !file.flush())
         throw office::OfficeError(QStringLiteral("无法写入临时文件 %1：%2").arg(path, file.errorString()));
     file.close();
     document.insertDocumentAtBookmark(QStringLiteral("主要成就"), path);

@@ -10,7 +10,7 @@ bool PlaceholderBatch::isPlaceholder(const QString &text)
     return mark.match(text).hasMatch();
 }
 
-void PlaceholderBatch::flush()
+void PlaceholderBatch::flushReplacements()
 {
     if (m_pending.isEmpty())
         return;
@@ -19,10 +19,19 @@ void PlaceholderBatch::flush()
     m_document.replacePlaceholders(pending);
 }
 
+void PlaceholderBatch::flush()
+{
+    flushReplacements();
+    const auto insertions = std::move(m_insertions);
+    m_insertions.clear();
+    for (const auto &[bookmark, text] : insertions)
+        m_document.insertAfterBookmark(bookmark, text);
+}
+
 void PlaceholderBatch::replaceAll(const QString &find, const QString &replaceWith, bool matchCase)
 {
     if (matchCase || !isPlaceholder(find)) {
-        flush();
+        flushReplacements();
         m_document.replaceAll(find, replaceWith, matchCase);
         return;
     }
@@ -41,14 +50,13 @@ void PlaceholderBatch::replacePlaceholders(const QList<QPair<QString, QString>> 
 
 void PlaceholderBatch::replaceFirst(const QString &find, const QString &replaceWith, bool matchCase)
 {
-    flush();
+    flushReplacements();
     m_document.replaceFirst(find, replaceWith, matchCase);
 }
 
 void PlaceholderBatch::insertAfterBookmark(const QString &bookmark, const QString &text)
 {
-    flush();
-    m_document.insertAfterBookmark(bookmark, text);
+    m_insertions.append({bookmark, text});
 }
 
 bool PlaceholderBatch::hasBookmark(const QString &bookmark)
@@ -59,13 +67,15 @@ bool PlaceholderBatch::hasBookmark(const QString &bookmark)
 
 void PlaceholderBatch::deleteTableRowsAtBookmark(const QString &bookmark, int rows)
 {
-    flush();
+    flushReplacements();
     m_document.deleteTableRowsAtBookmark(bookmark, rows);
 }
 
 void PlaceholderBatch::insertDocumentAtBookmark(const QString &bookmark, const QString &path)
 {
-    flush();
+    // at once: the caller removes its file afterwards. Replacements asked for
+    // later would reach into it, so papers paste documents last.
+    flushReplacements();
     m_document.insertDocumentAtBookmark(bookmark, path);
 }
 
@@ -132,6 +142,7 @@ bool PlaceholderBatch::show()
 void PlaceholderBatch::close()
 {
     m_pending.clear();
+    m_insertions.clear();
     m_document.close();
 }
 

@@ -8,15 +8,16 @@ namespace ovra::printing {
 
 // Stands between a paper and its document and gathers the replacements of
 // placeholders ("$group$field$", letter case ignored), so that the office
-// replaces them all in one pass; a paper makes some two hundred. Anything
-// else the paper asks of the document first hands over what was gathered, so
-// the document sees every change in the paper's order.
+// replaces them all in one pass; a paper makes some two hundred. The user's
+// own texts put after bookmarks go in only after every replacement, so that
+// nothing the user wrote is ever taken for a placeholder. Reading or saving
+// the document first hands over everything.
 class PlaceholderBatch : public office::TextDocument {
 public:
     explicit PlaceholderBatch(office::TextDocument &document) : m_document(document) {}
     ~PlaceholderBatch() override = default;
 
-    // Hands the gathered replacements to the document.
+    // Hands the gathered replacements, then the gathered texts, to the document.
     void flush();
 
     void replaceAll(const QString &find, const QString &replaceWith, bool matchCase = false) override;
@@ -41,8 +42,11 @@ public:
     static bool isPlaceholder(const QString &text);
 
 private:
+    void flushReplacements();
+
     office::TextDocument &m_document;
     QList<QPair<QString, QString>> m_pending;
+    QList<QPair<QString, QString>> m_insertions; // bookmark, text
 };
 
 } // namespace ovra::printing

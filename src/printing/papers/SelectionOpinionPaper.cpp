@@ -18,7 +18,7 @@ QString SelectionOpinionPaper::errorCaption() const { return QStringLiteral("打
 
 void SelectionOpinionPaper::fill(office::TextDocument &document)
 {
-    const QVariantMap supplement = firstRow(PaperStatements::supplement());
+    const QVariantMap supplement = firstRow(PaperStatements::selectionOpinion());
     document.insertAfterBookmark(QStringLiteral("意见"), text(supplement, "遴选部门意见"));
 
     const QVariantMap voters = firstRow(PaperStatements::selectionVoters());
@@ -29,9 +29,9 @@ void SelectionOpinionPaper::fill(office::TextDocument &document)
         votes.append({text(row, "姓名"), text(row, "遴选得票数")});
     replace(document, QStringLiteral("$遴选$得票数$"), PaperText::votes(votes));
 
-    DocumentHelpers::FillPlaceholderRows(document, boundQuery(), PaperStatements::selectionMembers(),
+    DocumentHelpers::FillPlaceholderRows(document, query(), PaperStatements::selectionMembers(),
                                          QStringLiteral("遴选"), 20,
-                                         {QStringLiteral("姓名"), QStringLiteral("职务"), QStringLiteral("工作单位")});
+                                         {QStringLiteral("姓名"), QStringLiteral("职务"), QStringLiteral("工作单位")}, idParam());
 }
 
 } // namespace ovra::printing

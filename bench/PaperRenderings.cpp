@@ -1,0 +1,100 @@
+// Pictures of every filled paper of a fixture candidate of channels 1, 2 and
+// 5, for looking at: build/screens/papers/<channel>-<n>-<paper>-<page>.png,
+// rendered from the office's PDF with pdftoppm. A job of the bench label, not
+// a test: it checks nothing but that every paper is made.
+#include "Connection.h"
+#include "DocumentPrint.h"
+#include "NominationPapers.h"
+#include "OfficeSession.h"
+#include "PaperFixture.h"
+#include "RecordSet.h"
+#include "TestDatabase.h"
+#include "TextDocument.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+using namespace ovra;
+using printing::PaperKind;
+
+namespace {
+
+QByteArray wordDocument(office::OfficeSession &session, const QString &folder, const QString &paragraph)
+{
+    const QString source = folder + QStringLiteral("/a.fodt");
+    QFile f(source);
+    f.open(QIODevice::WriteOnly);
+    f.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document "
+                           "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+                           "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" office:version=\"1.2\" "
+                           "office:mimetype=\"application/vnd.oasis.opendocument.text\"><office:body><office:text>"
+                           "<text:p>%1</text:p></office:text></office:body></office:document>")
+                .arg(paragraph)
+                .toUtf8());
+    f.close();
+    auto document = session.openText(source, true);
+    const QString doc = folder + QStringLiteral("/a.doc");
+    document->saveAs(doc);
+    document->close();
+    QFile d(doc);
+    d.open(QIODevice::ReadOnly);
+    return d.readAll();
+}
+
+int render()
+{
+    test::TestDatabase files;
+    std::unique_ptr<db::Connection> db = files.delivered();
+    db::RecordSet query(*db);
+    test::PaperFixture fixture(*db);
+    office::OfficeSession session(QStringLiteral("render-papers"));
+    QTemporaryDir work;
+    const QString folder = QStringLiteral(OVRA_SCREENS_DIR) + QStringLiteral("/papers");
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    const char *names[] = {"封面", "个人信息", "单位审核意见", "院士意见", "推荐意见", "提名意见"};
+    int pictures = 0;
+    for (int channel : {1, 2, 5}) {
+        const qint64 id = fixture.add(QStringLiteral("林清远"), channel);
+        fixture.setAchievementsDocument(id, wordDocument(session, work.path(), QStringLiteral("（主要成就文档的正文）")));
+        const QString group = QStringLiteral("{DDDDDDDD-2222-3333-4444-55555555555%1}").arg(channel);
+        fixture.setGroup(group, 21, {{QStringLiteral("委员甲"), 1, 1}, {QStringLiteral("委员乙"), 2, 37}});
+        fixture.assign(id, group, 15);
+        const QList<PaperKind> kinds = printing::NominationPapers::forChannel(channel, 0);
+        for (int i = 0; i < kinds.size(); ++i) {
+            auto paper = printing::NominationPapers::make(kinds.at(i), query, id);
+            const auto result = printing::DocumentPrint::run(session, query, paper->job(work.path() + QLatin1Char('/')));
+            if (!result.ok) {
+                std::fprintf(stderr, "%s\n", qPrintable(result.errorText));
+                return 1;
+            }
+            const QString base = QStringLiteral("%1/%2-%3-%4").arg(folder).arg(channel).arg(i + 1).arg(QString::fromUtf8(names[int(kinds.at(i))]));
+            auto document = session.openText(result.savedPath, false);
+            document->saveAs(base + QStringLiteral(".pdf"), office::TextFormat::Pdf);
+            document->close();
+            QProcess pdftoppm;
+            pdftoppm.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"),
+                                                        base + QStringLiteral(".pdf"), base});
+            if (!pdftoppm.waitForFinished(60000) || pdftoppm.exitCode() != 0)
+                return 1;
+            QFile::remove(base + QStringLiteral(".pdf"));
+            ++pictures;
+        }
+    }
+    std::printf("%d papers rendered into %s\n", pictures, qPrintable(folder));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("OVRA_OFFICE_HEADLESS", "1");
+    QCoreApplication app(argc, argv);
+    return render();
+}

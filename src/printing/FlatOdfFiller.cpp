@@ -1,0 +1,342 @@
+#include "FlatOdfFiller.h"
+
+#include "OfficeError.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStringList>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+#include <vector>
+
+namespace ovra::printing {
+
+namespace {
+
+const QString kText = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:text:1.0");
+const QString kTable = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:table:1.0");
+
+const QRegularExpression &placeholderPattern()
+{
+    static const QRegularExpression mark(QStringLiteral("\\$[^$\\s]{1,30}\\$[^$\\s]{1,30}\\$"));
+    return mark;
+}
+
+// A character an XML 1.0 document may hold (surrogate pairs are checked as pairs).
+bool allowedInXml(char32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+QString normalizedLines(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+struct TableRow {
+    int table = -1;
+    int row = -1;
+    bool operator==(const TableRow &) const = default;
+};
+size_t qHash(const TableRow &r, size_t seed = 0) { return ::qHash(qint64(r.table) << 32 | quint32(r.row), seed); }
+
+// Tables by order of appearance and the current row of each open one.
+class TableTracker {
+public:
+    void start(const QXmlStreamReader &r)
+    {
+        if (r.namespaceUri() != kTable)
+            return;
+        if (r.name() == QLatin1String("table"))
+            m_open.push_back({m_next++, -1});
+        else if (r.name() == QLatin1String("table-row") && !m_open.empty())
+            ++m_open.back().row;
+    }
+    void end(const QXmlStreamReader &r)
+    {
+        if (r.namespaceUri() == kTable && r.name() == QLatin1String("table") && !m_open.empty())
+            m_open.pop_back();
+    }
+    bool inTable() const { return !m_open.empty(); }
+    TableRow current() const { return m_open.back(); }
+
+private:
+    std::vector<TableRow> m_open;
+    int m_next = 0;
+};
+
+bool isBookmark(const QXmlStreamReader &r)
+{
+    return r.namespaceUri() == kText && (r.name() == QLatin1String("bookmark") || r.name() == QLatin1String("bookmark-end"));
+}
+
+QString bookmarkName(const QXmlStreamReader &r) { return r.attributes().value(kText, QStringLiteral("name")).toString(); }
+
+// The rows the plan drops, found in a first reading.
+QSet<TableRow> rowsToDrop(const QByteArray &xml, const FillPlan &plan, QSet<QString> &seen)
+{
+    QHash<QString, int> wanted;
+    for (const auto &r : plan.rowsToDrop)
+        wanted[r.bookmark] = std::max(wanted.value(r.bookmark), r.count);
+    QSet<TableRow> drop;
+    QXmlStreamReader reader(xml);
+    TableTracker tables;
+    while (!reader.atEnd()) {
+        const auto token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            tables.start(reader);
+            if (isBookmark(reader)) {
+                const QString name = bookmarkName(reader);
+                seen.insert(name);
+                if (wanted.contains(name)) {
+                    if (!tables.inTable())
+                        throw office::OfficeError(QStringLiteral("书签“%1”不在表格中。").arg(name));
+                    const TableRow at = tables.current();
+                    for (int i = 0; i < wanted.value(name); ++i)
+                        drop.insert({at.table, at.row + i});
+                }
+            }
+        } else if (token == QXmlStreamReader::EndElement) {
+            tables.end(reader);
+        }
+    }
+    if (reader.hasError())
+        throw office::OfficeError(QStringLiteral("打印模板无法读取：%1").arg(reader.errorString()));
+    return drop;
+}
+
+class Writer {
+public:
+    Writer(QByteArray *out, const FillPlan &plan) : m_out(out)
+    {
+        for (const auto &p : plan.placeholders)
+            if (!m_values.contains(p.first.toLower()))
+                m_values.insert(p.first.toLower(), p.second);
+        for (const auto &t : plan.texts)
+            m_texts[t.first] += t.second;
+    }
+
+    void run(const QByteArray &xml, const QSet<TableRow> &drop)
+    {
+        QXmlStreamReader reader(xml);
+        QXmlStreamWriter &w = m_writer;
+        TableTracker tables;
+        int skipping = 0; // depth inside a dropped row
+        QString pending;  // characters read and not yet written
+        while (!reader.atEnd()) {
+            const auto token = reader.readNext();
+            if (token == QXmlStreamReader::Characters) {
+                if (!skipping)
+                    pending += reader.text();
+                continue;
+            }
+            if (!pending.isEmpty()) {
+                writeTemplateText(pending);
+                pending.clear();
+            }
+            switch (token) {
+            case QXmlStreamReader::StartDocument:
+                w.writeStartDocument();
+                break;
+            case QXmlStreamReader::EndDocument:
+                w.writeEndDocument();
+                break;
+            case QXmlStreamReader::StartElement:
+                tables.start(reader);
+                if (skipping) {
+                    ++skipping;
+                } else if (reader.namespaceUri() == kTable && reader.name() == QLatin1String("table-row") &&
+                           drop.contains(tables.current())) {
+                    skipping = 1;
+                } else {
+                    // declared before the element, so that it takes the template's prefixes
+                    for (const auto &decl : reader.namespaceDeclarations())
+                        w.writeNamespace(decl.namespaceUri().toString(), decl.prefix().toString());
+                    w.writeStartElement(reader.namespaceUri().toString(), reader.name().toString());
+                    w.writeAttributes(reader.attributes());
+                    m_open.push_back({reader.namespaceUri().toString(), reader.name().toString(), reader.attributes()});
+                }
+                break;
+            case QXmlStreamReader::EndElement:
+                tables.end(reader);
+                if (skipping) {
+                    --skipping;
+                    break;
+                }
+                w.writeEndElement();
+                if (isBookmark(reader)) {
+                    const QString name = m_open.back().attributes.value(kText, QStringLiteral("name")).toString();
+                    m_open.pop_back();
+                    const auto text = m_texts.constFind(name);
+                    if (text != m_texts.constEnd())
+                        writeUserText(*text);
+                } else {
+                    m_open.pop_back();
+                }
+                break;
+            case QXmlStreamReader::Comment:
+            case QXmlStreamReader::ProcessingInstruction:
+            case QXmlStreamReader::DTD:
+            case QXmlStreamReader::EntityReference:
+                if (!skipping)
+                    w.writeCurrentToken(reader);
+                break;
+            default:
+                break;
+            }
+        }
+        if (reader.hasError())
+            throw office::OfficeError(QStringLiteral("打印模板无法读取：%1").arg(reader.errorString()));
+    }
+
+    QStringList leftOver() const { return m_leftOver; }
+
+private:
+    struct Open {
+        QString ns, name;
+        QXmlStreamAttributes attributes;
+    };
+
+    // Template text: its placeholders get their values; the rest is copied.
+    void writeTemplateText(const QString &text)
+    {
+        qsizetype from = 0;
+        auto it = placeholderPattern().globalMatch(text);
+        while (it.hasNext()) {
+            const auto match = it.next();
+            const auto value = m_values.constFind(match.captured().toLower());
+            if (value == m_values.constEnd()) {
+                m_leftOver << match.captured();
+                continue;
+            }
+            m_writer.writeCharacters(text.mid(from, match.capturedStart() - from));
+            writeValue(*value, false);
+            from = match.capturedEnd();
+        }
+        m_writer.writeCharacters(text.mid(from));
+    }
+
+    // A value in the running text: every space the office would fold is
+    // written as text:s; a line end is a line break, or with `paragraphs` a
+    // new paragraph of the same style.
+    void writeValue(const QString &value, bool paragraphs)
+    {
+        const QString text = normalizedLines(value);
+        const QList<uint> chars = text.toUcs4();
+        QString run;
+        const auto flush = [&] {
+            m_writer.writeCharacters(run);
+            run.clear();
+        };
+        for (qsizetype i = 0; i < chars.size(); ++i) {
+            const char32_t c = chars.at(i);
+            if (c == U' ') {
+                const bool single = i > 0 && i + 1 < chars.size() && chars.at(i - 1) != U' ' &&
+                                    chars.at(i - 1) != U'\n' && chars.at(i - 1) != U'\t' && chars.at(i + 1) != U' ' &&
+                                    chars.at(i + 1) != U'\n' && chars.at(i + 1) != U'\t';
+                if (single) {
+                    run += QLatin1Char(' ');
+                    continue;
+                }
+                flush();
+                m_writer.writeEmptyElement(kText, QStringLiteral("s"));
+            } else if (c == U'\t') {
+                flush();
+                m_writer.writeEmptyElement(kText, QStringLiteral("tab"));
+            } else if (c == U'\n') {
+                flush();
+                if (paragraphs)
+                    newParagraph();
+                else
+                    m_writer.writeEmptyElement(kText, QStringLiteral("line-break"));
+            } else if (allowedInXml(c)) {
+                run += QString::fromUcs4(&c, 1);
+            }
+        }
+        flush();
+    }
+
+    void writeUserText(const QString &text) { writeValue(text, true); }
+
+    // Ends the paragraph the writer is in (with the spans inside it) and opens
+    // the same again, so that the text goes on in a paragraph of its own style.
+    void newParagraph()
+    {
+        qsizetype paragraph = -1;
+        for (qsizetype i = qsizetype(m_open.size()) - 1; i >= 0; --i) {
+            if (m_open[size_t(i)].ns == kText &&
+                (m_open[size_t(i)].name == QLatin1String("p") || m_open[size_t(i)].name == QLatin1String("h"))) {
+                paragraph = i;
+                break;
+            }
+        }
+        if (paragraph < 0) {
+            m_writer.writeEmptyElement(kText, QStringLiteral("line-break"));
+            return;
+        }
+        for (qsizetype i = qsizetype(m_open.size()) - 1; i >= paragraph; --i)
+            m_writer.writeEndElement();
+        for (qsizetype i = paragraph; i < qsizetype(m_open.size()); ++i) {
+            const Open &o = m_open[size_t(i)];
+            m_writer.writeStartElement(o.ns, o.name);
+            for (const auto &a : o.attributes)
+                if (a.name() != QLatin1String("id")) // an identifier stays unique
+                    m_writer.writeAttribute(a);
+        }
+    }
+
+    QByteArray *m_out;
+    QXmlStreamWriter m_writer{m_out};
+    QHash<QString, QString> m_values;
+    QHash<QString, QString> m_texts;
+    std::vector<Open> m_open;
+    QStringList m_leftOver;
+};
+
+} // namespace
+
+bool FlatOdfFiller::isPlaceholder(const QString &text)
+{
+    const auto match = placeholderPattern().match(text);
+    return match.hasMatch() && match.capturedStart() == 0 && match.capturedLength() == text.size();
+}
+
+bool FlatOdfFiller::isFlatOdf(const QByteArray &bytes)
+{
+    QXmlStreamReader reader(bytes);
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement)
+            return reader.name() == QLatin1String("document") &&
+                   reader.namespaceUri() == QLatin1String("urn:oasis:names:tc:opendocument:xmlns:office:1.0");
+    }
+    return false;
+}
+
+QByteArray FlatOdfFiller::fill(const QByteArray &flatOdf, const FillPlan &plan)
+{
+    QSet<QString> bookmarks;
+    const QSet<TableRow> drop = rowsToDrop(flatOdf, plan, bookmarks);
+    for (const auto &t : plan.texts)
+        if (!bookmarks.contains(t.first))
+            throw office::OfficeError(QStringLiteral("文档中没有书签“%1”。").arg(t.first));
+    for (const auto &r : plan.rowsToDrop)
+        if (!bookmarks.contains(r.bookmark))
+            throw office::OfficeError(QStringLiteral("文档中没有书签“%1”。").arg(r.bookmark));
+    for (const auto &d : plan.documents)
+        if (!bookmarks.contains(d.bookmark))
+            throw office::OfficeError(QStringLiteral("文档中没有书签“%1”。").arg(d.bookmark));
+    QByteArray out;
+    out.reserve(flatOdf.size() + flatOdf.size() / 4);
+    Writer writer(&out, plan);
+    writer.run(flatOdf, drop);
+    if (!writer.leftOver().isEmpty())
+        throw office::OfficeError(QStringLiteral("打印模板中的标记没有全部填写：%1").arg(writer.leftOver().join(QStringLiteral("、"))));
+    return out;
+}
+
+} // namespace ovra::printing

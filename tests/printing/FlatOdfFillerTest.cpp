@@ -1,0 +1,164 @@
+// The flat-ODF filler on a small template: what the office reads back from
+// the filled XML (white space as ODF defines it), one table of cases.
+#include "DocumentHelpers.h"
+#include "FillPlanRecorder.h"
+#include "FlatOdfFiller.h"
+#include "OfficeError.h"
+
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
+
+using namespace ovra;
+using printing::FillPlan;
+using printing::FlatOdfFiller;
+
+namespace {
+
+const QByteArray kTemplate = QByteArrayLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" office:version="1.3">
+<office:master-styles><style:master-page style:name="Standard"><style:header><text:p>页眉 $候$姓名$</text:p></style:header></style:master-page></office:master-styles>
+<office:body><office:text>
+<text:p text:style-name="P1">姓名：$候$姓名$，性别：$候$性别$。</text:p>
+<text:p text:style-name="Opinion" xml:id="p9">意见：<text:span text:style-name="B"><text:bookmark text:name="意见"/></text:span>（完）</text:p>
+<table:table table:name="T"><table:table-column/>
+<table:table-row><table:table-cell><text:p>行0<text:bookmark text:name="行0"/></text:p></table:table-cell></table:table-row>
+<table:table-row><table:table-cell><text:p>行1</text:p></table:table-cell></table:table-row>
+<table:table-row><table:table-cell><text:p>行2</text:p></table:table-cell></table:table-row>
+</table:table>
+<text:p text:style-name="P1">末</text:p>
+</office:text></office:body></office:document>
+)");
+
+// The paragraphs' texts as the office reads them: literal white space folds
+// to one blank, text:s/tab/line-break give theirs.
+QStringList paragraphs(const QByteArray &xml)
+{
+    const QString ns = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:text:1.0");
+    QStringList out;
+    QXmlStreamReader r(xml);
+    QString current;
+    int depth = 0;
+    QString style;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement() && r.namespaceUri() == ns) {
+            if (r.name() == QLatin1String("p")) {
+                ++depth;
+                current.clear();
+                style = r.attributes().value(ns, QStringLiteral("style-name")).toString();
+            } else if (r.name() == QLatin1String("s")) {
+                const int c = r.attributes().value(ns, QStringLiteral("c")).toInt();
+                current += QString(std::max(c, 1), QLatin1Char(' '));
+            } else if (r.name() == QLatin1String("tab")) {
+                current += QLatin1Char('\t');
+            } else if (r.name() == QLatin1String("line-break")) {
+                current += QLatin1Char('\n');
+            }
+        } else if (r.isCharacters() && depth > 0) {
+            QString t = r.text().toString();
+            static const QRegularExpression space(QStringLiteral("[ \\t\\n\\r]+"));
+            t.replace(space, QStringLiteral(" "));
+            if (current.endsWith(QLatin1Char(' ')) && t.startsWith(QLatin1Char(' ')))
+                t.remove(0, 1);
+            current += t;
+        } else if (r.isEndElement() && r.namespaceUri() == ns && r.name() == QLatin1String("p")) {
+            --depth;
+            out << (style.isEmpty() ? current : style + QLatin1Char(':') + current);
+        }
+    }
+    EXPECT_FALSE(r.hasError()) << r.errorString().toStdString();
+    return out;
+}
+
+FillPlan plan(const QString &name, const QString &opinion = {})
+{
+    FillPlan p;
+    p.placeholders = {{QStringLiteral("$候$姓名$"), name}, {QStringLiteral("$候$性别$"), QStringLiteral("男")}};
+    if (!opinion.isNull())
+        p.texts = {{QStringLiteral("意见"), opinion}};
+    return p;
+}
+
+TEST(FlatOdfFillerTest, FillCases)
+{
+    struct Case {
+        const char *what;
+        QString name, opinion;
+        QStringList expected; // paragraphs after the header's
+    };
+    const QString end = QStringLiteral("P1:末");
+    const Case cases[] = {
+        {"plain values, case of the mark ignored", QStringLiteral("林清远"), QStringLiteral("同意。"),
+         {QStringLiteral("P1:姓名：林清远，性别：男。"), QStringLiteral("Opinion:意见：同意。（完）"), QStringLiteral("行0"),
+          QStringLiteral("行1"), QStringLiteral("行2"), end}},
+        {"spaces kept, tabs and line ends in a value", QStringLiteral("  林  清\t远\r\n甲 "), QStringLiteral(""),
+         {QStringLiteral("P1:姓名：  林  清\t远\n甲 ，性别：男。"), QStringLiteral("Opinion:意见：（完）"),
+          QStringLiteral("行0"), QStringLiteral("行1"), QStringLiteral("行2"), end}},
+        {"an opinion of several lines: paragraphs of the bookmark's style", QStringLiteral("甲"),
+         QStringLiteral("第一段。\r\n  第二段\n第三段"),
+         {QStringLiteral("P1:姓名：甲，性别：男。"), QStringLiteral("Opinion:意见：第一段。"), QStringLiteral("Opinion:  第二段"),
+          QStringLiteral("Opinion:第三段（完）"), QStringLiteral("行0"), QStringLiteral("行1"), QStringLiteral("行2"), end}},
+        {"user text holding marks is never searched", QStringLiteral("$候$性别$"), QStringLiteral("附件见$候$姓名$。"),
+         {QStringLiteral("P1:姓名：$候$性别$，性别：男。"), QStringLiteral("Opinion:意见：附件见$候$姓名$。（完）"),
+          QStringLiteral("行0"), QStringLiteral("行1"), QStringLiteral("行2"), end}},
+        {"characters XML forbids are left out", QStringLiteral("甲\u0001乙\uFFFE"), QStringLiteral("丙\u0008丁"),
+         {QStringLiteral("P1:姓名：甲乙，性别：男。"), QStringLiteral("Opinion:意见：丙丁（完）"), QStringLiteral("行0"),
+          QStringLiteral("行1"), QStringLiteral("行2"), end}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QStringList got = paragraphs(FlatOdfFiller::fill(kTemplate, plan(c.name, c.opinion)));
+        ASSERT_FALSE(got.isEmpty());
+        EXPECT_EQ(got.first(), QStringLiteral("页眉 ") + QString(c.name).remove(QChar(1)).remove(QChar(0xFFFE)).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        EXPECT_EQ(got.mid(1), c.expected);
+    }
+}
+
+TEST(FlatOdfFillerTest, RowsCutsAndFailures)
+{
+    // the bookmark's row and the next go; a second text at one bookmark follows the first
+    FillPlan p = plan(QStringLiteral("甲"), QStringLiteral("一"));
+    p.texts << qMakePair(QStringLiteral("意见"), QStringLiteral("二"));
+    p.rowsToDrop = {{QStringLiteral("行0"), 2}};
+    EXPECT_EQ(paragraphs(FlatOdfFiller::fill(kTemplate, p)).mid(2),
+              (QStringList{QStringLiteral("Opinion:意见：一二（完）"), QStringLiteral("行2"), QStringLiteral("P1:末")}));
+
+    // the cut of a replacement counts characters: a pair of surrogates stays whole
+    printing::FillPlanRecorder recorder;
+    const QString wide = QString::fromUcs4(U"\U00020000").repeated(300);
+    printing::DocumentHelpers::ReplaceText(recorder, QStringLiteral("$候$姓名$"), wide);
+    printing::DocumentHelpers::ReplaceText(recorder, QStringLiteral("$候$性别$"), QStringLiteral("女"));
+    const QString printed = paragraphs(FlatOdfFiller::fill(kTemplate, recorder.plan())).at(1);
+    EXPECT_EQ(printed, QStringLiteral("P1:姓名：") + wide.left(2 * 254) + QStringLiteral("，性别：女。"));
+
+    const auto failure = [](const FillPlan &plan) {
+        try {
+            FlatOdfFiller::fill(kTemplate, plan);
+        } catch (const office::OfficeError &e) {
+            return e.message();
+        }
+        return QString();
+    };
+    FillPlan missing = plan(QStringLiteral("甲"));
+    missing.placeholders.removeLast();
+    EXPECT_EQ(failure(missing), QStringLiteral("打印模板中的标记没有全部填写：$候$性别$"));
+    FillPlan noMark = plan(QStringLiteral("甲"));
+    noMark.texts = {{QStringLiteral("院士意见6"), QStringLiteral("x")}};
+    EXPECT_EQ(failure(noMark), QStringLiteral("文档中没有书签“院士意见6”。"));
+    FillPlan notInTable = plan(QStringLiteral("甲"));
+    notInTable.rowsToDrop = {{QStringLiteral("意见"), 1}};
+    EXPECT_EQ(failure(notInTable), QStringLiteral("书签“意见”不在表格中。"));
+    EXPECT_TRUE(FlatOdfFiller::isFlatOdf(kTemplate));
+    EXPECT_FALSE(FlatOdfFiller::isFlatOdf(QByteArrayLiteral("\xD0\xCF\x11\xE0 a Word file")));
+}
+
+} // namespace
