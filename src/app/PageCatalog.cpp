@@ -72,10 +72,10 @@ void PageCatalog::registerAll()
                                &TBasePage::create<management::TPageChooseSugg>, 10, choosing, 0);
     PageRegistry::RegisterPage(QStringLiteral("系统设置"), QStringLiteral("候选人提名"), QStringLiteral("提名设置"),
                                &TBasePage::create<management::TPageSetup>, 3, any, 0);
-    PageRegistry::RegisterPage(QStringLiteral("打印提名书"), QStringLiteral("打印功能"), QStringLiteral("打印提名书"),
-                               &TBasePage::create<printing::TPagePrintOne>, 11, any, 0);
     PageRegistry::RegisterPage(QStringLiteral("打印候选人名单"), QStringLiteral("打印功能"), QStringLiteral("打印候选人名单"),
                                &TBasePage::create<printing::TPagePrintList>, 2, any, 0);
+    PageRegistry::RegisterPage(QStringLiteral("打印提名书"), QStringLiteral("打印功能"), QStringLiteral("打印提名书"),
+                               &TBasePage::create<printing::TPagePrintOne>, 11, any, 0);
     PageRegistry::RegisterPage(QStringLiteral("数据存盘"), QStringLiteral("系统功能"), QStringLiteral("数据存盘"),
                                &TBasePage::create<exchange::TPageSend>, 4, any, 0);
     PageRegistry::RegisterPage(QStringLiteral("数据读取"), QStringLiteral("系统功能"), QStringLiteral("数据读取"),

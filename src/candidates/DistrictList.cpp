@@ -5,9 +5,19 @@
 #include "RecordSet.h"
 #include "TGlobalData.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QFocusEvent>
+
+#include <algorithm>
 
 namespace ovra::candidates {
+
+bool DistrictList::entered(const QEvent *event)
+{
+    return event->type() == QEvent::FocusIn &&
+           static_cast<const QFocusEvent *>(event)->reason() != Qt::PopupFocusReason;
+}
 
 void DistrictList::fill(QComboBox *box, const QVariant &province)
 {
@@ -21,6 +31,12 @@ void DistrictList::fill(QComboBox *box, const QVariant &province)
     for (; !query.eof(); query.next())
         box->addItem(query.field(QStringLiteral("Name")).asString(), int(query.field(QStringLiteral("ID")).asInteger()));
     box->addItem(QStringLiteral("（手工填写）"), kManualId);
+    // the open list is as wide as its longest entry, even below a narrow box
+    int widest = 0;
+    for (int i = 0; i < box->count(); ++i)
+        widest = std::max(widest, box->view()->fontMetrics().horizontalAdvance(box->itemText(i)));
+    box->view()->setTextElideMode(Qt::ElideNone);
+    box->view()->setMinimumWidth(widest + 2 * box->view()->frameWidth() + 32);
 }
 
 } // namespace ovra::candidates

@@ -2,6 +2,7 @@
 #include <QVariant>
 
 class QComboBox;
+class QEvent;
 
 namespace ovra::candidates {
 
@@ -12,6 +13,9 @@ class DistrictList {
 public:
     static constexpr int kManualId = 9999;
     static void fill(QComboBox *box, const QVariant &province);
+    // Whether `event` is the box being entered. The focus that comes back from
+    // its own list is not: refilling then would drop the item being chosen.
+    static bool entered(const QEvent *event);
 };
 
 } // namespace ovra::candidates

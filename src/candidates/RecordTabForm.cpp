@@ -1,5 +1,7 @@
 #include "RecordTabForm.h"
 
+#include "CandidateTables.h"
+
 #include "ActionButton.h"
 #include "ClearOnDelete.h"
 #include "DBComboBox.h"
@@ -19,6 +21,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace ovra::candidates {
 
@@ -63,8 +67,13 @@ widgets::DBGrid *RecordTabForm::addList(std::vector<widgets::GridColumn> columns
 
 void RecordTabForm::bound()
 {
-    if (m_grid)
+    if (m_grid) {
         m_grid->setSource(m_source->dataSet(), m_columns);
+        // room for every row the list allows, where the page has it
+        if (m_source->dataSet())
+            if (const db::CandidateTable *table = db::CandidateTables::bySet(m_source->dataSet()->objectName()))
+                m_grid->setPreferredRows(std::min(table->rowLimit, 10));
+    }
 }
 
 void RecordTabForm::newRow()

@@ -118,7 +118,7 @@ bool TPageCandAdd::ActionSaveUpdate() const
 void TPageCandAdd::CBIDTypePropertiesCloseUp()
 {
     if (CBIDType->currentText() != QStringLiteral("身份证"))
-        Dialogs::information(QStringLiteral("如有身份证，请首选身份证"), this);
+        Dialogs::plain(QStringLiteral("如有身份证，请首选身份证"), this);
 }
 
 void TPageCandAdd::DEBirthdayPropertiesInitPopup() { DEBirthday->setDate(QDate(1950, 1, 1)); }
@@ -127,7 +127,7 @@ void TPageCandAdd::ActionSaveExecute()
 {
     widgets::DataEditor::flushEditors(this);
     CandidateRegistration registration(*TGlobalData::instance(),
-                                       [this](const QString &hint) { Dialogs::information(hint, this); });
+                                       [this](const QString &hint) { Dialogs::plain(hint, this); });
     const CandidateRegistration::Outcome outcome = registration.save(*QueryCandAdd);
     if (!outcome.saved) {
         Dialogs::error(outcome.error, this);

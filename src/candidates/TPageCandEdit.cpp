@@ -19,6 +19,8 @@
 #include "FieldLink.h"
 #include "PageControl.h"
 #include "RecordSet.h"
+#include "ConstraintText.h"
+#include "EngineErrorText.h"
 #include "SaveError.h"
 #include "SaveUnit.h"
 #include "TBaseTab.h"
@@ -313,10 +315,15 @@ void TPageCandEdit::ActionSaveExecute()
     } catch (const db::SaveError &e) {
         showFailure(e.set(), e.column());
         // a missing required value gets the editor's wording; any other
-        // failure is the engine's own text
+        // failure is the engine's own text, below the column and its limit
         const bool required = e.message().startsWith(QStringLiteral("Field '")) &&
                               e.message().endsWith(QStringLiteral("' must have a value"));
-        Dialogs::error(required ? translatePostError(e.message()) : e.message(), this);
+        QString engine = e.set() ? db::ConstraintText::withExplanation(e.set()->connection(), e.message(),
+                                                                       e.set()->updateTable())
+                                 : e.message();
+        if (engine == e.message())
+            engine = db::EngineErrorText::withExplanation(e.code(), e.message());
+        Dialogs::error(required ? translatePostError(e.message()) : engine, this);
     }
 }
 
@@ -359,7 +366,7 @@ bool TPageCandEdit::CloseQuery()
             return false;
     if (!ActionSaveUpdate())
         return true;
-    return Dialogs::question(QStringLiteral("候选人信息尚未保存，要继续吗？"), this);
+    return Dialogs::confirm(QStringLiteral("候选人信息尚未保存，要继续吗？"), this);
 }
 
 } // namespace ovra::candidates

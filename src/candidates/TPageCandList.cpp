@@ -102,7 +102,7 @@ void TPageCandList::DBGrid1DblClick() { ActionEditExecute(); }
 
 void TPageCandList::ActionDeleteExecute()
 {
-    if (Dialogs::question(QStringLiteral("是否确认删除此候选人？"), this)) {
+    if (Dialogs::confirm(QStringLiteral("是否确认删除此候选人？"), this)) {
         QueryCandList->edit();
         QueryCandList->field(QStringLiteral("是否删除")).setValue(QStringLiteral("是"));
         try {
@@ -120,7 +120,7 @@ void TPageCandList::ActionDeleteExecute()
 
 void TPageCandList::cxButtonClearClick()
 {
-    if (Dialogs::question(QStringLiteral("是否确认清空所有候选人数据？"), this)) {
+    if (Dialogs::confirm(QStringLiteral("是否确认清空所有候选人数据？"), this)) {
         try {
             // the latest state before the wipe stays beside the database
             CandidateWipe::run(TGlobalData::instance()->connection());

@@ -196,7 +196,7 @@ TTabCandInfo::TTabCandInfo(QWidget *owner, const QList<db::RecordSet *> &dataSet
     photo->addStretch();
     auto *upper = new QHBoxLayout;
     upper->addLayout(left, 1);
-    upper->addSpacing(12);
+    upper->addSpacing(4);
     upper->addLayout(photo);
 
     auto *title = new QHBoxLayout;
@@ -321,13 +321,20 @@ void TTabCandInfo::LCBProfTitlePropertiesChange()
 
 void TTabCandInfo::IPhotoDblClick()
 {
+    // the dialog matches without regard to case, so *.JPG files are offered too
     const QString path = widgets::Dialogs::openFileName(
-        QStringLiteral("选择照片文件"), QStringLiteral("JPEG 格式图片文件 (*.jpg *.jpeg *.JPG *.JPEG)"), this);
+        QStringLiteral("选择照片文件"), QStringLiteral("JPEG 格式图片文件 (*.jpg *.jpeg)"), this);
     if (path.isEmpty())
         return;
-    const std::optional<QByteArray> bitmap = PhotoConversion::fromJpegFile(path);
+    PhotoConversion::Refusal why{};
+    const std::optional<QByteArray> bitmap = PhotoConversion::fromJpegFile(path, &why);
+    if (!bitmap) {
+        // a choice that changes nothing says why
+        widgets::Dialogs::warning(PhotoConversion::refusalText(why, path) + QStringLiteral("照片未更换。"), this);
+        return;
+    }
     db::RecordSet *extra = DSExtraInfo->dataSet();
-    if (!bitmap || !extra || !extra->isActive() || extra->isEmpty())
+    if (!extra || !extra->isActive() || extra->isEmpty())
         return;
     if (extra->state() == db::DataSetState::Browse)
         extra->edit();
@@ -337,7 +344,7 @@ void TTabCandInfo::IPhotoDblClick()
 
 bool TTabCandInfo::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusIn) {
+    if (DistrictList::entered(event)) {
         if (watched == CBNativePlaceArea)
             widgets::ErrorReporter::run([this] { CBNativePlaceAreaEnter(); }, this);
         else if (watched == CBBornPlaceArea)

@@ -267,7 +267,7 @@ bool TTabCompany::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::FocusIn:
-        if (watched == CBArea)
+        if (watched == CBArea && DistrictList::entered(event))
             widgets::ErrorReporter::run([this] { CBAreaEnter(); }, this);
         break;
     case QEvent::MouseButtonPress:

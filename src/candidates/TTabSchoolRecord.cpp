@@ -48,6 +48,8 @@ TTabSchoolRecord::TTabSchoolRecord(QWidget *owner, const QList<db::RecordSet *> 
     head.note(QStringLiteral("第一学历/学位指参加工作前获得的最高学历/学位。"));
 
     auto *lower = new QGroupBox(QStringLiteral("主要学历（从大专或大学填起，六项以内）"), this);
+    // the heading bold as on the other list tabs, its contents not
+    lower->setStyleSheet(QStringLiteral("QGroupBox { font-weight: bold; } QGroupBox * { font-weight: normal; }"));
     RecordTabForm rows(this, lower, DSSchoolRecord);
     Grid = rows.addList({GridColumn::plain(QStringLiteral("序号"), RecordTabForm::chars(40)),
                          GridColumn::plain(QStringLiteral("开始年月")), GridColumn::plain(QStringLiteral("结束年月")),

@@ -25,6 +25,11 @@ int CheckCommand::execute(QCommandLineParser &parser, db::Connection &database)
         db::Statement q(database.handle(), QStringLiteral("SELECT ID FROM 候选人 WHERE 是否删除 = '否' ORDER BY ID"));
         while (q.step())
             ids << q.value(0).toLongLong();
+        if (ids.isEmpty()) {
+            // nothing checked is no success
+            printError(QStringLiteral("数据库中没有候选人（未删除的），没有可校验的数据。"));
+            return Failure;
+        }
     }
     TerminalProgress progress;
     exchange::CompletenessCheck check(database, password());

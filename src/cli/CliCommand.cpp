@@ -2,6 +2,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QRegularExpression>
 
 #include <cstdio>
 
@@ -35,7 +36,7 @@ int CliCommand::run(const QStringList &argv)
     if (!arguments().isEmpty())
         parser.addPositionalArgument(arguments(), QString());
     if (!parser.parse(QStringList{QStringLiteral("ovra-cli ") + name()} + argv.mid(1)))
-        return usageError(name(), QStringLiteral("选项有误（%1）。").arg(parser.errorText()));
+        return usageError(name(), optionErrorText(parser.errorText()));
     if (parser.isSet(help)) {
         printOut(QStringLiteral("用法：ovra-cli [--database 文件] %1 %2").arg(name(), this->arguments()).trimmed());
         printOut(description());
@@ -49,7 +50,33 @@ int CliCommand::run(const QStringList &argv)
         }
         return Success;
     }
+    if (!takesPositionalArguments() && !parser.positionalArguments().isEmpty())
+        return usageError(name(), QStringLiteral("多余的参数：%1。").arg(parser.positionalArguments().join(QLatin1Char(' '))));
     return execute(parser);
+}
+
+QString CliCommand::optionErrorText(const QString &parserError)
+{
+    // the parser's texts: "Unknown option 'x'.", "Unknown options: x, y.",
+    // "Missing value after 'x'.", "Unexpected value after 'x'."
+    static const struct {
+        const char *pattern;
+        const char *sentence;
+    } kTexts[] = {
+        {"^Unknown options?:? '?([^']*?)'?\\.?$", "没有选项“%1”。"},
+        {"^Missing value after '([^']*)'\\.?$", "选项“%1”之后缺少值。"},
+        {"^Unexpected value after '([^']*)'\\.?$", "选项“%1”不带值。"},
+    };
+    for (const auto &t : kTexts) {
+        const QRegularExpressionMatch m = QRegularExpression(QString::fromUtf8(t.pattern)).match(parserError);
+        if (m.hasMatch()) {
+            QString option = m.captured(1);
+            if (!option.startsWith(QLatin1Char('-')))
+                option.prepend(option.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"));
+            return QString::fromUtf8(t.sentence).arg(option) + QLatin1Char('\n') + parserError;
+        }
+    }
+    return QStringLiteral("选项有误。") + QLatin1Char('\n') + parserError;
 }
 
 QList<qint64> CliCommand::candidateIds(QCommandLineParser &parser, bool all, QString *error)

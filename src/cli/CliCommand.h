@@ -20,6 +20,8 @@ public:
     virtual QString description() const = 0;
     virtual QList<QCommandLineOption> options() const { return {}; }
     virtual QString arguments() const { return {}; } // positional arguments, for the help text
+    // whether anything but options may follow the command
+    virtual bool takesPositionalArguments() const { return !arguments().isEmpty(); }
 
     // `argv` starts with the command's own name.
     int run(const QStringList &argv);
@@ -31,6 +33,8 @@ protected:
     // it; an empty list and an error text on bad usage.
     static QList<qint64> candidateIds(QCommandLineParser &parser, bool all, QString *error);
     static int usageError(const QString &command, const QString &text);
+    // the parser's complaint in Chinese, its own words below
+    static QString optionErrorText(const QString &parserError);
     static void printOut(const QString &line); // one line on standard output
     static void printError(const QString &line); // one line on standard error
 };

@@ -28,11 +28,10 @@ int PhotoCommand::execute(QCommandLineParser &parser, db::Connection &database)
         printError(QStringLiteral("找不到候选人（ID %1），或该候选人已删除。").arg(id));
         return Failure;
     }
-    const auto bitmap = candidates::PhotoConversion::fromJpegFile(file);
+    candidates::PhotoConversion::Refusal why{};
+    const auto bitmap = candidates::PhotoConversion::fromJpegFile(file, &why);
     if (!bitmap) {
-        printError(QStringLiteral("文件 %1 不是可读的 JPEG 图片，或图片宽度不超过 %2 像素；照片未保存。")
-                       .arg(file)
-                       .arg(candidates::PhotoConversion::kWidth));
+        printError(candidates::PhotoConversion::refusalText(why, file) + QStringLiteral("照片未保存。"));
         return Failure;
     }
     const int changed = database.exec(QStringLiteral("UPDATE 候选人补充信息 SET 照片 = :P WHERE 候选人ID = :ID"),

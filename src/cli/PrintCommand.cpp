@@ -23,6 +23,8 @@ QList<QCommandLineOption> PrintCommand::commandOptions() const
 
 int PrintCommand::execute(QCommandLineParser &parser, db::Connection &database)
 {
+    if (!parser.isSet(QStringLiteral("id")))
+        return usageError(name(), QStringLiteral("请用 --id 给出一名候选人。"));
     QString error;
     const QList<qint64> ids = candidateIds(parser, false, &error);
     if (!error.isEmpty())

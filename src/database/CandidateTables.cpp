@@ -31,7 +31,7 @@ const std::vector<CandidateTable> &CandidateTables::all()
     static const std::vector<CandidateTable> tables = {
         {u("候选人所属党派"), u("CDSParty"), u("ID"), T::List, 100, us({"党派ID"}), 8, 9},
         {u("候选人主要学历"), u("CDSSchoolRecord"), u("ID"), T::List, 6, us({"学校"}), 13, 13},
-        {u("候选人主要经历"), u("CDSExperience"), u("ID"), T::List, 10, us({"单位"}), 12, 12},
+        {u("候选人主要经历"), u("CDSExperience"), u("ID"), T::List, 10, us({"开始年月", "结束年月", "单位"}), 12, 12},
         {u("候选人主要兼职"), u("CDSPartTimeJob"), u("ID"), T::List, 6, us({"单位名称"}), 11, 14},
         {u("候选人科技奖项"), u("CDSPrize"), u("ID"), T::List, 6, us({"获奖年份", "奖项名称"}), 4, 4},
         {u("候选人发明专利"), u("CDSPatent"), u("ID"), T::List, 6, us({"年份", "名称", "专利号", "专利类型"}), 2, 2},

@@ -18,6 +18,7 @@ struct ColumnInfo {
     bool readOnly = false; // shown, never changed through this set
     bool lazy = false; // long value read on first use
     int lookup = -1;   // a looked-up display column: index of its definition
+    int maxLength = 0; // characters its table's column takes, 0 without a limit
 
     static ColumnKind kindOf(const QString &declType);
     bool isLong() const { return kind == ColumnKind::LongText || kind == ColumnKind::Blob; }

@@ -1,12 +1,14 @@
 #include "EngineErrorText.h"
 
+#include "ConstraintText.h"
+
 #include <QFileInfo>
 
 namespace ovra::db {
 
 namespace {
 
-enum class Case { None, Missing, CannotOpen, NotDatabase, ReadOnly, Full, Locked };
+enum class Case { None, Missing, CannotOpen, NotDatabase, Corrupt, ReadOnly, Full, Locked, NotInteger, NotNumber };
 
 // the engine's result codes (the primary code in the low byte) and texts
 struct Rule {
@@ -18,6 +20,7 @@ constexpr Rule kRules[] = {
     {14, "unable to open database file", Case::CannotOpen},
     {26, "file is not a database", Case::NotDatabase},
     {26, "file is encrypted or is not a database", Case::NotDatabase},
+    {-1, "database disk image is malformed", Case::Corrupt}, // by text: our own texts carry the code too
     {8, "attempt to write a readonly database", Case::ReadOnly},
     {13, "database or disk is full", Case::Full},
     {5, "database is locked", Case::Locked},
@@ -34,7 +37,19 @@ Case classify(int code, const QString &text, const QString &file)
         }
     if (what == Case::CannotOpen && !file.isEmpty() && !QFileInfo::exists(file))
         what = Case::Missing;
+    // the record layer's own texts for a value that is no number
+    if (what == Case::None && text.endsWith(QLatin1String("is not a valid integer value")))
+        what = Case::NotInteger;
+    if (what == Case::None && text.endsWith(QLatin1String("is not a valid floating point value")))
+        what = Case::NotNumber;
     return what;
+}
+
+// the value of "'<value>' is not a valid … value"
+QString quotedValue(const QString &text)
+{
+    const qsizetype end = text.lastIndexOf(QLatin1String("' is not a valid"));
+    return text.startsWith(QLatin1Char('\'')) && end > 0 ? text.mid(1, end - 1) : text;
 }
 
 } // namespace
@@ -50,6 +65,12 @@ QString EngineErrorText::explanation(int code, const QString &engineText, const 
         return QStringLiteral("无法打开%1：文件不存在、没有读写权限或所在文件夹不可用。").arg(subject);
     case Case::NotDatabase:
         return QStringLiteral("%1不是本系统的数据库，或数据库密码不正确。").arg(subject);
+    case Case::Corrupt:
+        return QStringLiteral("%1已损坏，无法读取。").arg(subject);
+    case Case::NotInteger:
+        return QStringLiteral("数值“%1”不是有效的整数。").arg(quotedValue(engineText));
+    case Case::NotNumber:
+        return QStringLiteral("数值“%1”不是有效的数字。").arg(quotedValue(engineText));
     case Case::ReadOnly:
         return QStringLiteral("%1是只读的，无法保存修改。").arg(subject);
     case Case::Full:
@@ -60,6 +81,11 @@ QString EngineErrorText::explanation(int code, const QString &engineText, const 
     case Case::None:
         break;
     }
+    // a refused row as the engine or the record set worded it: the column, when
+    // the text names it (a text already explained starts otherwise)
+    for (const char *start : {"CHECK constraint failed", "NOT NULL constraint failed", "Field '"})
+        if (engineText.startsWith(QLatin1String(start)))
+            return ConstraintText::explanation(engineText, QString(), {});
     return {};
 }
 

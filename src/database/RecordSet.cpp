@@ -1,5 +1,6 @@
 #include "RecordSet.h"
 
+#include "ColumnLimits.h"
 #include "Connection.h"
 #include "DbError.h"
 #include "Field.h"
@@ -173,6 +174,16 @@ void RecordSet::open()
             if (c.updatable && origins.value(c.origin.toLower()) > 1)
                 c.updatable = false;
             c.key = c.updatable && m_keyNames.contains(c.origin, Qt::CaseInsensitive);
+        }
+        // the limits of the tables the columns come from, for editors and grids
+        QHash<QString, ColumnLimits::Map> limits;
+        for (ColumnInfo &c : columns) {
+            if (c.table.isEmpty() || c.origin.isEmpty() || c.kind != ColumnKind::Text)
+                continue;
+            auto it = limits.find(c.table);
+            if (it == limits.end())
+                it = limits.insert(c.table, ColumnLimits::of(m_connection, c.table));
+            c.maxLength = ColumnLimits::find(*it, c.origin);
         }
     }
     const int stored = int(columns.size());

@@ -2,6 +2,7 @@
 
 #include "AppError.h"
 #include "Connection.h"
+#include "ConstraintText.h"
 #include "DbError.h"
 #include "PackageFile.h"
 #include "Statement.h"
@@ -16,14 +17,9 @@ RowCopy::RowCopy(PackageFile &package, db::Connection &local) : m_package(packag
 
 QString RowCopy::failureText(const QString &table, const QString &engineText) const
 {
-    static const QString check = QStringLiteral("CHECK constraint failed: ");
-    const int at = engineText.indexOf(check);
-    if (at >= 0) {
-        const QString column = engineText.mid(at + check.size()).section(QLatin1Char(' '), 0, 0);
-        return QStringLiteral("数据文件“%1”的表 %2 不能导入：列 %3 的值超过本系统允许的长度（%4）。")
-            .arg(m_package.fileName(), table, column, engineText);
-    }
-    return QStringLiteral("数据文件“%1”的表 %2 不能导入：%3").arg(m_package.fileName(), table, engineText);
+    // a value too long for our column (or missing) in the user's words
+    return QStringLiteral("数据文件“%1”的表 %2 不能导入：%3")
+        .arg(m_package.fileName(), table, db::ConstraintText::withExplanation(m_local, engineText, table));
 }
 
 const RowCopy::Plan &RowCopy::plan(const QString &table, const QString &where, const QStringList &overrides)

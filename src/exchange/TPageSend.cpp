@@ -60,12 +60,12 @@ void TPageSend::ActionSelectNoneExecute() { GridSelection::selectNone(DBGrid1); 
 
 void TPageSend::ActionSaveExecute()
 {
-    QString path = widgets::Dialogs::saveFileName(QStringLiteral("导出数据到文件"), QString(),
-                                                  QStringLiteral("数据文件 (*.mdb);;全部文件 (*.*)"), this);
+    // the dialog adds the suffix, so its replace question names the file written
+    const QString path = widgets::Dialogs::saveFileName(QStringLiteral("导出数据到文件"), QString(),
+                                                        QStringLiteral("数据文件 (*.mdb);;全部文件 (*.*)"), this,
+                                                        QStringLiteral("mdb"));
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".mdb");
     const QList<qint64> ids = GridSelection::selectedIds(DBGrid1, QueryCandList);
     PageProgress progress(progressBar);
     PackageExport exporter(TGlobalData::instance()->connection(),

@@ -108,30 +108,39 @@ void CommitteeKeeper::switchToGrouping()
     }
 }
 
+bool CommitteeKeeper::departmentSetUp() const
+{
+    return m_data.ReadSetting(QStringLiteral("遴选部门类别ID")) != QLatin1String("-1") &&
+           m_data.ReadSetting(QStringLiteral("遴选部门ID")) != QLatin1String("-1");
+}
+
+QVariant CommitteeKeeper::defaultGroupUuid()
+{
+    db::Connection &c = m_data.connection();
+    const QVariantMap dept{{QStringLiteral("dept"), departmentValue(m_data.ReadSetting(QStringLiteral("遴选部门ID")))},
+                           {QStringLiteral("name"), defaultGroupName()}};
+    QVariant uuid = c.scalar(
+        QStringLiteral("SELECT 遴选委员会UUID FROM 遴选委员会 WHERE 遴选部门ID = :dept AND 名称 = :name ORDER BY ID"), dept);
+    if (uuid.isNull()) {
+        uuid = newUuid();
+        QVariantMap row = dept;
+        row.insert(QStringLiteral("year"), m_data.ReadSetting(QStringLiteral("提名年份")));
+        row.insert(QStringLiteral("uuid"), uuid);
+        c.exec(QStringLiteral("INSERT INTO 遴选委员会 (增选年度, 遴选部门ID, 序号, 名称, 遴选委员会UUID) "
+                              "VALUES (:year, :dept, 0, :name, :uuid)"),
+               row);
+    }
+    return uuid;
+}
+
 void CommitteeKeeper::switchToSingleGroup()
 {
     db::Connection &c = m_data.connection();
-    const QString channel = m_data.ReadSetting(QStringLiteral("遴选部门类别ID"));
-    const QString department = m_data.ReadSetting(QStringLiteral("遴选部门ID"));
-    const QString year = m_data.ReadSetting(QStringLiteral("提名年份"));
     try {
         db::Transaction t(c);
         writeMode(QStringLiteral("0"));
-        if (channel != QLatin1String("-1") && department != QLatin1String("-1")) {
-            const QVariantMap dept{{QStringLiteral("dept"), departmentValue(department)},
-                                   {QStringLiteral("name"), defaultGroupName()}};
-            QVariant uuid = c.scalar(
-                QStringLiteral("SELECT 遴选委员会UUID FROM 遴选委员会 WHERE 遴选部门ID = :dept AND 名称 = :name ORDER BY ID"),
-                dept);
-            if (uuid.isNull()) {
-                uuid = newUuid();
-                QVariantMap row = dept;
-                row.insert(QStringLiteral("year"), year);
-                row.insert(QStringLiteral("uuid"), uuid);
-                c.exec(QStringLiteral("INSERT INTO 遴选委员会 (增选年度, 遴选部门ID, 序号, 名称, 遴选委员会UUID) "
-                                      "VALUES (:year, :dept, 0, :name, :uuid)"),
-                       row);
-            }
+        if (departmentSetUp()) {
+            const QVariant uuid = defaultGroupUuid();
             c.exec(QStringLiteral("UPDATE 候选人 SET 遴选委员会UUID = :uuid"), {{QStringLiteral("uuid"), uuid}});
             c.exec(QStringLiteral("UPDATE 候选人 SET 遴选得票数 = NULL"));
         }
@@ -140,6 +149,20 @@ void CommitteeKeeper::switchToSingleGroup()
         restoreSettings();
         throw;
     }
+}
+
+QString CommitteeKeeper::ensureDefaultGroup()
+{
+    if (m_data.ReadSetting(QStringLiteral("是否分组")) != QLatin1String("0") || !departmentSetUp())
+        return {};
+    db::Connection &c = m_data.connection();
+    db::Transaction t(c);
+    const QVariant uuid = defaultGroupUuid();
+    // candidates registered before the group existed belong to it too; votes stay
+    c.exec(QStringLiteral("UPDATE 候选人 SET 遴选委员会UUID = :uuid WHERE 遴选委员会UUID IS NULL OR 遴选委员会UUID = ''"),
+           {{QStringLiteral("uuid"), uuid}});
+    t.commit();
+    return uuid.toString();
 }
 
 } // namespace ovra::management

@@ -39,8 +39,16 @@ public:
     // its default group (made when missing, reused otherwise) and loses its
     // votes; without one only the setting changes.
     void switchToSingleGroup();
+    // In single-group mode with a department set up: the default group, made
+    // when missing, with every candidate that has no group attached to it.
+    // Groups, votes and assigned candidates stay as they are. Returns the
+    // group's UUID, or an empty text when there is nothing to do.
+    QString ensureDefaultGroup();
 
 private:
+    bool departmentSetUp() const;
+    // the department's default group, made when missing (inside the caller's transaction)
+    QVariant defaultGroupUuid();
     void writeMode(const QString &value);
     void restoreSettings();
 

@@ -3,6 +3,7 @@
 #include "Action.h"
 #include "ActionBar.h"
 #include "CommitteeKeeper.h"
+#include "ConstraintText.h"
 #include "DBGrid.h"
 #include "DbError.h"
 #include "Dialogs.h"
@@ -32,12 +33,18 @@ QString setting(const char *key) { return TGlobalData::instance()->ReadSetting(Q
 
 // a refused post in the user's words; the row stays in editing
 template <class Work>
-void postTranslated(Work work)
+void postTranslated(const QString &table, const db::ConstraintText::Captions &captions, Work work)
 {
     try {
         work();
     } catch (const db::DbError &e) {
-        throw db::DbError(CommitteeKeeper::translatePostError(e.message()), e.code());
+        // a missing value keeps the page's own wording; a refused one is explained
+        const QString text = e.message().contains(QLatin1String("constraint failed"))
+                                 ? db::ConstraintText::withExplanation(TGlobalData::instance()->connection(),
+                                                                       e.message(), table, captions)
+                                 : e.message();
+        // code 0: the box shows the text as it stands
+        throw db::DbError(CommitteeKeeper::translatePostError(text), 0);
     }
 }
 } // namespace
@@ -69,7 +76,6 @@ TPageCommittee::TPageCommittee(QWidget *owner, int tag) : TBasePage(owner, tag)
     modeRow->addWidget(RBNotGroup);
     modeRow->addStretch(1);
     modeRow->addLayout(widgets::ActionBar::create(GroupBoxMode, {ActionIsGroupingSave}));
-    GroupBoxMode->hide(); // the mode stays as stored unless this box is shown
 
     ActionGroupAppend = new widgets::Action(QStringLiteral("新增"), QStringLiteral("add"), this,
                                             [this] { ActionGroupAppendExecute(); },
@@ -134,7 +140,9 @@ TPageCommittee::TPageCommittee(QWidget *owner, int tag) : TBasePage(owner, tag)
     });
     QueryMember->addHook(db::RecordSetHook::BeforePost, [this](db::RecordSet &set) { checkMember(set); });
 
-    // Create
+    // Create: in single-group mode the default group must be there, or no
+    // member could be added and a new group would vanish behind the filter
+    CommitteeKeeper(*data).ensureDefaultGroup();
     QueryCommittee->open();
     const QString grouping = setting("是否分组");
     (grouping == QLatin1String("1") ? RBDoGroup : RBNotGroup)->setChecked(true);
@@ -157,13 +165,14 @@ TPageCommittee::TPageCommittee(QWidget *owner, int tag) : TBasePage(owner, tag)
                                             GridColumn::plain(QStringLiteral("投票人数")).asEditable()});
     DBGridMember->setSource(
         QueryMember,
-        {GridColumn::plain(QStringLiteral("序号"), 2), GridColumn::plain(QStringLiteral("姓名"), 8).asEditable(),
-         GridColumn::plain(QStringLiteral("工作单位"), 10).asEditable(),
-         GridColumn::plain(QStringLiteral("专业"), 12).asEditable(),
+        // widths in pixels / 8: 序号 32, 工作单位 100, 专业 128, 技术职称 128, 委员会职务 128, "." 100
+        {GridColumn::plain(QStringLiteral("序号"), 4), GridColumn::plain(QStringLiteral("姓名"), 10).asEditable(),
+         GridColumn::plain(QStringLiteral("工作单位"), 12).asEditable(),
+         GridColumn::plain(QStringLiteral("专业"), 16).asEditable(),
          GridColumn::lookup(QStringLiteral("技术职称"), QStringLiteral("技术职称ID"), data->QueryHighProfTitle,
-                            QStringLiteral("ID"), QStringLiteral("名称"), 12)
+                            QStringLiteral("ID"), QStringLiteral("名称"), 16)
              .asEditable(),
-         GridColumn::plain(QStringLiteral("遴选委员会职务"), 10, QStringLiteral("委员会职务")).asEditable(),
+         GridColumn::plain(QStringLiteral("遴选委员会职务"), 16, QStringLiteral("委员会职务")).asEditable(),
          GridColumn::plain(QStringLiteral("技术职称其他"), 12, QStringLiteral(".")).asEditable()});
     connect(DBGridGroup, &QAbstractItemView::clicked, this, [this] { DBGridGroupCellClick(); });
     widgets::Action::updateAll();
@@ -214,7 +223,7 @@ void TPageCommittee::checkGroup(db::RecordSet &set)
     const bool reserved = set.field(kName).asString() == CommitteeKeeper::defaultGroupName();
     if (!zero && !reserved)
         return;
-    Dialogs::information(QStringLiteral("分组模式下序号不能为'0'且组名不能为'不分组'"), this);
+    Dialogs::plain(QStringLiteral("分组模式下序号不能为'0'且组名不能为'不分组'"), this);
     if (zero)
         set.setValue(QStringLiteral("序号"), 999);
     if (reserved)
@@ -231,7 +240,9 @@ bool TPageCommittee::ActionGroupAppendUpdate() const
 {
     const bool defaultGroup =
         !QueryCommittee->isEmpty() && QueryCommittee->value(kName).toString() == CommitteeKeeper::defaultGroupName();
-    return !defaultGroup && !editing(QueryCommittee);
+    // single-group mode shows only the default group: a new one would not be seen
+    const bool singleGroup = setting("是否分组") == QLatin1String("0");
+    return !defaultGroup && !singleGroup && !editing(QueryCommittee);
 }
 
 bool TPageCommittee::ActionMemberAppendUpdate() const
@@ -259,7 +270,7 @@ void TPageCommittee::ActionGroupDeleteExecute()
 void TPageCommittee::ActionGroupSaveExecute()
 {
     const int index = QueryCommittee->currentIndex();
-    postTranslated([this] { QueryCommittee->post(); });
+    postTranslated(QStringLiteral("遴选委员会"), {}, [this] { QueryCommittee->post(); });
     reopenAt(QueryCommittee, index); // the new row's key comes with the reread
 }
 
@@ -274,6 +285,7 @@ void TPageCommittee::ActionIsGroupingSaveExecute()
         keeper.switchToGrouping();
     applyModeFilter();
     reopenAt(QueryCommittee, 0);
+    followGroup();
 }
 
 void TPageCommittee::ActionMemberAppendExecute()
@@ -293,7 +305,8 @@ void TPageCommittee::ActionMemberDeleteExecute()
 
 void TPageCommittee::ActionMemberSaveExecute()
 {
-    postTranslated([this] { QueryMember->post(); });
+    postTranslated(QStringLiteral("遴选委员会成员"), {{QStringLiteral("遴选委员会职务"), QStringLiteral("委员会职务")}},
+                   [this] { QueryMember->post(); });
 }
 
 void TPageCommittee::ActionMemberCancelExecute() { QueryMember->cancel(); }

@@ -67,8 +67,8 @@ TPageNamedUnitList::TPageNamedUnitList(QWidget *owner, int tag) : TBasePage(owne
         LabelName->setText(nameTitle);
         LabelPerson->setText(personTitle);
     }
-    DBGrid1->setSource(QueryDepList, {GridColumn::plain(QStringLiteral("学术团体名称"), 24, nameTitle),
-                                      GridColumn::plain(QStringLiteral("学术团体负责人"), 16, personTitle),
+    DBGrid1->setSource(QueryDepList, {GridColumn::plain(QStringLiteral("学术团体名称"), 20, nameTitle),
+                                      GridColumn::plain(QStringLiteral("学术团体负责人"), 10, personTitle),
                                       GridColumn::plain(QStringLiteral("候选人人数"))});
     DBGrid2->setSource(QueryCandList, {GridColumn::plain(QStringLiteral("姓名"), 10),
                                        GridColumn::plain(QStringLiteral("性别"), 4),

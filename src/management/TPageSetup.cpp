@@ -77,7 +77,7 @@ TPageSetup::TPageSetup(QWidget *owner, int tag) : TBasePage(owner, tag)
     TGlobalData *data = TGlobalData::instance();
     const int channel = SettingValue::toInteger(data->ReadSetting(QStringLiteral("遴选部门类别ID")));
     chkNamedUnit->setChecked(SettingValue::toInteger(data->ReadSetting(QStringLiteral("是否提名单位"))) > 0);
-    LabelYear->setText(data->ReadSetting(QStringLiteral("提名年份")) + QStringLiteral(" 年"));
+    LabelYear->setText(data->ReadSetting(QStringLiteral("提名年份")) + QStringLiteral("年"));
     {
         const QSignalBlocker block(CBSelectChannel);
         db::RecordSet &q = *data->QueryTemp;
@@ -153,7 +153,7 @@ void TPageSetup::ActionSaveExecute()
     choice.namedUnit = chkNamedUnit->isChecked();
     choice.unitName = TEDepName->text();
     choice.unitPerson = TEDepInCharge->text();
-    ChannelSetup setup(*TGlobalData::instance(), [this](const QString &q) { return widgets::Dialogs::question(q, this); });
+    ChannelSetup setup(*TGlobalData::instance(), [this](const QString &q) { return widgets::Dialogs::confirm(q, this); });
     if (setup.save(choice) == ChannelSetup::Result::Incomplete) {
         widgets::Dialogs::error(ChannelSetup::incompleteMessage(), this);
         return;

@@ -16,6 +16,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
 #include <QMap>
 #include <QScreen>
 #include <QTabBar>
@@ -45,7 +46,8 @@ TFormMain::TFormMain(QWidget *parent) : QWidget(parent)
     QFont windowFont(QStringLiteral("新宋体"));
     windowFont.setPixelSize(16);
     setFont(windowFont);
-    resize(933, 700);
+    resize(defaultSize());
+    setMinimumSize(minimumWindowSize());
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
@@ -75,11 +77,16 @@ TFormMain::TFormMain(QWidget *parent) : QWidget(parent)
     TabControlMain->setDocumentMode(true);
     TabControlMain->setExpanding(false);
     TabControlMain->setShape(QTabBar::TriangularNorth); // the cut corners
-    PanelContent = new QWidget(this);
+    // a page larger than the window scrolls inside it instead of growing it
+    ScrollContent = new QScrollArea(this);
+    ScrollContent->setFrameShape(QFrame::NoFrame);
+    ScrollContent->setWidgetResizable(true);
+    PanelContent = new QWidget(ScrollContent);
     auto *contentLayout = new QVBoxLayout(PanelContent);
     contentLayout->setContentsMargins(0, 0, 0, 0);
+    ScrollContent->setWidget(PanelContent);
     right->addWidget(TabControlMain);
-    right->addWidget(PanelContent, 1);
+    right->addWidget(ScrollContent, 1);
     root->addLayout(right, 1);
 
     // groups, then items, in registry order

@@ -2,6 +2,7 @@
 #include <QWidget>
 
 class QLabel;
+class QScrollArea;
 class QTabBar;
 
 namespace ovra::widgets {
@@ -32,6 +33,12 @@ public:
     int tabCount() const;
     QString tabCaption(int index) const;
     widgets::NavigationBar *navigationBar() const { return dxNavBarMain; }
+    QScrollArea *pageArea() const { return ScrollContent; }
+
+    // the window's default size, and the smallest at which every page works
+    // (pages scroll inside it when they need more)
+    static QSize defaultSize() { return {933, 700}; }
+    static QSize minimumWindowSize() { return {800, 560}; }
 
 signals:
     // the body chose no nominating channel at first start: the program ends
@@ -54,12 +61,14 @@ private:
     void discardPage(TBasePage *page);
     void installPage(TBasePage *page, const QString &caption, bool newTab);
 
+
     widgets::NavigationBar *dxNavBarMain;
     QLabel *LabelInfo1;
     QLabel *LabelInfo2;
     QLabel *LabelInfo3;
     QTabBar *TabControlMain;
     QWidget *PanelContent;
+    QScrollArea *ScrollContent; // a page smaller than its own minimum scrolls
     bool m_shownOnce = false;
 };
 

@@ -42,14 +42,24 @@ void DBCheckComboBox::setItems(const QStringList &items)
 
 void DBCheckComboBox::show(const QVariant &value)
 {
-    const QStringList ticked = db::NullRule::isNull(value) ? QStringList() : value.toString().split(m_delimiter, Qt::SkipEmptyParts);
+    // an item is ticked when its text occurs anywhere in the stored value, so a
+    // value written elsewhere ("2011、2015", "2011 2015") keeps its years; no
+    // value ticks nothing (the ticks of another row must not stay and be saved)
+    const QString stored = db::NullRule::isNull(value) ? QString() : value.toString();
     m_showing = true;
     for (int i = 0; i < m_model->rowCount(); ++i) {
         QStandardItem *item = m_model->item(i);
-        item->setData(ticked.contains(item->text().trimmed()) ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+        const QString text = item->text().trimmed();
+        item->setData(!text.isEmpty() && stored.contains(text) ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
     }
     m_showing = false;
     update();
+}
+
+void DBCheckComboBox::showPopup()
+{
+    m_pressedIndex = QPersistentModelIndex();
+    QComboBox::showPopup();
 }
 
 QStringList DBCheckComboBox::checkedItems() const
@@ -86,9 +96,18 @@ namespace ovra::widgets {
 
 bool DBCheckComboBox::eventFilter(QObject *watched, QEvent *event)
 {
+    // the press that opened the list is released over it: only a press inside
+    // the open list and its release tick an item
+    if (watched == view()->viewport() && event->type() == QEvent::MouseButtonPress) {
+        m_pressedIndex = view()->indexAt(static_cast<QMouseEvent *>(event)->position().toPoint());
+        return true;
+    }
     if (watched == view()->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        const QPersistentModelIndex pressed = m_pressedIndex;
+        m_pressedIndex = QPersistentModelIndex();
         const QModelIndex index = view()->indexAt(static_cast<QMouseEvent *>(event)->position().toPoint());
-        if (QStandardItem *item = m_model->itemFromIndex(index))
+        QStandardItem *item = m_model->itemFromIndex(index);
+        if (item && pressed.isValid() && QModelIndex(pressed) == index)
             item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
         return true;
     }

@@ -2,13 +2,15 @@
 #include "DataEditor.h"
 
 #include <QComboBox>
+#include <QPersistentModelIndex>
 
 class QStandardItemModel;
 
 namespace ovra::widgets {
 
 // A list of items with tick boxes; the column holds the ticked items' texts
-// joined by the delimiter, in list order. Writes when the user ticks.
+// joined by the delimiter, in list order; an item shows ticked when its text
+// occurs in the stored value. Writes when the user ticks.
 class DBCheckComboBox : public QComboBox, public DataEditor {
     Q_OBJECT
 public:
@@ -18,6 +20,7 @@ public:
     QStringList checkedItems() const;
     void setChecked(const QString &item, bool checked); // as if ticked by the user
     QString displayText() const override;
+    void showPopup() override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -28,6 +31,7 @@ private:
     QStandardItemModel *m_model;
     QString m_delimiter = QStringLiteral(",");
     bool m_showing = false;
+    QPersistentModelIndex m_pressedIndex; // the item pressed inside the open list
 };
 
 } // namespace ovra::widgets

@@ -13,6 +13,9 @@ DBComboBox::DBComboBox(QWidget *parent)
 {
     connect(this, &QComboBox::activated, this,
             [this](int index) { writeUser(db::NullRule::fromEditorText(itemText(index))); });
+    // the width comes from the layout, not from the longest entry of the list
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setMinimumContentsLength(4);
     // a new or changed list must not change what the box shows for its column
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(model(), signal, this, [this] { redisplay(); });
@@ -32,8 +35,17 @@ void DBComboBox::show(const QVariant &value)
 // it is looked for again whenever it may be about to take typing.
 void DBComboBox::followTyping()
 {
-    if (QLineEdit *edit = lineEdit())
+    if (QLineEdit *edit = lineEdit()) {
         connect(edit, &QLineEdit::textEdited, this, &DBComboBox::typed, Qt::UniqueConnection);
+        if (m_maxLength > 0 && edit->maxLength() > m_maxLength)
+            edit->setMaxLength(m_maxLength);
+    }
+}
+
+void DBComboBox::applyMaxLength(int length)
+{
+    m_maxLength = length;
+    followTyping();
 }
 
 void DBComboBox::bind(DataSource *source, const QString &field)

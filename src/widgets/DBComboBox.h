@@ -28,10 +28,12 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
 
 private:
+    void applyMaxLength(int length) override;
     void show(const QVariant &value);
     void typed(const QString &text);
     void followTyping();
     bool m_open = false;
+    int m_maxLength = 0;
 };
 
 } // namespace ovra::widgets

@@ -8,10 +8,12 @@
 
 #include <QCalendarWidget>
 #include <QDateTime>
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -42,6 +44,7 @@ DBDateEdit::DBDateEdit(QWidget *parent)
     m_button->setArrowType(Qt::DownArrow);
     m_button->setFocusPolicy(Qt::NoFocus);
     row->addWidget(m_edit, 1);
+    fitDate();
     row->addWidget(m_button);
     setFocusProxy(m_edit);
 
@@ -169,6 +172,21 @@ void DBDateEdit::showPopup()
     m_calendar->setSelectedDate(d.isValid() ? d : QDate::currentDate());
     PopupPlacement::show(m_popup, this);
     m_calendar->setFocus();
+}
+
+void DBDateEdit::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        fitDate();
+}
+
+// the box never narrower than a whole date in its own font
+void DBDateEdit::fitDate()
+{
+    const QMargins margins = m_edit->textMargins();
+    m_edit->setMinimumWidth(m_edit->fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00")) + margins.left() +
+                            margins.right() + 2 * m_edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 12);
 }
 
 } // namespace ovra::widgets

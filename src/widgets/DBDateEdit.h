@@ -42,6 +42,9 @@ public:
 
     static QString format() { return QStringLiteral("yyyy/MM/dd"); }
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     void show(const QVariant &value);
     void buildPopup();
@@ -51,6 +54,7 @@ private:
     QCalendarWidget *m_calendar = nullptr;
     QPushButton *m_today = nullptr;
     QPushButton *m_clear = nullptr;
+    void fitDate();
     bool m_showToday = true;
     bool m_showClear = true;
     bool m_invalidClears = false;

@@ -99,4 +99,13 @@ void DBGrid::mouseDoubleClickEvent(QMouseEvent *event)
         emit gridDoubleClicked();
 }
 
+QSize DBGrid::sizeHint() const
+{
+    QSize hint = QTableView::sizeHint();
+    if (m_preferredRows > 0)
+        hint.setHeight(horizontalHeader()->sizeHint().height() + m_preferredRows * verticalHeader()->defaultSectionSize() +
+                       2 * frameWidth() + 2);
+    return hint;
+}
+
 } // namespace ovra::widgets

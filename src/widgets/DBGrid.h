@@ -19,6 +19,9 @@ public:
     void setMultiSelect(bool multi);
     RecordSetModel *recordModel() const { return m_model; }
     QList<int> selectedRowIndexes() const;
+    // the rows the grid asks room for, header included; 0 leaves it to the view
+    void setPreferredRows(int rows) { m_preferredRows = rows; updateGeometry(); }
+    QSize sizeHint() const override;
 
 signals:
     void gridDoubleClicked(); // on a row or on the empty grid
@@ -31,6 +34,7 @@ private:
     RecordSetModel *m_model = nullptr;
     db::RecordSet *m_set = nullptr;
     bool m_syncing = false;
+    int m_preferredRows = 0;
 };
 
 } // namespace ovra::widgets

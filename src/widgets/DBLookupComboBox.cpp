@@ -30,6 +30,9 @@ DBLookupComboBox::DBLookupComboBox(QWidget *parent)
     : QComboBox(parent), DataEditor(this, [this](const QVariant &v) { showKey(v); })
 {
     setEditable(false);
+    // the width comes from the layout, not from the longest entry of the list
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setMinimumContentsLength(4);
     connect(this, &QComboBox::activated, this, [this](int index) {
         if (!m_showing)
             writeUser(index < 0 ? QVariant() : itemData(index));

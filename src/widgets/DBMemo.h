@@ -13,7 +13,11 @@ public:
     explicit DBMemo(QWidget *parent = nullptr);
     void setMaxLength(int length) { m_maxLength = length; }
     int maxLength() const { return m_maxLength; }
+
     QString displayText() const override { return toPlainText(); }
+
+protected:
+    void applyMaxLength(int length) override { m_maxLength = m_maxLength > 0 ? qMin(m_maxLength, length) : length; }
 
 private:
     void userChanged();

@@ -16,6 +16,9 @@ public:
     void setTextFilter(std::function<QString(const QString &)> filter) { m_filter = std::move(filter); }
     QString displayText() const override;
 
+protected:
+    void applyMaxLength(int length) override { setMaxLength(qMin(maxLength(), length)); }
+
 private:
     void userEdited(const QString &text);
     std::function<QString(const QString &)> m_filter;

@@ -6,7 +6,10 @@
 
 namespace ovra::widgets {
 
-DataEditor::DataEditor(QObject *self, Show show) : m_link(new FieldLink(self, std::move(show))) {}
+DataEditor::DataEditor(QObject *self, Show show) : m_link(new FieldLink(self, std::move(show)))
+{
+    m_link->setLimitHandler([this](int length) { applyMaxLength(length); });
+}
 
 void DataEditor::bind(DataSource *source, const QString &field) { m_link->bind(source, field); }
 

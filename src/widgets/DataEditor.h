@@ -38,6 +38,8 @@ protected:
     bool writeUser(const QVariant &value);
     // shows the column's value again without touching the edit-modified flag
     void redisplay();
+    // the column takes at most `length` characters: typing stops there
+    virtual void applyMaxLength(int length) { (void)length; }
 
 private:
     FieldLink *m_link;

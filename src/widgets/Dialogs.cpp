@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
 
@@ -60,6 +61,7 @@ void Dialogs::show(Kind kind, const QString &text, QWidget *parent, const QStrin
     }
     const QMessageBox::Icon icon = kind == Kind::Error     ? QMessageBox::Critical
                                    : kind == Kind::Warning ? QMessageBox::Warning
+                                   : kind == Kind::Plain   ? QMessageBox::NoIcon
                                                            : QMessageBox::Information;
     ask(icon, parent, text, QMessageBox::Ok, QMessageBox::Ok, caption);
 }
@@ -71,19 +73,23 @@ void Dialogs::captionedError(const QString &caption, const QString &text, QWidge
 }
 void Dialogs::warning(const QString &text, QWidget *parent) { show(Kind::Warning, text, parent); }
 void Dialogs::information(const QString &text, QWidget *parent) { show(Kind::Information, text, parent); }
+void Dialogs::plain(const QString &text, QWidget *parent) { show(Kind::Plain, text, parent); }
 
-bool Dialogs::question(const QString &text, QWidget *parent)
+bool Dialogs::question(const QString &text, QWidget *parent) { return yesNo(false, text, parent); }
+bool Dialogs::confirm(const QString &text, QWidget *parent) { return yesNo(true, text, parent); }
+
+bool Dialogs::yesNo(bool warningIcon, const QString &text, QWidget *parent)
 {
     if (state().testMode) {
-        state().shown.push_back({Kind::Question, text, title()});
+        state().shown.push_back({Kind::Question, text, title(), warningIcon});
         if (state().answers.empty())
             return false; // an unexpected question is declined and shows up in shown()
         const bool yes = state().answers.front();
         state().answers.pop_front();
         return yes;
     }
-    return ask(QMessageBox::Warning, parent, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
-           QMessageBox::Yes;
+    return ask(warningIcon ? QMessageBox::Warning : QMessageBox::Question, parent, text,
+               QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
 Dialogs::Answer Dialogs::choose(const QString &text, QWidget *parent)
@@ -114,11 +120,26 @@ QString Dialogs::openFileName(const QString &caption, const QString &filter, QWi
     return QFileDialog::getOpenFileName(parentOr(parent), caption, QString(), filter);
 }
 
-QString Dialogs::saveFileName(const QString &caption, const QString &suggested, const QString &filter, QWidget *parent)
+QString Dialogs::saveFileName(const QString &caption, const QString &suggested, const QString &filter, QWidget *parent,
+                              const QString &defaultSuffix)
 {
-    if (state().testMode)
-        return nextFileName();
-    return QFileDialog::getSaveFileName(parentOr(parent), caption, suggested, filter);
+    if (state().testMode) {
+        // as the dialog does: the suffix joins a name that has none
+        QString name = nextFileName();
+        if (!name.isEmpty() && !defaultSuffix.isEmpty() && QFileInfo(name).suffix().isEmpty())
+            name += QLatin1Char('.') + defaultSuffix;
+        return name;
+    }
+    QPointer<QFileDialog> dialog = new QFileDialog(parentOr(parent), caption, suggested, filter);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setDefaultSuffix(defaultSuffix);
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    if (!dialog)
+        return {};
+    const QString name = accepted ? dialog->selectedFiles().value(0) : QString();
+    delete dialog;
+    return name;
 }
 
 void Dialogs::setTestMode(bool on) { state().testMode = on; }

@@ -14,11 +14,12 @@ namespace ovra::widgets {
 // come from queues a test fills, and what would have been shown is recorded.
 class Dialogs {
 public:
-    enum class Kind { Error, Warning, Information, Question };
+    enum class Kind { Error, Warning, Information, Plain, Question };
     struct Shown {
         Kind kind;
         QString text;
         QString caption; // the box's caption: the application title unless one was given
+        bool warningIcon = false; // a question asked with the warning icon
     };
 
     static void setTitle(const QString &title);
@@ -29,15 +30,21 @@ public:
     static void captionedError(const QString &caption, const QString &text, QWidget *parent = nullptr);
     static void warning(const QString &text, QWidget *parent = nullptr);
     static void information(const QString &text, QWidget *parent = nullptr);
-    // Yes/No with the warning icon; true for Yes
+    // a hint in a box without an icon, OK only
+    static void plain(const QString &text, QWidget *parent = nullptr);
+    // Yes/No with the question icon; true for Yes
     static bool question(const QString &text, QWidget *parent = nullptr);
+    // Yes/No with the warning icon, for what cannot be undone; true for Yes
+    static bool confirm(const QString &text, QWidget *parent = nullptr);
     // Yes/No/Cancel with the question icon; Cancel when the box is closed
     enum class Answer { Yes, No, Cancel };
     static Answer choose(const QString &text, QWidget *parent = nullptr);
     // empty when the user cancels
     static QString openFileName(const QString &caption, const QString &filter, QWidget *parent = nullptr);
+    // A name without a suffix gets `defaultSuffix` inside the dialog, so the
+    // dialog's replace question is about the file that will be written.
     static QString saveFileName(const QString &caption, const QString &suggested, const QString &filter,
-                                QWidget *parent = nullptr);
+                                QWidget *parent = nullptr, const QString &defaultSuffix = QString());
 
     // --- test seams
     static void setTestMode(bool on);
@@ -51,6 +58,7 @@ public:
     static int pendingAnswers();
 
 private:
+    static bool yesNo(bool warningIcon, const QString &text, QWidget *parent);
     static void show(Kind kind, const QString &text, QWidget *parent, const QString &caption = QString());
 };
 

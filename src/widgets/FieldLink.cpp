@@ -73,8 +73,18 @@ void FieldLink::refresh()
     redisplay();
 }
 
+int FieldLink::maxLength() const
+{
+    const int c = column();
+    return c >= 0 ? dataSet()->column(c).maxLength : 0;
+}
+
 void FieldLink::redisplay()
 {
+    if (const int limit = maxLength(); limit > 0 && limit != m_toldLimit && m_limit) {
+        m_toldLimit = limit;
+        m_limit(limit);
+    }
     const bool was = m_showing;
     m_showing = true;
     m_show(read());

@@ -23,7 +23,11 @@ class FieldLink : public QObject {
     Q_OBJECT
 public:
     using Show = std::function<void(const QVariant &)>;
+    using Limit = std::function<void(int)>;
     FieldLink(QObject *owner, Show show);
+    // told the characters the column takes whenever a newly opened set says so
+    void setLimitHandler(Limit limit) { m_limit = std::move(limit); }
+    int maxLength() const; // 0 without a limit or a set
 
     void bind(DataSource *source, const QString &field);
     DataSource *source() const { return m_source; }
@@ -46,6 +50,8 @@ private:
     QPointer<DataSource> m_source;
     QString m_field;
     Show m_show;
+    Limit m_limit;
+    int m_toldLimit = 0;
     bool m_modified = false;
     bool m_writing = false;
     bool m_showing = false;

@@ -4,6 +4,7 @@
 #include "RecordSetModel.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 
 namespace ovra::widgets {
 
@@ -22,8 +23,18 @@ QWidget *LookupColumnDelegate::createEditor(QWidget *parent, const QStyleOptionV
                                             const QModelIndex &index) const
 {
     const GridColumn *c = lookupColumn(index);
-    if (!c)
-        return QStyledItemDelegate::createEditor(parent, option, index);
+    if (!c) {
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        // typing stops at what the column takes
+        const auto *model = qobject_cast<const RecordSetModel *>(index.model());
+        auto *line = qobject_cast<QLineEdit *>(editor);
+        if (model && line && model->dataSet()) {
+            const int source = model->dataSet()->columnIndex(model->gridColumn(index.column()).field);
+            if (source >= 0 && model->dataSet()->column(source).maxLength > 0)
+                line->setMaxLength(model->dataSet()->column(source).maxLength);
+        }
+        return editor;
+    }
     auto *box = new QComboBox(parent);
     box->addItem(QString(), QVariant());
     db::RecordSet *list = c->lookupList;

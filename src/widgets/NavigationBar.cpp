@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QFontMetrics>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -63,9 +64,7 @@ int NavigationBar::addItem(int group, const QString &caption, const QIcon &icon,
     button->setProperty("navItem", true);
     // Long captions are registered with runs of blanks where they break: the
     // bar is narrow, and a button wider than it would be cut off.
-    QString shown = caption.trimmed();
-    shown.replace(QRegularExpression(QStringLiteral("\\s{2,}")), QStringLiteral("\n"));
-    button->setText(shown);
+    button->setText(fitted(caption, button->fontMetrics()));
     button->setToolTip(caption.simplified());
     button->setIcon(icon);
     button->setIconSize(QSize(IconLists::LargeSize, IconLists::LargeSize));
@@ -92,8 +91,34 @@ void NavigationBar::setBarFont(const QFont &font)
 {
     for (auto &g : m_groups)
         g.header->setFont(font);
-    for (auto &i : m_items)
+    for (auto &i : m_items) {
         i.button->setFont(font);
+        i.button->setText(fitted(i.caption, i.button->fontMetrics()));
+    }
+}
+
+QString NavigationBar::fitted(const QString &caption, const QFontMetrics &metrics) const
+{
+    // the room of a button inside the bar: its padding, the group's margins and a scroll bar off
+    const int room = (width() > 0 ? width() : 150) - 44;
+    QStringList lines;
+    for (const QString &part : caption.trimmed().split(QRegularExpression(QStringLiteral("\\s{2,}")))) {
+        QString line;
+        for (const QChar c : part) {
+            if (!line.isEmpty() && metrics.horizontalAdvance(line + c) > room) {
+                // a closing bracket stays with what it closes
+                if (c == QChar(0xFF09) || c == QChar(0x3001)) {
+                    line += c;
+                    continue;
+                }
+                lines << line;
+                line.clear();
+            }
+            line += c;
+        }
+        lines << line;
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 } // namespace ovra::widgets

@@ -2,6 +2,8 @@
 #include <QIcon>
 #include <QWidget>
 
+class QFontMetrics;
+
 #include <vector>
 
 class QToolButton;
@@ -34,6 +36,8 @@ signals:
     void linkClicked(int itemTag);
 
 private:
+    // the caption broken where the bar's blanks say, and wherever it is wider than the bar
+    QString fitted(const QString &caption, const QFontMetrics &metrics) const;
     struct Group {
         QToolButton *header;
         QWidget *body;

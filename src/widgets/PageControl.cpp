@@ -3,6 +3,7 @@
 #include "FlowLayout.h"
 
 #include <QButtonGroup>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -28,7 +29,13 @@ PageControl::PageControl(QWidget *parent) : QWidget(parent)
 
 int PageControl::addTab(QWidget *sheet, const QString &caption)
 {
-    const int index = m_stack->addWidget(sheet);
+    // a sheet larger than the room it gets scrolls; the tab strip and what is
+    // around the control stay in sight
+    auto *scroll = new QScrollArea(m_stack);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(sheet);
+    const int index = m_stack->addWidget(scroll);
     auto *button = new QToolButton(m_strip);
     button->setText(caption);
     button->setCheckable(true);
@@ -59,7 +66,11 @@ QString PageControl::tabText(int index) const
     return button ? button->text() : QString();
 }
 
-QWidget *PageControl::widget(int index) const { return m_stack->widget(index); }
+QWidget *PageControl::widget(int index) const
+{
+    const auto *scroll = qobject_cast<const QScrollArea *>(m_stack->widget(index));
+    return scroll ? scroll->widget() : nullptr;
+}
 
 int PageControl::currentIndex() const { return m_stack->currentIndex(); }
 

@@ -1,5 +1,7 @@
 #include "RecordSetModel.h"
 
+#include "ConstraintText.h"
+#include "Dialogs.h"
 #include "ErrorReporter.h"
 #include "Field.h"
 #include "RecordSet.h"
@@ -90,6 +92,22 @@ bool RecordSetModel::setData(const QModelIndex &index, const QVariant &value, in
     const QVariant before = m_set->valueAt(index.row(), source);
     if (lookup ? before == value && before.isNull() == value.isNull() : displayText(index.row(), index.column()) == value.toString())
         return false; // nothing typed or chosen: the row stays as it is
+    if (!lookup) {
+        // refused here in the user's words, before the engine answers in its own
+        const db::ColumnInfo &info = m_set->column(source);
+        const QString text = value.toString();
+        const QString caption = m_columns.at(size_t(index.column())).title;
+        if (info.maxLength > 0 && text.size() > info.maxLength) {
+            Dialogs::error(db::ConstraintText::tooLong(caption, info.maxLength));
+            return false;
+        }
+        bool whole = false;
+        text.trimmed().toLongLong(&whole);
+        if (info.kind == db::ColumnKind::Integer && !text.trimmed().isEmpty() && !whole) {
+            Dialogs::error(db::ConstraintText::notInteger(caption, text));
+            return false;
+        }
+    }
     return ErrorReporter::run([&] {
         if (m_set->currentIndex() != index.row())
             m_set->moveTo(index.row());

@@ -180,20 +180,37 @@ TEST(PhotoConversion, WhatIsNotAWholeJpegWiderThan320GivesNothing)
 
     QByteArray png("\x89PNG\r\n\x1a\n", 8);
     png += QByteArray(2000, 'x');
+    QByteArray camera = good; // 12000 by 9000: beyond the decoder's guard
+    camera[sof + 5] = char(0x23);
+    camera[sof + 6] = char(0x28);
+    camera[sof + 7] = char(0x2E);
+    camera[sof + 8] = char(0xE0);
+
+    using R = PhotoConversion::Refusal;
     const struct {
         const char *what;
         QByteArray data;
+        R why;
     } cases[] = {
-        {"empty", QByteArray()},
-        {"not a JPEG", png},
-        {"truncated", good.left(good.size() / 2)},
-        {"only the header", good.left(600)},
-        {"320 wide", plain(320, 480)},
-        {"smaller", plain(200, 100)},
-        {"claims gigapixels", forged},
+        {"empty", QByteArray(), R::NotJpeg},
+        {"not a JPEG", png, R::NotJpeg},
+        {"truncated", good.left(good.size() / 2), R::NotJpeg},
+        {"only the header", good.left(600), R::NotJpeg},
+        {"320 wide", plain(320, 480), R::TooNarrow},
+        {"smaller", plain(200, 100), R::TooNarrow},
+        {"claims gigapixels", forged, R::TooManyPixels},
+        {"12000 by 9000", camera, R::TooManyPixels},
     };
-    for (const auto &k : cases)
-        EXPECT_FALSE(PhotoConversion::fromJpeg(k.data).has_value()) << k.what;
-    EXPECT_FALSE(PhotoConversion::fromJpegFile(QStringLiteral("/nonexistent/photo.jpg")).has_value());
+    for (const auto &k : cases) {
+        R why = R::None;
+        EXPECT_FALSE(PhotoConversion::fromJpeg(k.data, &why).has_value()) << k.what;
+        EXPECT_EQ(why, k.why) << k.what;
+        // every refusal is told, naming the file
+        EXPECT_TRUE(PhotoConversion::refusalText(why, QStringLiteral("/照片/a.jpg")).contains(QStringLiteral("a.jpg"))) << k.what;
+    }
+    R why = R::None;
+    EXPECT_FALSE(PhotoConversion::fromJpegFile(QStringLiteral("/nonexistent/photo.jpg"), &why).has_value());
+    EXPECT_EQ(why, R::NoFile);
     EXPECT_FALSE(PhotoConversion::fromJpegFile(QString()).has_value());
+    EXPECT_TRUE(PhotoConversion::refusalText(R::TooManyPixels, QStringLiteral("a.jpg")).contains(QStringLiteral("像素太多")));
 }

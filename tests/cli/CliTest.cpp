@@ -164,6 +164,32 @@ TEST(Cli, AKilledImportLeavesEveryCandidateWholeOrAbsentAndItsPartsAreClearedNex
     }
 }
 
+// Usage faults and empty work are told in Chinese, with the parser's own text below.
+TEST(Cli, UsageFaultsAndNothingToDoAreToldInChinese)
+{
+    QTemporaryDir dir;
+    const QString empty = build(dir, QStringLiteral("empty.mdb"));
+    const QString db = QStringLiteral("--database");
+    const struct {
+        QStringList arguments;
+        int status;
+        QString inErr;
+    } cases[] = {
+        {{db, empty, QStringLiteral("list"), QStringLiteral("--json")}, 2, QStringLiteral("没有选项“--json”。\nUnknown option 'json'.")},
+        {{db, empty, QStringLiteral("check"), QStringLiteral("--id")}, 2, QStringLiteral("选项“--id”之后缺少值。")},
+        {{db, empty, QStringLiteral("list"), QStringLiteral("extra")}, 2, QStringLiteral("多余的参数：extra。")},
+        {{db, empty, QStringLiteral("print")}, 2, QStringLiteral("请用 --id 给出一名候选人。")},
+        {{db, empty, QStringLiteral("check"), QStringLiteral("--all")}, 2, QStringLiteral("没有可校验的数据")},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.arguments.join(QLatin1Char(' ')).toStdString());
+        const CliRun r = cli(k.arguments);
+        EXPECT_EQ(r.status, k.status);
+        EXPECT_TRUE(r.err.contains(k.inErr)) << r.err.toStdString();
+        EXPECT_FALSE(r.out.contains(QStringLiteral("成功"))) << r.out.toStdString();
+    }
+}
+
 TEST(Cli, PhotoStoresOnlyAWideEnoughJpeg)
 {
     QTemporaryDir dir;
@@ -188,10 +214,15 @@ TEST(Cli, PhotoStoresOnlyAWideEnoughJpeg)
         return c->scalar(QStringLiteral("SELECT 照片 FROM 候选人补充信息 WHERE 候选人ID = :ID"), {{QStringLiteral("ID"), id}}).toByteArray();
     };
 
-    for (const QString &refused : {QStringLiteral("narrow.jpg"), QStringLiteral("text.jpg"), QStringLiteral("missing.jpg")}) {
+    const std::pair<QString, QString> refusals[] = {
+        {QStringLiteral("narrow.jpg"), QStringLiteral("宽度不足")},
+        {QStringLiteral("text.jpg"), QStringLiteral("不是完整的 JPEG 图片")},
+        {QStringLiteral("missing.jpg"), QStringLiteral("不存在")},
+    };
+    for (const auto &[refused, reason] : refusals) {
         const CliRun r = photo(refused, QString::number(id));
         EXPECT_EQ(r.status, 2) << refused.toStdString();
-        EXPECT_TRUE(r.err.contains(QStringLiteral("照片未保存"))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(reason) && r.err.contains(QStringLiteral("照片未保存"))) << r.err.toStdString();
         EXPECT_EQ(stored(), before) << refused.toStdString();
     }
     EXPECT_EQ(photo(QStringLiteral("wide.jpg"), QStringLiteral("999")).status, 2);

@@ -58,6 +58,7 @@ TEST(EngineErrorText, ExplainsTheCommonFailuresAboveTheEngineText)
         {"locked", a, locked, "正被其他程序使用"},
         {"read-only", a, DbError(QStringLiteral("attempt to write a readonly database"), 8), "是只读的"},
         {"disk full", a, DbError(QStringLiteral("database or disk is full"), 13), "磁盘已满"},
+        {"damaged", a, DbError(QStringLiteral("database disk image is malformed"), 11), "已损坏"},
     };
     for (const auto &c : cases) {
         const QString text = EngineErrorText::withExplanation(c.error.code(), c.error.message(), c.file);

@@ -185,7 +185,7 @@ private slots:
         QVERIFY(Dialogs::shown().empty());
         page->idTypeBox()->showPopup();
         page->idTypeBox()->hidePopup();
-        QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Information), QStringList{"如有身份证，请首选身份证"});
+        QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Plain), QStringList{"如有身份证，请首选身份证"});
         QCOMPARE(page->candidate()->value(QStringLiteral("证件类型")).toString(), QStringLiteral("护照"));
     }
 
@@ -202,7 +202,7 @@ private slots:
         page->idTypeBox()->lineEdit()->selectAll();
         type(page->idTypeBox()->lineEdit(), QStringLiteral("护照"));
         main->ShowPage(QStringLiteral("候选人列表"), false); // another navigation entry
-        QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Information), QStringList());
+        QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Plain), QStringList());
         page = open<candidates::TPageCandAdd>(*main, "新增候选人");
         type(page->idTypeBox()->lineEdit(), QStringLiteral("护照"));
 
@@ -221,7 +221,7 @@ private slots:
         Dialogs::setTestMode(true);
         QVERIFY(keptDuringTheBox);
         QVERIFY(main && !main->isVisible());
-        QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Information), QStringList());
+        QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Plain), QStringList());
         splash.TimerCloseTimer();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(main.isNull());
@@ -239,7 +239,7 @@ private slots:
         page->birthdayEdit()->setText(QStringLiteral("1966/06/06"));
         test::pick(page->departmentBox(), 0);
         page->saveAction()->execute();
-        QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Information), QStringList{"提示:身份证号码长度非18位，请核实"});
+        QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Plain), QStringList{"提示:身份证号码长度非18位，请核实"});
         QCOMPARE(count(env, "SELECT COUNT(*) FROM 候选人 WHERE 姓名='王新' AND 出生日期='1966-06-06 00:00:00'"), 1);
         QCOMPARE(count(env, "SELECT COUNT(*) FROM 候选人工作单位 w JOIN 候选人 c ON w.候选人ID = c.ID WHERE c.姓名='王新'"), 1);
 

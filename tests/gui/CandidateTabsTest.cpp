@@ -7,6 +7,7 @@
 #include "DBTextEdit.h"
 #include "Dialogs.h"
 #include "EditorTabCatalog.h"
+#include "Field.h"
 #include "FilledCandidate.h"
 #include "GuiTestSupport.h"
 #include "JpegWriter.h"
@@ -20,6 +21,7 @@
 #include "TTabCompany.h"
 #include "TTabContact.h"
 
+#include <QAbstractItemView>
 #include <QFile>
 #include <QFocusEvent>
 #include <QImage>
@@ -255,6 +257,72 @@ private slots:
         QCOMPARE(items(company->CBArea), QStringList{"（手工填写）"}); // no province
     }
 
+    // A district chosen from the list, with the mouse or the keyboard, is
+    // stored and stays in the box after its list is filled again on entry.
+    void districtsChosenFromTheirList()
+    {
+        openEditor(1);
+        QVERIFY(QTest::qWaitForWindowExposed(editor.get()));
+        TTabCandInfo *info = tab<TTabCandInfo>();
+        widgets::DBComboBox *box = info->CBNativePlaceArea;
+        box->setFocus();
+        enter(box);
+        const QString second = box->itemText(1);
+        QVERIFY(!second.isEmpty() && second != QStringLiteral("东城区"));
+
+        box->showPopup();
+        QAbstractItemView *view = box->view();
+        QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(box->model()->index(1, 0)).center());
+        QTRY_VERIFY(!view->isVisible());
+        enter(box); // entering the box again fills the list anew
+        QCOMPARE(value("CDSCandidate", "籍贯地区").toString(), second);
+        QCOMPARE(box->currentText(), second);
+
+        // by the keyboard: open, down to the next district, Enter
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_F4);
+        QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+        QTest::keyClick(view, Qt::Key_Down);
+        const QString third = view->currentIndex().data().toString();
+        QTest::keyClick(view, Qt::Key_Return);
+        QTRY_VERIFY(!view->isVisible());
+        enter(box);
+        QCOMPARE(value("CDSCandidate", "籍贯地区").toString(), third);
+        QCOMPARE(box->currentText(), third);
+        // the last item is shown whole in the open list
+        const QFontMetrics metrics(view->font());
+        QVERIFY(view->width() >= metrics.horizontalAdvance(QStringLiteral("（手工填写）")));
+    }
+
+    // The press that opens the list of years ticks nothing when it is
+    // released over the list; a click inside the open list ticks. A value
+    // written elsewhere ticks every year it contains.
+    void nominationYearsTickOnlyByAClickInTheList()
+    {
+        // the candidate's years as another program wrote them
+        env->data().connection().exec(QStringLiteral("UPDATE 候选人 SET 澄川院提名历史 = '2011、2015' WHERE ID = 1"));
+        openEditor(1);
+        QVERIFY(QTest::qWaitForWindowExposed(editor.get()));
+        widgets::DBCheckComboBox *box = tab<TTabCandInfo>()->CCBHistoryA;
+        QCOMPARE(box->checkedItems(), (QStringList{"2011", "2015"}));
+
+        QTest::mousePress(box, Qt::LeftButton);
+        QAbstractItemView *view = box->view();
+        QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+        const QModelIndex first = box->model()->index(0, 0);
+        QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, view->visualRect(first).center());
+        QCOMPARE(box->checkedItems(), (QStringList{"2011", "2015"}));
+        QVERIFY(!set("CDSCandidate")->field(QStringLiteral("澄川院提名历史")).asString().contains(QLatin1Char(',')));
+
+        const int row = box->findText(QStringLiteral("2019"));
+        QVERIFY(row >= 0);
+        view->scrollTo(box->model()->index(row, 0));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(box->model()->index(row, 0)).center());
+        QCOMPARE(value("CDSCandidate", "澄川院提名历史").toString(), QStringLiteral("2011,2015,2019"));
+        box->hidePopup();
+    }
+
     void choicesShowAndHideTheirFollowers()
     {
         openEditor(1);
@@ -319,6 +387,18 @@ private slots:
         QCOMPARE(value("CDSContact", "移动电话").toString(), QStringLiteral("138 0000"));
     }
 
+    // Every box stops typing where its column ends; a smaller limit of the
+    // box's own (专业专长, 25) stays.
+    void boxesTakeTheirLimitFromTheColumn()
+    {
+        openEditor(1);
+        TTabCandInfo *info = tab<TTabCandInfo>();
+        QCOMPARE(info->TEOtherTitle->maxLength(), 20);
+        QCOMPARE(info->TESpeciality->maxLength(), 25);
+        QCOMPARE(tab<TTabContact>()->field(QStringLiteral("移动电话"))->maxLength(), 13);
+        QCOMPARE(info->CBNativePlaceArea->lineEdit()->maxLength(), 20);
+    }
+
     void theHintsShowOncePerOpening()
     {
         const QString fullName = QStringLiteral("请填写与公章名称完全一致的单位全称");
@@ -371,6 +451,13 @@ private slots:
         doubleClick(files.filePath(QStringLiteral("missing.jpg")));
         QVERIFY(!saveEnabled());
         QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Error), QStringList());
+        // each refused file is told why, the cancelled choice is not
+        const QStringList told = Dialogs::shownTexts(Dialogs::Kind::Warning);
+        QCOMPARE(told.size(), 5);
+        QVERIFY2(told[2].contains(QStringLiteral("narrow.jpg")) && told[2].contains(QStringLiteral("宽度不足")), qPrintable(told[2]));
+        QVERIFY2(told[4].contains(QStringLiteral("不存在")), qPrintable(told[4]));
+        for (const QString &t : told)
+            QVERIFY2(t.endsWith(QStringLiteral("照片未更换。")), qPrintable(t));
 
         doubleClick(file("photo.jpg", whole));
         const QByteArray bmp = value("CDSExtraInfo", "照片").toByteArray();

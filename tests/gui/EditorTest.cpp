@@ -367,7 +367,10 @@ private slots:
         editor->saveAction()->execute();
         const QStringList shown = Dialogs::shownTexts(Dialogs::Kind::Error);
         QCOMPARE(shown.size(), 1);
-        QVERIFY2(shown.first().startsWith(QStringLiteral("CHECK constraint failed")), qPrintable(shown.first()));
+        // the column and its limit in Chinese, the engine's text below
+        QVERIFY2(shown.first().startsWith(QStringLiteral("“奖项名称”（候选人科技奖项）最多只能填写 50 个字符")) &&
+                     shown.first().section(QLatin1Char('\n'), 1).startsWith(QStringLiteral("CHECK constraint failed")),
+                 qPrintable(shown.first()));
         QVERIFY(scalar("SELECT 专业专长 FROM 候选人 WHERE ID=1").isNull()); // nothing of this save written
         QCOMPARE(prize->changeCount(), 1);
         QCOMPARE(set("CDSCandidate")->changeCount(), 1);

@@ -78,6 +78,18 @@ private slots:
         QCOMPARE(itemOf(bar, QStringLiteral("自替换")), -1); // a negative tag has no entry
         QCOMPARE(main.tabCount(), 1);
         QCOMPARE(main.tabCaption(0), QStringLiteral("首页"));
+        // the printing entries in their order; every caption shown whole
+        QVERIFY(itemOf(bar, QStringLiteral("打印候选人名单")) < itemOf(bar, QStringLiteral("打印提名书")));
+        env.setChannel("2"); // no setup dialog on showing
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        for (int i = 0; i < bar->itemCount(); ++i) {
+            const QToolButton *button = bar->itemButton(i);
+            QCOMPARE(QString(button->text()).remove(QLatin1Char('\n')), bar->itemCaption(i).simplified().remove(QLatin1Char(' ')));
+            for (const QString &line : button->text().split(QLatin1Char('\n')))
+                QVERIFY2(button->fontMetrics().horizontalAdvance(line) <= button->contentsRect().width() - 8,
+                         qPrintable(bar->itemCaption(i)));
+        }
     }
 
     void enablingByChannelAndUnitFlag_data()

@@ -20,6 +20,8 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QStyleOptionViewItem>
 #include <QRadioButton>
 #include <QTest>
 
@@ -83,7 +85,7 @@ private slots:
         QVERIFY(!page->groupAppend()->isEnabled());
         QVERIFY(!page->groupDelete()->isEnabled());
         QVERIFY(page->memberAppend()->isEnabled());
-        QVERIFY(page->modeBox()->isHidden());
+        QVERIFY(!page->modeBox()->isHidden());
         QVERIFY(page->singleGroupButton()->isChecked());
         QCOMPARE(column(page->memberGrid(), 1), QStringList{"韩立群"});
         page->memberAppend()->execute();
@@ -91,6 +93,47 @@ private slots:
         page->memberSave()->execute();
         QCOMPARE(rows(env.data().connection(), "SELECT 序号, 遴选委员会UUID FROM 遴选委员会成员 WHERE 姓名 = '邹明'"),
                  QStringList{"2|" + CommitteeFixture::defaultUuid});
+    }
+
+    // As delivered: single-group mode, no default group yet. Opening the page
+    // makes it (once), so a member can be added at once; groups cannot.
+    void committeeOnTheDeliveredSettingsMakesTheDefaultGroup()
+    {
+        test::GuiEnvironment env;
+        env.setChannel("2");
+        db::Connection &c = env.data().connection();
+        env.data().WriteSetting("是否分组", "0");
+        env.data().WriteSetting("遴选部门ID", "82");
+        c.exec("DELETE FROM 遴选委员会");
+        c.exec("UPDATE 候选人 SET 遴选委员会UUID = NULL, 遴选得票数 = 7");
+        const QString candidates = rows(c, "SELECT COUNT(*) FROM 候选人").value(0);
+        for (int open = 0; open < 2; ++open) {
+            auto page = openPage<management::TPageCommittee>();
+            widgets::Action::updateAll();
+            QCOMPARE(column(page->groupGrid(), 1), QStringList{"不分组"});
+            QVERIFY(!page->groupAppend()->isEnabled());
+            QVERIFY(!page->groupDelete()->isEnabled());
+            QVERIFY(page->memberAppend()->isEnabled());
+        }
+        QCOMPARE(rows(c, "SELECT 序号, 名称, 遴选部门ID FROM 遴选委员会"), QStringList{"0|不分组|82"});
+        const QString uuid = rows(c, "SELECT 遴选委员会UUID FROM 遴选委员会").value(0);
+        // ungrouped candidates join it; their votes stay
+        QCOMPARE(rows(c, "SELECT 遴选委员会UUID, 遴选得票数, COUNT(*) FROM 候选人 GROUP BY 1, 2"),
+                 QStringList{uuid + "|7|" + candidates});
+
+        auto page = openPage<management::TPageCommittee>();
+        page->memberAppend()->execute();
+        typeCell(page->memberGrid(), 0, 1, QStringLiteral("邹明"));
+        page->memberSave()->execute();
+        QCOMPARE(rows(c, "SELECT 序号, 遴选委员会UUID FROM 遴选委员会成员 WHERE 姓名 = '邹明'"), QStringList{"1|" + uuid});
+
+        // grouping mode: groups may be added again, the default group is out of sight
+        page->groupingButton()->setChecked(true);
+        page->groupingSave()->execute();
+        widgets::Action::updateAll();
+        QCOMPARE(column(page->groupGrid(), 1), QStringList());
+        QVERIFY(page->groupAppend()->isEnabled());
+        QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Error), QStringList());
     }
 
     void committeeInGroupingModeNumbersReservesAndDeletes()
@@ -111,7 +154,7 @@ private slots:
         QVERIFY(!page->memberGrid()->isEnabled());
         typeCell(page->groupGrid(), 4, 1, QStringLiteral("不分组"));
         page->groupSave()->execute();
-        QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Information),
+        QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Plain),
                  QStringList{"分组模式下序号不能为'0'且组名不能为'不分组'"});
         QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Error), QStringList());
         QCOMPARE(rows(c, "SELECT 序号, 名称, 增选年度, 遴选部门ID, length(遴选委员会UUID) FROM 遴选委员会 WHERE ID > 14"),
@@ -141,6 +184,44 @@ private slots:
         QCOMPARE(column(page->memberGrid(), 0), (QStringList{"1", "2"}));
         QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Question),
                  (QStringList{"您确定要删除该条委员会分组信息吗？", "您确定要从小组中删除吗？"}));
+        for (const Dialogs::Shown &shown : Dialogs::shown())
+            QVERIFY(shown.kind != Dialogs::Kind::Question || !shown.warningIcon); // the question icon
+    }
+
+    // A cell takes what its column holds: typing stops at the limit, a longer
+    // or non-numeric value is refused in Chinese and the row keeps its value.
+    void committeeCellsTakeWhatTheirColumnsHold()
+    {
+        test::GuiEnvironment env;
+        env.setChannel("2");
+        CommitteeFixture::load(env.data(), true);
+        auto page = openPage<management::TPageCommittee>();
+        widgets::DBGrid *members = page->memberGrid();
+        const struct {
+            widgets::DBGrid *grid;
+            int column;
+            int limit;
+        } limits[] = {{page->groupGrid(), 1, 50}, {members, 1, 12}, {members, 5, 6}};
+        for (const auto &l : limits) {
+            const QModelIndex cell = l.grid->model()->index(0, l.column);
+            QStyleOptionViewItem option;
+            std::unique_ptr<QWidget> editor(l.grid->itemDelegate()->createEditor(l.grid->viewport(), option, cell));
+            auto *line = qobject_cast<QLineEdit *>(editor.get());
+            QVERIFY(line);
+            QCOMPARE(line->maxLength(), l.limit);
+        }
+
+        const QString name = page->members()->value(QStringLiteral("姓名")).toString();
+        typeCell(members, 0, 1, QString(13, QChar(0x6797)));
+        typeCell(members, 0, 5, QStringLiteral("主任委员副主任"));
+        typeCell(page->groupGrid(), 0, 2, QStringLiteral("十五"));
+        QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Error),
+                 (QStringList{"“姓名”最多只能填写 12 个字符，输入的内容超出了长度，请缩短后再保存。",
+                              "“委员会职务”最多只能填写 6 个字符，输入的内容超出了长度，请缩短后再保存。",
+                              "“投票人数”只能填写整数，“十五”不是整数。"}));
+        QCOMPARE(page->members()->value(QStringLiteral("姓名")).toString(), name);
+        QCOMPARE(page->members()->state(), db::DataSetState::Browse);
+        QCOMPARE(page->committee()->state(), db::DataSetState::Browse);
     }
 
     void committeeModeSwitchThroughTheBox()

@@ -1,4 +1,6 @@
 #include "CommitteeFixture.h"
+#include "Connection.h"
+#include "DBDateEdit.h"
 #include "DBGrid.h"
 #include "Dialogs.h"
 #include "EditorTabCatalog.h"
@@ -19,6 +21,8 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
 #include <QTest>
@@ -69,6 +73,37 @@ void checkLooks(shell::TBasePage *page)
     }
 }
 
+// At the window's default size a page needs no scrolling: its minimum fits
+// the room the window gives it, and every date box shows its whole date.
+void checkFits(shell::TFormMain &main, const QString &what)
+{
+    QCOMPARE(main.size(), shell::TFormMain::defaultSize()); // opening a page never resizes the window
+    shell::TBasePage *page = main.currentPage();
+    const QSize room = main.pageArea()->viewport()->size();
+    const QSize needed = page->minimumSizeHint();
+    QVERIFY2(needed.width() <= room.width() && needed.height() <= room.height(),
+             qPrintable(QStringLiteral("%1 needs %2×%3, the window gives %4×%5")
+                            .arg(what).arg(needed.width()).arg(needed.height()).arg(room.width()).arg(room.height())));
+    // a sheet of the editor scrolls inside its tab, down but never sideways
+    for (QScrollArea *inner : page->findChildren<QScrollArea *>()) {
+        if (!inner->isVisible() || !inner->widget())
+            continue;
+        const QSize sheet = inner->widget()->minimumSizeHint();
+        const QSize view = inner->maximumViewportSize();
+        QVERIFY2(sheet.width() <= view.width(),
+                 qPrintable(QStringLiteral("%1: a sheet needs %2×%3, its tab gives %4×%5")
+                                .arg(what).arg(sheet.width()).arg(sheet.height()).arg(view.width()).arg(view.height())));
+    }
+    for (widgets::DBDateEdit *date : page->findChildren<widgets::DBDateEdit *>()) {
+        if (!date->isVisible())
+            continue;
+        const QLineEdit *line = date->lineEdit();
+        const int text = line->fontMetrics().horizontalAdvance(QStringLiteral("2035/06/15"));
+        QVERIFY2(line->contentsRect().width() - line->textMargins().left() - line->textMargins().right() - 4 >= text,
+                 qPrintable(what + QStringLiteral(": a date box is cut")));
+    }
+}
+
 // Opens every registered page, the setup dialog, the splash and the pledge
 // on the fixture database and keeps a screenshot of each in build/screens.
 class PageTourTest : public QObject {
@@ -111,15 +146,33 @@ private slots:
             QTest::qWait(20);
             QCOMPARE(main.tabCaption(0), info.Name);
             checkLooks(main.currentPage());
+            checkFits(main, info.ID);
             test::GuiEnvironment::saveScreenshot(&main, info.ID);
+            if (auto *editor = qobject_cast<candidates::TPageCandEdit *>(main.currentPage()))
+                for (int t = 0; t < editor->pageControl()->count(); ++t) {
+                    editor->pageControl()->setCurrentIndex(t);
+                    QTest::qWait(10);
+                    if (!dynamic_cast<CaptionTab *>(editor->tabs()[size_t(t)])) {
+                        const QString name = info.ID + QLatin1Char('-') + editor->pageControl()->tabText(t);
+                        checkFits(main, name);
+                        test::GuiEnvironment::saveScreenshot(&main, name);
+                    }
+                }
+            // the smallest window: the page scrolls inside it
+            main.resize(shell::TFormMain::minimumWindowSize());
+            QTest::qWait(10);
+            QCOMPARE(main.size(), shell::TFormMain::minimumWindowSize());
+            test::GuiEnvironment::saveScreenshot(&main, info.ID + QStringLiteral("-最小"));
             if (auto *editor = qobject_cast<candidates::TPageCandEdit *>(main.currentPage()))
                 for (int t = 0; t < editor->pageControl()->count(); ++t) {
                     editor->pageControl()->setCurrentIndex(t);
                     QTest::qWait(10);
                     if (!dynamic_cast<CaptionTab *>(editor->tabs()[size_t(t)]))
                         test::GuiEnvironment::saveScreenshot(
-                            &main, info.ID + QLatin1Char('-') + editor->pageControl()->tabText(t));
+                            &main, info.ID + QLatin1Char('-') + editor->pageControl()->tabText(t) + QStringLiteral("-最小"));
                 }
+            main.resize(shell::TFormMain::defaultSize());
+            QTest::qWait(10);
         }
         // a candidate just made: no list rows, no declarations yet
         main.NewPage(QStringLiteral("编辑候选人"), 2, false);
@@ -137,6 +190,49 @@ private slots:
         QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Error), QStringList());
         main.hide();
         candidates::EditorTabCatalog::clear();
+    }
+
+    // A candidate marked deleted is in no list of any page, even when it sits
+    // in a committee group and has votes.
+    void deletedCandidatesAreInNoPageList()
+    {
+        test::GuiEnvironment env;
+        env.setChannel("2");
+        env.data().WriteSetting("遴选部门ID", "82");
+        test::CommitteeFixture::load(env.data(), true);
+        db::Connection &c = env.data().connection();
+        c.exec(QStringLiteral("UPDATE 候选人 SET 姓名 = '已删除者', 是否删除 = '是' WHERE ID = 2"));
+        const QString live = c.scalar(QStringLiteral("SELECT 姓名 FROM 候选人 WHERE ID = 1")).toString();
+        shell::TFormMain main;
+        main.show();
+        for (int i = 0; i < shell::PageRegistry::count(); ++i) {
+            const shell::TPageInfo &info = shell::PageRegistry::at(i);
+            if (info.Tag < 0 || info.ID == QLatin1String("TOP"))
+                continue;
+            main.NewPage(info.ID, info.Tag, false);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            // what every grid shows, for each row of the first (a group and its candidates)
+            QStringList shown;
+            QList<widgets::DBGrid *> grids = main.currentPage()->findChildren<widgets::DBGrid *>();
+            grids.removeIf([](const widgets::DBGrid *g) { return !g->model(); }); // not filled yet
+            const auto look = [&] {
+                for (widgets::DBGrid *grid : grids)
+                    for (int o = 0; o < grid->model()->rowCount(); ++o)
+                        for (int col = 0; col < grid->model()->columnCount(); ++col)
+                            shown << grid->model()->index(o, col).data().toString();
+            };
+            look();
+            if (!grids.isEmpty())
+                for (int r = 1; r < std::min(grids.first()->model()->rowCount(), 8); ++r) {
+                    grids.first()->setCurrentIndex(grids.first()->model()->index(r, 0));
+                    look();
+                }
+            QVERIFY2(!shown.contains(QStringLiteral("已删除者")), qPrintable(info.ID));
+            if (info.ID == QLatin1String("候选人列表"))
+                QVERIFY(shown.contains(live));
+        }
+        QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Error), QStringList());
+        main.hide();
     }
 
     void splashAndPledge()

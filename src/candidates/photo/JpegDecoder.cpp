@@ -85,6 +85,29 @@ bool readSize(const QByteArray &data, int &width, int &height)
 
 } // namespace
 
+bool JpegDecoder::dimensions(const QByteArray &data, int &width, int &height)
+{
+    if (data.size() < 4)
+        return false;
+    jpeg_decompress_struct info{};
+    ErrorManager errors;
+    info.err = jpeg_std_error(&errors.base);
+    errors.base.error_exit = onError;
+    errors.base.emit_message = onMessage;
+    bool ok = false;
+    if (!setjmp(errors.jump)) {
+        jpeg_create_decompress(&info);
+        jpeg_mem_src(&info, reinterpret_cast<const unsigned char *>(data.constData()), (unsigned long)data.size());
+        if (jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK) {
+            width = int(info.image_width);
+            height = int(info.image_height);
+            ok = true;
+        }
+    }
+    jpeg_destroy_decompress(&info);
+    return ok;
+}
+
 bool JpegDecoder::decodeRows(const QByteArray &data, const SizeSink &size, const RowSink &row)
 {
     int width = 0, height = 0;

@@ -24,6 +24,8 @@ public:
     using SizeSink = std::function<bool(int width, int height)>;
     using RowSink = std::function<void(int y, const std::uint8_t *bgr)>;
     static bool decodeRows(const QByteArray &data, const SizeSink &size, const RowSink &row);
+    // The dimensions the header gives, whatever they are; false without a header.
+    static bool dimensions(const QByteArray &data, int &width, int &height);
 };
 
 } // namespace ovra::candidates

@@ -1,5 +1,7 @@
 #include "UnoDocument.h"
 
+#include "OwnFiles.h"
+
 #include <com/sun/star/awt/XTopWindow.hpp>
 #include <com/sun/star/awt/XWindow.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
@@ -114,6 +116,10 @@ void UnoDocument::store(const QString &path, const char *filter, bool takeLocati
 {
     if (path.isEmpty())
         throw OfficeError(QStringLiteral("没有给出保存文档的文件名。"));
+    // never over the open database or one of its companions
+    const QString own = db::OwnFiles::conflict(path);
+    if (!own.isEmpty())
+        throw OfficeError(own);
     const QFileInfo target(path);
     guarded(m_watchdog, [&] {
         // an older document of that name, open in the office, would keep the

@@ -1,5 +1,7 @@
 #include "NominationDocument.h"
 
+#include "OwnFiles.h"
+
 #include "FlatOdfBinder.h"
 #include "NominationPapers.h"
 #include "OfficeError.h"
@@ -201,6 +203,8 @@ NominationDocument::PdfOutcome NominationDocument::writePdf(const QString &folde
         const QDir target(folder);
         const QString finalPath = target.filePath(pdfBaseName(name) + QStringLiteral(".pdf"));
         const QString partPath = target.filePath(QStringLiteral(".%1.part.pdf").arg(pdfBaseName(name)));
+        if (const QString own = db::OwnFiles::conflict(finalPath); !own.isEmpty())
+            throw office::OfficeError(own);
         auto removePart = qScopeGuard([&partPath] { QFile::remove(partPath); });
         binder->saveAs(partPath, office::TextFormat::Pdf);
         binder.close();
