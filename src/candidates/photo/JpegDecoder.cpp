@@ -60,35 +60,9 @@ bool decodeInto(jpeg_decompress_struct &info, ErrorManager &errors, const QByteA
     return !errors.truncated;
 }
 
-// The size is learnt before any buffer is made, so the row buffer can be
-// allocated here and not behind the jump.
-bool readSize(const QByteArray &data, int &width, int &height)
+// The size from the header alone, whatever it is.
+bool readHeader(const QByteArray &data, int &width, int &height)
 {
-    jpeg_decompress_struct info{};
-    ErrorManager errors;
-    info.err = jpeg_std_error(&errors.base);
-    errors.base.error_exit = onError;
-    errors.base.emit_message = onMessage;
-    bool ok = false;
-    if (!setjmp(errors.jump)) {
-        jpeg_create_decompress(&info);
-        jpeg_mem_src(&info, reinterpret_cast<const unsigned char *>(data.constData()), (unsigned long)data.size());
-        if (jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK) {
-            width = int(info.image_width);
-            height = int(info.image_height);
-            ok = width > 0 && height > 0 && (long long)width * (long long)height <= JpegDecoder::kMaxPixels;
-        }
-    }
-    jpeg_destroy_decompress(&info);
-    return ok;
-}
-
-} // namespace
-
-bool JpegDecoder::dimensions(const QByteArray &data, int &width, int &height)
-{
-    if (data.size() < 4)
-        return false;
     jpeg_decompress_struct info{};
     ErrorManager errors;
     info.err = jpeg_std_error(&errors.base);
@@ -106,6 +80,21 @@ bool JpegDecoder::dimensions(const QByteArray &data, int &width, int &height)
     }
     jpeg_destroy_decompress(&info);
     return ok;
+}
+
+// The size is learnt before any buffer is made, so the row buffer can be
+// allocated here and not behind the jump.
+bool readSize(const QByteArray &data, int &width, int &height)
+{
+    return readHeader(data, width, height) && width > 0 && height > 0 &&
+           (long long)width * (long long)height <= JpegDecoder::kMaxPixels;
+}
+
+} // namespace
+
+bool JpegDecoder::dimensions(const QByteArray &data, int &width, int &height)
+{
+    return data.size() >= 4 && readHeader(data, width, height);
 }
 
 bool JpegDecoder::decodeRows(const QByteArray &data, const SizeSink &size, const RowSink &row)
