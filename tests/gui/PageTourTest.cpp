@@ -228,7 +228,7 @@ private slots:
                     look();
                 }
             QVERIFY2(!shown.contains(QStringLiteral("已删除者")), qPrintable(info.ID));
-            if (info.ID == QLatin1String("候选人列表"))
+            if (info.ID == QStringLiteral("候选人列表"))
                 QVERIFY(shown.contains(live));
         }
         QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Error), QStringList());
