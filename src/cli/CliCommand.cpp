@@ -2,6 +2,10 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QRegularExpression>
 
 #include <cstdio>
@@ -17,6 +21,32 @@ void CliCommand::printError(const QString &line)
 {
     std::fflush(stdout);
     std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stderr);
+}
+
+QCommandLineOption CliCommand::formatOption()
+{
+    return {QStringLiteral("format"), QStringLiteral("输出格式：text（默认，供人阅读）或 json（供程序处理）。"), QStringLiteral("格式"),
+            QStringLiteral("text")};
+}
+
+bool CliCommand::wantsJson(QCommandLineParser &parser, QString *error)
+{
+    const QString format = parser.value(QStringLiteral("format")).trimmed().toLower();
+    if (format == QLatin1String("json"))
+        return true;
+    if (format != QLatin1String("text") && !format.isEmpty())
+        *error = QStringLiteral("没有输出格式“%1”：请用 text 或 json。").arg(parser.value(QStringLiteral("format")));
+    return false;
+}
+
+void CliCommand::printJson(const QJsonValue &value)
+{
+    QJsonDocument document;
+    if (value.isArray())
+        document.setArray(value.toArray());
+    else
+        document.setObject(value.toObject());
+    std::fputs(document.toJson(QJsonDocument::Indented).constData(), stdout);
 }
 
 int CliCommand::usageError(const QString &command, const QString &text)

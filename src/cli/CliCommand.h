@@ -5,6 +5,7 @@
 #include <QStringList>
 
 class QCommandLineParser;
+class QJsonValue;
 
 namespace ovra::cli {
 
@@ -37,6 +38,13 @@ protected:
     static QString optionErrorText(const QString &parserError);
     static void printOut(const QString &line); // one line on standard output
     static void printError(const QString &line); // one line on standard error
+
+    // --format text|json, for bodies that script their collection
+    static QCommandLineOption formatOption();
+    // whether --format json was asked; false with an error text for an unknown format
+    static bool wantsJson(QCommandLineParser &parser, QString *error);
+    // the whole answer as one JSON document on standard output (UTF-8, indented)
+    static void printJson(const QJsonValue &value);
 };
 
 } // namespace ovra::cli
