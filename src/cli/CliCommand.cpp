@@ -1,27 +1,23 @@
 #include "CliCommand.h"
 
+#include "Terminal.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QRegularExpression>
 
-#include <cstdio>
 
 namespace ovra::cli {
 
-void CliCommand::printOut(const QString &line)
-{
-    std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stdout);
-}
+void CliCommand::printOut(const QString &line) { Terminal::out(line); }
 
-void CliCommand::printError(const QString &line)
-{
-    std::fflush(stdout);
-    std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stderr);
-}
+void CliCommand::printError(const QString &line) { Terminal::error(line); }
 
 QCommandLineOption CliCommand::formatOption()
 {
@@ -46,7 +42,7 @@ void CliCommand::printJson(const QJsonValue &value)
         document.setArray(value.toArray());
     else
         document.setObject(value.toObject());
-    std::fputs(document.toJson(QJsonDocument::Indented).constData(), stdout);
+    Terminal::outRaw(document.toJson(QJsonDocument::Indented));
 }
 
 int CliCommand::usageError(const QString &command, const QString &text)
@@ -107,6 +103,23 @@ QString CliCommand::optionErrorText(const QString &parserError)
         }
     }
     return QStringLiteral("选项有误。") + QLatin1Char('\n') + parserError;
+}
+
+QCommandLineOption CliCommand::outFolderOption(const QString &description)
+{
+    return {QStringLiteral("out"), description, QStringLiteral("文件夹")};
+}
+
+QString CliCommand::outFolder(QCommandLineParser &parser, QString *error)
+{
+    const QString folder = parser.value(QStringLiteral("out"));
+    if (folder.isEmpty())
+        return {};
+    if (!QFileInfo(folder).isDir()) {
+        *error = QStringLiteral("文件夹“%1”不存在。").arg(QDir::toNativeSeparators(folder));
+        return {};
+    }
+    return QFileInfo(folder).absoluteFilePath();
 }
 
 QList<qint64> CliCommand::candidateIds(QCommandLineParser &parser, bool all, QString *error)

@@ -36,6 +36,10 @@ protected:
     static int usageError(const QString &command, const QString &text);
     // the parser's complaint in Chinese, its own words below
     static QString optionErrorText(const QString &parserError);
+    // --out as every command that writes documents reads it: an existing folder, absolute, or empty for the
+    // command's default; an error text when it is no folder
+    static QString outFolder(QCommandLineParser &parser, QString *error);
+    static QCommandLineOption outFolderOption(const QString &description);
     static void printOut(const QString &line); // one line on standard output
     static void printError(const QString &line); // one line on standard error
 

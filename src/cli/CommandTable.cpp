@@ -9,13 +9,13 @@
 #include "PrintCommand.h"
 #include "PrintListCommand.h"
 
-#include <cstdio>
+#include "Terminal.h"
 
 namespace ovra::cli {
 
 namespace {
-void out(const QString &line) { std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stdout); }
-void err(const QString &line) { std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stderr); }
+void out(const QString &line) { Terminal::out(line); }
+void err(const QString &line) { Terminal::error(line); }
 } // namespace
 
 const std::vector<std::unique_ptr<CliCommand>> &CommandTable::commands()

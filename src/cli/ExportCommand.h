@@ -8,7 +8,7 @@ class ExportCommand : public DatabaseCommand {
 public:
     QString name() const override { return QStringLiteral("export"); }
     QString description() const override { return QStringLiteral("把选定的候选人导出为数据包。"); }
-    QString arguments() const override { return QStringLiteral("--out 文件 (--all | --id N ...)"); }
+    QString arguments() const override { return QStringLiteral("--out 文件夹 --name 文件名 (--all | --id N ...)"); }
 
 protected:
     QList<QCommandLineOption> commandOptions() const override;

@@ -18,7 +18,7 @@ QList<QCommandLineOption> PrintCommand::commandOptions() const
 {
     return {{QStringLiteral("id"), QStringLiteral("候选人 ID。"), QStringLiteral("N")},
             {QStringLiteral("pdf"), QStringLiteral("生成一份包含全部内容的 PDF 文件“<姓名>的提名书.pdf”（同名文件将被替换）。")},
-            {QStringLiteral("out"), QStringLiteral("保存文件的文件夹（默认为工作文件夹）。"), QStringLiteral("文件夹")}};
+            outFolderOption(QStringLiteral("保存文件的文件夹（默认为工作文件夹）。"))};
 }
 
 int PrintCommand::execute(QCommandLineParser &parser, db::Connection &database)
@@ -31,14 +31,10 @@ int PrintCommand::execute(QCommandLineParser &parser, db::Connection &database)
         return usageError(name(), error);
     if (ids.size() != 1)
         return usageError(name(), QStringLiteral("请用 --id 给出一名候选人。"));
-    QString folder = parser.value(QStringLiteral("out"));
-    if (folder.isEmpty()) {
-        folder = shell::FileUtilities::GetDocumentFolder();
-    } else {
-        if (!QFileInfo(folder).isDir())
-            return usageError(name(), QStringLiteral("文件夹“%1”不存在。").arg(folder));
-        folder = QDir(folder).absolutePath() + QLatin1Char('/');
-    }
+    QString folder = outFolder(parser, &error);
+    if (!error.isEmpty())
+        return usageError(name(), error);
+    folder = folder.isEmpty() ? shell::FileUtilities::GetDocumentFolder() : folder + QLatin1Char('/');
 
     // the setting decides whether the selection opinion belongs to the document
     const auto nominatingUnit = [&database] {

@@ -16,8 +16,7 @@ namespace ovra::cli {
 
 QList<QCommandLineOption> PrintListCommand::commandOptions() const
 {
-    return {{QStringLiteral("out"),
-             QStringLiteral("名单保存到的文件夹（默认为工作文件夹）；同名的旧名单被替换。"), QStringLiteral("文件夹")},
+    return {outFolderOption(QStringLiteral("名单保存到的文件夹（默认为工作文件夹）；同名的旧名单被替换。")),
             {QStringLiteral("id"), QStringLiteral("要列入名单的候选人 ID，可重复，也可用逗号分隔；不给出时列入全部未删除的候选人。"),
              QStringLiteral("N")}};
 }
@@ -25,8 +24,8 @@ QList<QCommandLineOption> PrintListCommand::commandOptions() const
 int PrintListCommand::execute(QCommandLineParser &parser, db::Connection &database)
 {
     QList<qint64> ids;
+    QString error;
     if (parser.isSet(QStringLiteral("id"))) {
-        QString error;
         ids = candidateIds(parser, false, &error);
         if (!error.isEmpty())
             return usageError(name(), error);
@@ -41,14 +40,9 @@ int PrintListCommand::execute(QCommandLineParser &parser, db::Connection &databa
             return Failure;
         }
     }
-    QString folder = parser.value(QStringLiteral("out"));
-    if (!folder.isEmpty()) {
-        if (!QFileInfo(folder).isDir()) {
-            printError(QStringLiteral("文件夹“%1”不存在。").arg(QDir::toNativeSeparators(folder)));
-            return Failure;
-        }
-        folder = QFileInfo(folder).absoluteFilePath();
-    }
+    const QString folder = outFolder(parser, &error);
+    if (!error.isEmpty())
+        return usageError(name(), error);
     // a session of its own: the list is saved, never shown, and the office ends with the command
     office::OfficeSession session(QStringLiteral("cli"));
     db::RecordSet query(database);

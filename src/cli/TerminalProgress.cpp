@@ -1,11 +1,8 @@
 #include "TerminalProgress.h"
 
-#include <cstdio>
-#include <unistd.h>
+#include "Terminal.h"
 
 namespace ovra::cli {
-
-TerminalProgress::TerminalProgress() : m_terminal(isatty(fileno(stderr)) == 1) {}
 
 void TerminalProgress::start(const QString &what, int total)
 {
@@ -16,19 +13,9 @@ void TerminalProgress::start(const QString &what, int total)
 
 void TerminalProgress::advance(int done)
 {
-    if (!m_terminal)
-        return;
-    const QString line = QStringLiteral("\r%1：%2/%3").arg(m_what).arg(done).arg(m_total);
-    std::fputs(line.toUtf8().constData(), stderr);
-    std::fflush(stderr);
-    m_shown = true;
+    Terminal::progress(QStringLiteral("%1：%2/%3").arg(m_what).arg(done).arg(m_total));
 }
 
-void TerminalProgress::finish()
-{
-    if (m_terminal && m_shown)
-        std::fputs("\n", stderr);
-    m_shown = false;
-}
+void TerminalProgress::finish() { Terminal::endProgress(); }
 
 } // namespace ovra::cli

@@ -7,14 +7,11 @@ namespace ovra::cli {
 // is a terminal, so scripts and logs see no progress noise.
 class TerminalProgress : public exchange::ExchangeProgress {
 public:
-    TerminalProgress();
     void start(const QString &what, int total) override;
     void advance(int done) override;
     void finish() override;
 
 private:
-    bool m_terminal;
-    bool m_shown = false;
     QString m_what;
     int m_total = 0;
 };

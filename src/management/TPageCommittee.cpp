@@ -104,6 +104,8 @@ TPageCommittee::TPageCommittee(QWidget *owner, int tag) : TBasePage(owner, tag)
 
     GroupBoxGroup = new QGroupBox(QStringLiteral("提名委员会"), this);
     DBGridGroup = new widgets::DBGrid(GroupBoxGroup);
+    // a small window scrolls the page rather than squeeze a grid to one row
+    DBGridGroup->setMinimumRows(3);
     auto *groupLayout = new QVBoxLayout(GroupBoxGroup);
     groupLayout->addWidget(DBGridGroup);
     groupLayout->addLayout(widgets::ActionBar::create(
@@ -111,6 +113,7 @@ TPageCommittee::TPageCommittee(QWidget *owner, int tag) : TBasePage(owner, tag)
 
     GroupBoxMember = new QGroupBox(QStringLiteral("提名委员会成员"), this);
     DBGridMember = new widgets::DBGrid(GroupBoxMember);
+    DBGridMember->setMinimumRows(4);
     auto *memberLayout = new QVBoxLayout(GroupBoxMember);
     memberLayout->addWidget(DBGridMember);
     memberLayout->addLayout(widgets::ActionBar::create(

@@ -9,7 +9,8 @@ int SettingValue::toInteger(const QString &text)
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
     if (!ok)
-        throw AppError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+        // the user reads the Chinese sentence; the original text stays below it
+        throw AppError(QStringLiteral("数值“%1”不是有效的整数。\n'%1' is not a valid integer value").arg(text));
     return value;
 }
 

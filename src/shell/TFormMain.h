@@ -38,7 +38,7 @@ public:
     // the window's default size, and the smallest at which every page works
     // (pages scroll inside it when they need more)
     static QSize defaultSize() { return {933, 700}; }
-    static QSize minimumWindowSize() { return {800, 560}; }
+    static QSize minimumWindowSize() { return {880, 560}; } // the widest page, 新增候选人, fits across
 
 signals:
     // the body chose no nominating channel at first start: the program ends

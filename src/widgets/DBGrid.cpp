@@ -7,10 +7,11 @@
 #include "RecordSetModel.h"
 
 #include <QHeaderView>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTimer>
 
 #include <algorithm>
-#include <QMouseEvent>
-#include <QTimer>
 
 namespace ovra::widgets {
 
@@ -99,12 +100,27 @@ void DBGrid::mouseDoubleClickEvent(QMouseEvent *event)
         emit gridDoubleClicked();
 }
 
+int DBGrid::heightFor(int rows) const
+{
+    return horizontalHeader()->sizeHint().height() + rows * verticalHeader()->defaultSectionSize() + 2 * frameWidth() + 2;
+}
+
 QSize DBGrid::sizeHint() const
 {
     QSize hint = QTableView::sizeHint();
     if (m_preferredRows > 0)
-        hint.setHeight(horizontalHeader()->sizeHint().height() + m_preferredRows * verticalHeader()->defaultSectionSize() +
-                       2 * frameWidth() + 2);
+        hint.setHeight(heightFor(m_preferredRows));
+    return hint;
+}
+
+QSize DBGrid::minimumSizeHint() const
+{
+    QSize hint = QTableView::minimumSizeHint();
+    if (m_minimumRows > 0) {
+        // a sideways scroll bar takes from the rows' room
+        const int bar = horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff ? 0 : horizontalScrollBar()->sizeHint().height();
+        hint.setHeight(std::max(hint.height(), heightFor(m_minimumRows) + bar));
+    }
     return hint;
 }
 

@@ -22,6 +22,9 @@ public:
     // the rows the grid asks room for, header included; 0 leaves it to the view
     void setPreferredRows(int rows) { m_preferredRows = rows; updateGeometry(); }
     QSize sizeHint() const override;
+    // the rows the grid keeps however small its window; 0 leaves it to the view
+    void setMinimumRows(int rows) { m_minimumRows = rows; updateGeometry(); }
+    QSize minimumSizeHint() const override;
 
 signals:
     void gridDoubleClicked(); // on a row or on the empty grid
@@ -35,6 +38,8 @@ private:
     db::RecordSet *m_set = nullptr;
     bool m_syncing = false;
     int m_preferredRows = 0;
+    int m_minimumRows = 0;
+    int heightFor(int rows) const;
 };
 
 } // namespace ovra::widgets

@@ -91,7 +91,7 @@ TEST(CliPrintList, WritesTheListIntoTheFolderAndReplacesIt)
     }
     const CliRun bad = cli({db, database, QStringLiteral("print-list")}, home);
     EXPECT_EQ(bad.status, 2);
-    EXPECT_TRUE(bad.err.contains(QStringLiteral("'五' is not a valid integer value"))) << bad.err.toStdString();
+    EXPECT_TRUE(bad.err.contains(QStringLiteral("数值“五”不是有效的整数。\n'五' is not a valid integer value"))) << bad.err.toStdString();
     EXPECT_FALSE(QDir(home).exists(QStringLiteral("Documents/Ovra2009/提名名单中国科协.xls")));
 
     // without --out: the work folder

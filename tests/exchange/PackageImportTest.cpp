@@ -166,6 +166,23 @@ TEST(PackageImport, DuplicateNumbersAskAndTheAnswerDecides)
     EXPECT_EQ(x.questions.count(Question::Replace), 4);
 }
 
+TEST(PackageImport, ALocalCandidateMarkedDeletedIsNoDuplicate)
+{
+    Exchange x;
+    const qint64 sent = test::CandidateFactory(*x.sender).add(7);
+    const QString number = numberOf(*x.sender, sent);
+    const QString path = x.exportPackage({sent});
+    const qint64 deleted = test::CandidateFactory(*x.receiver).add(8, {{QStringLiteral("证件号码"), number},
+                                                                        {QStringLiteral("是否删除"), QStringLiteral("是")}});
+    const auto result = x.importAll(path);
+    EXPECT_EQ(x.questions.count(Question::Replace), 0);
+    EXPECT_EQ(result.added, 1);
+    EXPECT_EQ(x.liveCount(number), 1);
+    EXPECT_EQ(x.receiver->scalar(QStringLiteral("SELECT 是否删除 FROM 候选人 WHERE ID = :ID"), {{QStringLiteral("ID"), deleted}}).toString(),
+              QStringLiteral("是"))
+        << "kept as history while no live candidate has the number";
+}
+
 TEST(PackageImport, CommitteeIsOfferedOnlyToTheSameSelectingDepartment)
 {
     struct Case {

@@ -162,6 +162,12 @@ private slots:
             main.resize(shell::TFormMain::minimumWindowSize());
             QTest::qWait(10);
             QCOMPARE(main.size(), shell::TFormMain::minimumWindowSize());
+            // down, never sideways
+            QVERIFY2(main.currentPage()->minimumSizeHint().width() <= main.pageArea()->viewport()->width(),
+                     qPrintable(QStringLiteral("%1 needs %2 px across at the smallest size, the window gives %3")
+                                    .arg(info.ID)
+                                    .arg(main.currentPage()->minimumSizeHint().width())
+                                    .arg(main.pageArea()->viewport()->width())));
             test::GuiEnvironment::saveScreenshot(&main, info.ID + QStringLiteral("-最小"));
             if (auto *editor = qobject_cast<candidates::TPageCandEdit *>(main.currentPage()))
                 for (int t = 0; t < editor->pageControl()->count(); ++t) {

@@ -73,7 +73,7 @@ private slots:
         printing::TPagePrintList page(nullptr, 0);
         page.ActionSelectAllExecute();
         page.printAction()->execute();
-        QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Error), QStringList{QStringLiteral("'x' is not a valid integer value")});
+        QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Error), QStringList{QStringLiteral("数值“x”不是有效的整数。\n'x' is not a valid integer value")});
         QVERIFY(page.lastSaved().isEmpty());
     }
 

@@ -94,7 +94,7 @@ private slots:
         auto page = openPrintPage();
         clickRow(page.get(), 0);
         QCOMPARE(page->buttonBox()->title(), QStringLiteral("打印候选人 林清远 的资料"));
-        QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Error), QStringList{QStringLiteral("'是' is not a valid integer value")});
+        QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Error), QStringList{QStringLiteral("数值“是”不是有效的整数。\n'是' is not a valid integer value")});
     }
 };
 

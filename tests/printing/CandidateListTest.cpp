@@ -82,7 +82,7 @@ TEST(CandidateList, NonNumericCategoryIsTheStandardConversionError)
         CandidateListPrint::category(QStringLiteral("五"));
         FAIL() << "no error";
     } catch (const shell::AppError &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("'五' is not a valid integer value"));
+        EXPECT_EQ(e.message(), QStringLiteral("数值“五”不是有效的整数。\n'五' is not a valid integer value"));
     }
 }
 
