@@ -45,28 +45,39 @@ struct TableRow {
 };
 size_t qHash(const TableRow &r, size_t seed = 0) { return ::qHash(qint64(r.table) << 32 | quint32(r.row), seed); }
 
-// Tables by order of appearance and the current row of each open one.
+// Tables by order of appearance and the current row of each open one. A row
+// element the office wrote once for several equal rows (number-rows-repeated)
+// counts as all of them: its first row is current, `repeated()` tells how many.
 class TableTracker {
 public:
     void start(const QXmlStreamReader &r)
     {
         if (r.namespaceUri() != kTable)
             return;
-        if (r.name() == QLatin1String("table"))
+        if (r.name() == QLatin1String("table")) {
             m_open.push_back({m_next++, -1});
-        else if (r.name() == QLatin1String("table-row") && !m_open.empty())
-            ++m_open.back().row;
+            m_repeated.push_back(1);
+        } else if (r.name() == QLatin1String("table-row") && !m_open.empty()) {
+            m_open.back().row += m_repeated.back();
+            bool ok = false;
+            const int n = r.attributes().value(kTable, QStringLiteral("number-rows-repeated")).toInt(&ok);
+            m_repeated.back() = ok && n > 1 ? n : 1;
+        }
     }
+    int repeated() const { return m_repeated.back(); }
     void end(const QXmlStreamReader &r)
     {
-        if (r.namespaceUri() == kTable && r.name() == QLatin1String("table") && !m_open.empty())
+        if (r.namespaceUri() == kTable && r.name() == QLatin1String("table") && !m_open.empty()) {
             m_open.pop_back();
+            m_repeated.pop_back();
+        }
     }
     bool inTable() const { return !m_open.empty(); }
     TableRow current() const { return m_open.back(); }
 
 private:
     std::vector<TableRow> m_open;
+    std::vector<int> m_repeated;
     int m_next = 0;
 };
 
@@ -110,6 +121,27 @@ QSet<TableRow> rowsToDrop(const QByteArray &xml, const FillPlan &plan, QSet<QStr
     return drop;
 }
 
+// how many of the rows the current row element stands for are dropped
+int droppedOf(const TableTracker &tables, const QSet<TableRow> &drop)
+{
+    const TableRow first = tables.current();
+    int dropped = 0;
+    for (int i = 0; i < tables.repeated(); ++i)
+        dropped += drop.contains({first.table, first.row + i}) ? 1 : 0;
+    return dropped;
+}
+
+QXmlStreamAttributes withRepeat(const QXmlStreamAttributes &attributes, int rows)
+{
+    QXmlStreamAttributes out;
+    for (const auto &a : attributes)
+        if (!(a.namespaceUri() == kTable && a.name() == QLatin1String("number-rows-repeated")))
+            out.append(a);
+    if (rows > 1)
+        out.append(kTable, QStringLiteral("number-rows-repeated"), QString::number(rows));
+    return out;
+}
+
 class Writer {
 public:
     Writer(QByteArray *out, const FillPlan &plan) : m_out(out)
@@ -150,16 +182,23 @@ public:
                 tables.start(reader);
                 if (skipping) {
                     ++skipping;
-                } else if (reader.namespaceUri() == kTable && reader.name() == QLatin1String("table-row") &&
-                           drop.contains(tables.current())) {
-                    skipping = 1;
                 } else {
+                    QXmlStreamAttributes attributes = reader.attributes();
+                    if (reader.namespaceUri() == kTable && reader.name() == QLatin1String("table-row")) {
+                        const int kept = tables.repeated() - droppedOf(tables, drop);
+                        if (kept == 0) {
+                            skipping = 1;
+                            break;
+                        }
+                        if (kept != tables.repeated())
+                            attributes = withRepeat(attributes, kept); // equal rows: dropping some is counting fewer
+                    }
                     // declared before the element, so that it takes the template's prefixes
                     for (const auto &decl : reader.namespaceDeclarations())
                         w.writeNamespace(decl.namespaceUri().toString(), decl.prefix().toString());
                     w.writeStartElement(reader.namespaceUri().toString(), reader.name().toString());
-                    w.writeAttributes(reader.attributes());
-                    m_open.push_back({reader.namespaceUri().toString(), reader.name().toString(), reader.attributes()});
+                    w.writeAttributes(attributes);
+                    m_open.push_back({reader.namespaceUri().toString(), reader.name().toString(), attributes});
                 }
                 break;
             case QXmlStreamReader::EndElement:

@@ -132,6 +132,30 @@ TEST(FlatOdfFillerTest, RowsCutsAndFailures)
     EXPECT_EQ(paragraphs(FlatOdfFiller::fill(kTemplate, p)).mid(2),
               (QStringList{QStringLiteral("Opinion:意见：一二（完）"), QStringLiteral("行2"), QStringLiteral("P1:末")}));
 
+    // a row element the office wrote once for three equal rows counts as three
+    QByteArray repeated = kTemplate;
+    repeated.replace(QByteArrayLiteral("<table:table-row><table:table-cell><text:p>行1"),
+                     QByteArrayLiteral("<table:table-row table:number-rows-repeated=\"3\"><table:table-cell><text:p>行1"));
+    const struct {
+        int drop;
+        QStringList rows;
+        int repeat; // of the 行1 element left, 0 when gone
+    } rowCases[] = {{2, {QStringLiteral("行1"), QStringLiteral("行2")}, 2},
+                    {4, {QStringLiteral("行2")}, 0},
+                    {5, {}, 0}};
+    for (const auto &c : rowCases) {
+        SCOPED_TRACE(c.drop);
+        FillPlan r = plan(QStringLiteral("甲"), QStringLiteral("一"));
+        r.rowsToDrop = {{QStringLiteral("行0"), c.drop}};
+        const QByteArray filled = FlatOdfFiller::fill(repeated, r);
+        QStringList rows = paragraphs(filled).mid(3);
+        rows.removeLast(); // 末
+        EXPECT_EQ(rows, c.rows);
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("number-rows-repeated=\"(\\d+)\"")).match(QString::fromUtf8(filled));
+        EXPECT_EQ(m.hasMatch() ? m.captured(1).toInt() : (c.rows.contains(QStringLiteral("行1")) ? 1 : 0), c.repeat);
+    }
+
     // the cut of a replacement counts characters: a pair of surrogates stays whole
     printing::FillPlanRecorder recorder;
     const QString wide = QString::fromUcs4(U"\U00020000").repeated(300);
