@@ -1,13 +1,17 @@
 #include "InstallationLayout.h"
 
 #include "AppError.h"
+#include "PartFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QUuid>
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 namespace ovra::shell {
 
@@ -55,18 +59,30 @@ QString InstallationLayout::prepareDatabase() const
     };
     if (!QDir().mkpath(folder))
         throw fail(QStringLiteral("不能创建文件夹"));
-    const QString partial = m_databasePath + QLatin1Char('.')
-                            + QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".part");
+    const QString partial = db::PartFile::temporaryFor(m_databasePath);
     QFile source(m_deliveredPath);
     if (!source.copy(partial))
         throw fail(source.errorString());
     QFile::setPermissions(partial, QFile::ReadOwner | QFile::WriteOwner);
-    // rename does not replace: a copy made meanwhile by another start wins
-    if (!QFile::rename(partial, m_databasePath)) {
+    // on disk before it gets the name: a power cut must not leave a cut-off
+    // database that every later start would take for the user's own
+    QString why;
+    if (!db::PartFile::sync(partial, &why)) {
         QFile::remove(partial);
-        if (!QFileInfo::exists(m_databasePath))
-            throw fail(QStringLiteral("不能写入 %1").arg(m_databasePath));
+        throw fail(why);
     }
+    // a hard link never replaces: a copy made meanwhile by another start wins
+    bool placed = ::link(QFile::encodeName(partial).constData(), QFile::encodeName(m_databasePath).constData()) == 0;
+    int error = errno;
+    if (!placed && (error == EPERM || error == EOPNOTSUPP)) {
+        // a file system without hard links: rename, which does not replace an existing file
+        placed = QFile::rename(partial, m_databasePath);
+        error = placed || QFileInfo::exists(m_databasePath) ? EEXIST : EACCES;
+    }
+    QFile::remove(partial);
+    if (!placed && error != EEXIST)
+        throw fail(QStringLiteral("不能写入 %1：%2").arg(m_databasePath, QString::fromLocal8Bit(std::strerror(error))));
+    db::PartFile::sync(folder, &why); // the new name lasts once the folder is on disk
     return m_databasePath;
 }
 
