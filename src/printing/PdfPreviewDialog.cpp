@@ -102,7 +102,7 @@ PdfPreviewDialog::PdfPreviewDialog(const QByteArray &pdf, const QString &title, 
     split->addWidget(m_pages);
     split->addWidget(m_view);
     split->setStretchFactor(1, 1);
-    split->setSizes({kThumbWidth + 64, 800});
+    split->setSizes({kThumbWidth + 110, 800});
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(tools);

@@ -74,18 +74,18 @@ private slots:
     {
         test::GuiEnvironment env;
         auto &c = env.data().connection();
-        const int all = c.scalar(QStringLiteral("SELECT count(*) FROM 候选人")).toInt();
-        QVERIFY(all >= 3);
-        // a candidate marked deleted is never offered
-        c.exec(QStringLiteral("UPDATE 候选人 SET 是否删除='是' WHERE ID = 2"));
+        // the fixture holds a candidate marked deleted: never offered
+        const qint64 deleted = c.scalar(QStringLiteral("SELECT ID FROM 候选人 WHERE 是否删除='是'")).toLongLong();
+        QVERIFY(deleted > 0);
         printing::TPagePrintList page(nullptr, 0);
         widgets::CandidatePicker *picker = page.picker();
         db::RecordSet *list = picker->list();
-        QCOMPARE(list->recordCount(), all - 1);
+        QCOMPARE(list->recordCount(), c.scalar(QStringLiteral("SELECT count(*) FROM 候选人 WHERE 是否删除='否'")).toInt());
+        QVERIFY(list->recordCount() >= 2);
         QList<qint64> shown;
         for (int r = 0; r < list->recordCount(); ++r)
             shown << list->valueAt(r, list->requireColumn(QStringLiteral("ID"))).toLongLong();
-        QVERIFY(!shown.contains(2));
+        QVERIFY(!shown.contains(deleted));
 
         QVERIFY(picker->markedIds().isEmpty());
         mark(page.grid(), 1);

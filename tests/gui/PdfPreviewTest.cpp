@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -47,8 +48,8 @@ QByteArray makePdf(int pages)
     return bytes;
 }
 
-// the share of pixels that are not (nearly) white
-double inkOf(const QImage &image)
+// the share of pixels darker than `level` (200: not white; 80: the black of the bars, not a grey background)
+double inkOf(const QImage &image, int level = 200)
 {
     if (image.isNull())
         return 0;
@@ -57,7 +58,7 @@ double inkOf(const QImage &image)
     for (int y = 0; y < rgb.height(); ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
         for (int x = 0; x < rgb.width(); ++x)
-            if (qGray(line[x]) < 200)
+            if (qGray(line[x]) < level)
                 ++ink;
     }
     return double(ink) / (qint64(rgb.width()) * rgb.height());
@@ -89,8 +90,8 @@ private slots:
         const QImage first = dialog.document()->render(0, QSize(595, 842));
         QVERIFY2(inkOf(first) > 0.01, "the first page renders blank");
         QVERIFY(!dialog.pageList()->item(0)->icon().isNull());
-        const QImage shown = dialog.view()->viewport()->grab().toImage();
-        QVERIFY2(inkOf(shown) > 0.005, "the view shows no page");
+        // the view draws its pages when they are rendered, off this thread
+        QTRY_VERIFY2(inkOf(dialog.view()->viewport()->grab().toImage(), 80) > 0.005, "the view shows no page");
         test::GuiEnvironment::saveScreenshot(&dialog, QStringLiteral("提名书预览"));
 
         // choosing a page in the list shows it
@@ -126,7 +127,7 @@ private slots:
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QCOMPARE(saved.readAll(), pdf);
         QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Information).size(), 1);
-        QCOMPARE(dir.entryList(QDir::Files | QDir::Hidden).size(), 1); // no part left behind
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1); // no part left behind
 
         // cancelling the file dialog writes nothing
         Dialogs::clearShown();
