@@ -270,11 +270,14 @@ void TPagePrintOne::btnPreviewClick()
     progress.setMinimumDuration(0);
     QEventLoop loop;
     connect(&job, &NominationPdfJob::finished, &loop, &QEventLoop::quit);
-    connect(&progress, &QProgressDialog::canceled, &job, [&] {
+    const auto cancel = [&] {
         // the page waits the moment the ended office needs to let go
         window()->setEnabled(false);
         job.cancel();
-    });
+    };
+    // the button, and Esc, which closes the dialog without the button's signal
+    connect(&progress, &QProgressDialog::canceled, &job, cancel);
+    connect(&progress, &QDialog::rejected, &job, cancel);
     job.start();
     progress.show();
     loop.exec();

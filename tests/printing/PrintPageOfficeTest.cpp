@@ -129,7 +129,7 @@ private slots:
         bool cancelled = false;
         QTimer::singleShot(300, page.get(), [&] {
             if (auto *progress = page->findChild<QProgressDialog *>(); progress && progress->isVisible()) {
-                progress->cancel();
+                QTest::mouseClick(progress->findChild<QPushButton *>(), Qt::LeftButton);
                 cancelled = true;
             }
         });
