@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPdfDocument>
+#include <QPdfView>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
@@ -159,6 +160,15 @@ private slots:
             printing::PersonalInformationPaper::missingAchievementsNote()));
         // a preview leaves nothing in the work folder
         QVERIFY(QDir(shell::FileUtilities::GetDocumentFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        // the view draws the cover once it is rendered, off this thread
+        QTRY_VERIFY([&] {
+            const QImage shown = preview->view()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            int dark = 0;
+            for (int y = 0; y < shown.height(); y += 2)
+                for (int x = 0; x < shown.width(); x += 2)
+                    dark += qGray(shown.pixel(x, y)) < 80;
+            return dark > 200;
+        }());
         test::GuiEnvironment::saveScreenshot(preview, QStringLiteral("打印提名书-预览"));
     }
 };
