@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -21,6 +22,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -158,6 +160,9 @@ void PdfPreviewDialog::pageShown(int page)
 
 void PdfPreviewDialog::applyZoom(int index)
 {
+    // a new size keeps the page that was shown, from its top
+    const int page = m_view->pageNavigator()->currentPage();
+    const auto keepPage = qScopeGuard([this, page] { showPage(page); });
     if (index == kFitWidth) {
         m_view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
     } else if (index == kFitPage) {
@@ -192,7 +197,7 @@ void PdfPreviewDialog::zoomOut()
 void PdfPreviewDialog::print()
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(windowTitle());
+    printer.setDocName(QFileInfo(m_saveName).completeBaseName());
     QPrintDialog dialog(&printer, this);
     dialog.setWindowTitle(QStringLiteral("打印"));
     dialog.setMinMax(1, m_document->pageCount());
