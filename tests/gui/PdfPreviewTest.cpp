@@ -1,7 +1,10 @@
 // The PDF preview window and the printing of its pages, on PDFs made here.
 #include "Connection.h"
+#include "DbError.h"
 #include "Dialogs.h"
 #include "GuiTestSupport.h"
+#include "NominationPdfJob.h"
+#include "OfficeSession.h"
 #include "PdfPreviewDialog.h"
 #include "PdfPrinting.h"
 
@@ -17,6 +20,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -145,6 +149,36 @@ private slots:
         QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Error).size(), 1);
         QVERIFY(before.open(QIODevice::ReadOnly));
         QCOMPARE(before.readAll(), databaseBytes);
+    }
+
+    // the job's thread reports back on the caller's: a database it cannot
+    // open ends the job with the engine's text, before any office is started
+    void aJobThatCannotReadTheDatabaseSaysWhy()
+    {
+        QTemporaryDir dir;
+        QFile junk(dir.filePath(QStringLiteral("junk.mdb")));
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write(QByteArray(4096, 'x'));
+        junk.close();
+        office::OfficeSession session(QStringLiteral("unused"));
+        printing::NominationPdfJob job(session, {junk.fileName(), QStringLiteral("482915"), 1, 0, dir.path()});
+        QSignalSpy finished(&job, &printing::NominationPdfJob::finished);
+        job.start();
+        QVERIFY(job.isRunning());
+        QVERIFY(finished.wait(10000));
+        QVERIFY(!job.isRunning());
+        QVERIFY(!job.wasCancelled());
+        QVERIFY(!job.outcome().ok);
+        QCOMPARE(job.outcome().errorCaption, QStringLiteral("生成提名书PDF过程中发生错误"));
+        QString engineText;
+        try {
+            db::Connection::open(junk.fileName(), QStringLiteral("482915"));
+        } catch (const db::DbError &e) {
+            engineText = e.message();
+        }
+        QVERIFY(!engineText.isEmpty());
+        QCOMPARE(job.outcome().errorText, engineText); // unchanged
+        QVERIFY(!session.isRunning());
     }
 
     void printsTheChosenPages()
