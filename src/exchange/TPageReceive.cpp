@@ -28,6 +28,7 @@ namespace ovra::exchange {
 
 using shell::TGlobalData;
 using widgets::Dialogs;
+using widgets::GridSelection;
 using widgets::GridColumn;
 
 TPageReceive::TPageReceive(QWidget *owner, int tag) : TBasePage(owner, tag)

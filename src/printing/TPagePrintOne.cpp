@@ -1,25 +1,35 @@
 #include "TPagePrintOne.h"
 
+#include "Connection.h"
 #include "DBGrid.h"
 #include "Dialogs.h"
 #include "DocumentPrint.h"
 #include "ErrorReporter.h"
 #include "FileUtilities.h"
 #include "IconLists.h"
+#include "InstallationConfig.h"
 #include "NominationDocument.h"
+#include "NominationPdfJob.h"
+#include "OfficeError.h"
 #include "NominationPapers.h"
 #include "OfficeSession.h"
 #include "PaperText.h"
+#include "PdfPreviewDialog.h"
 #include "RecordSet.h"
 #include "SettingValue.h"
 #include "TGlobalData.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 namespace ovra::printing {
@@ -91,6 +101,8 @@ TPagePrintOne::TPagePrintOne(QWidget *owner, int tag) : TBasePage(owner, tag)
     btnPrintAll->setToolTip(QStringLiteral("按提名书的顺序生成该候选人的全部文档"));
     btnPrintPdf = makeButton("btnPrintPdf", QStringLiteral("生成完整提名书（PDF）"));
     btnPrintPdf->setToolTip(QStringLiteral("把全部文档合成一份 PDF 文件，保存在工作文件夹中"));
+    btnPreview = makeButton("btnPreview", QStringLiteral("预览"));
+    btnPreview->setToolTip(QStringLiteral("生成完整提名书并在程序中显示，可打印或另存为 PDF 文件"));
     buttons->addWidget(btnPrintCover, 0, 0);
     buttons->addWidget(btnPrintAcad, 1, 0);
     buttons->addWidget(btnPrintInfo, 0, 1);
@@ -100,6 +112,7 @@ TPagePrintOne::TPagePrintOne(QWidget *owner, int tag) : TBasePage(owner, tag)
     // a row of their own: a fourth column made the page wider than the window
     buttons->addWidget(btnPrintAll, 2, 0);
     buttons->addWidget(btnPrintPdf, 2, 1);
+    buttons->addWidget(btnPreview, 2, 2);
     buttons->setColumnStretch(4, 1);
 
     LabelNote = new QLabel(QStringLiteral("在生成的Word文件中，如果某些栏目中字号太大显示不完全，您可适当调整字号、字符间距、行距等，"
@@ -124,6 +137,7 @@ TPagePrintOne::TPagePrintOne(QWidget *owner, int tag) : TBasePage(owner, tag)
     connectClick(btnPrintSelect, &TPagePrintOne::btnPrintSelectClick);
     connectClick(btnPrintAll, &TPagePrintOne::btnPrintAllClick);
     connectClick(btnPrintPdf, &TPagePrintOne::btnPrintPdfClick);
+    connectClick(btnPreview, &TPagePrintOne::btnPreviewClick);
     connect(DBGrid1, &QAbstractItemView::clicked, this,
             [this] { widgets::ErrorReporter::run([this] { DBGrid1CellClick(); }, this); });
 
@@ -135,6 +149,10 @@ TPagePrintOne::TPagePrintOne(QWidget *owner, int tag) : TBasePage(owner, tag)
                                            data->QueryAllDepartment, QStringLiteral("ID"), QStringLiteral("名称"), 20)});
     dxLayoutControl1Group2->hide();
 }
+
+TPagePrintOne::~TPagePrintOne() = default;
+
+PdfPreviewDialog *TPagePrintOne::previewDialog() const { return m_preview.data(); }
 
 QPushButton *TPagePrintOne::button(const QString &objectName) const
 {
@@ -228,6 +246,61 @@ void TPagePrintOne::btnPrintPdfClick()
     QStringList told = outcome.notes;
     told << QStringLiteral("完整提名书已保存为 PDF 文件：%1").arg(QDir::toNativeSeparators(outcome.path));
     Dialogs::information(told.join(QLatin1Char('\n')), this);
+}
+
+void TPagePrintOne::btnPreviewClick()
+{
+    TGlobalData *data = TGlobalData::instance();
+    const QString name = PaperText::value(QueryCandList->value(QStringLiteral("姓名")));
+    const bool academicians = QueryCandList->value(QStringLiteral("提名渠道ID")).toInt() == PaperText::AcademicianChannel;
+    QTemporaryDir work;
+    if (!work.isValid())
+        throw office::OfficeError(QStringLiteral("无法建立临时文件夹：%1").arg(work.errorString()));
+    if (!m_previewOffice)
+        m_previewOffice = std::make_unique<office::OfficeSession>(QStringLiteral("preview"));
+    NominationPdfJob job(*m_previewOffice,
+                         {data->connection().path(), shell::InstallationConfig::current().databasePassword(),
+                          currentId(), academicians ? 0 : nominatingUnitSetting(), work.path()});
+
+    // the office works on the job's thread; this one shows that and takes 取消
+    QProgressDialog progress(QStringLiteral("正在生成完整提名书，请稍候……"), QStringLiteral("取消"), 0, 0, this);
+    progress.setWindowTitle(Dialogs::title());
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setAutoReset(false);
+    progress.setMinimumDuration(0);
+    QEventLoop loop;
+    connect(&job, &NominationPdfJob::finished, &loop, &QEventLoop::quit);
+    const auto cancel = [&] {
+        // the page waits the moment the ended office needs to let go
+        window()->setEnabled(false);
+        job.cancel();
+    };
+    // the button, and Esc, which closes the dialog without the button's signal
+    connect(&progress, &QProgressDialog::canceled, &job, cancel);
+    connect(&progress, &QDialog::rejected, &job, cancel);
+    job.start();
+    progress.show();
+    loop.exec();
+    window()->setEnabled(true);
+    progress.hide();
+    if (job.wasCancelled())
+        return;
+    const NominationDocument::PdfOutcome &outcome = job.outcome();
+    if (!outcome.ok) {
+        Dialogs::captionedError(outcome.errorCaption, outcome.errorText, this);
+        return;
+    }
+    QFile file(outcome.path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw office::OfficeError(QStringLiteral("无法读取文件 %1：%2").arg(outcome.path, file.errorString()));
+    if (m_preview)
+        m_preview->close();
+    m_preview = new PdfPreviewDialog(file.readAll(), QStringLiteral("%1 - 预览").arg(NominationDocument::pdfBaseName(name)),
+                                     QFileInfo(outcome.path).fileName(), window());
+    m_preview->setAttribute(Qt::WA_DeleteOnClose);
+    m_preview->show();
+    if (!outcome.notes.isEmpty())
+        Dialogs::information(outcome.notes.join(QLatin1Char('\n')), m_preview);
 }
 
 } // namespace ovra::printing

@@ -1,6 +1,10 @@
 #pragma once
 #include "TBasePage.h"
 
+#include <QPointer>
+
+#include <memory>
+
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -12,17 +16,24 @@ namespace ovra::widgets {
 class DBGrid;
 }
 
+namespace ovra::office {
+class OfficeSession;
+}
+
 namespace ovra::printing {
 
 enum class PaperKind;
+class PdfPreviewDialog;
 
 // 打印提名书: pick a candidate, then make each paper of its nomination
 // document (saved in the work folder and shown in the office), all of them
-// in the document's order, or the whole document as one PDF.
+// in the document's order, or the whole document as one PDF, also shown in
+// the program.
 class TPagePrintOne : public shell::TBasePage {
     Q_OBJECT
 public:
     TPagePrintOne(QWidget *owner, int tag);
+    ~TPagePrintOne() override;
 
     void DBGrid1CellClick();
     void btnPrintCoverClick();
@@ -33,11 +44,14 @@ public:
     void btnPrintSelectClick();
     void btnPrintAllClick();
     void btnPrintPdfClick();
+    void btnPreviewClick();
 
     db::RecordSet *candidates() const { return QueryCandList; }
     widgets::DBGrid *grid() const { return DBGrid1; }
     QGroupBox *buttonBox() const { return dxLayoutControl1Group2; }
     QPushButton *button(const QString &objectName) const;
+    // the last preview while it is open
+    PdfPreviewDialog *previewDialog() const;
 
 private:
     void printPaper(PaperKind kind);
@@ -54,7 +68,12 @@ private:
     QPushButton *btnPrintSelect;
     QPushButton *btnPrintAll;
     QPushButton *btnPrintPdf;
+    QPushButton *btnPreview;
     QLabel *LabelNote;
+    // previews get an office of their own: cancelling one ends that office
+    // without touching the documents the user has open in the shared one
+    std::unique_ptr<office::OfficeSession> m_previewOffice;
+    QPointer<PdfPreviewDialog> m_preview;
 };
 
 } // namespace ovra::printing

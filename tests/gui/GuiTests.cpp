@@ -17,6 +17,8 @@ std::unique_ptr<QObject> makeManagementPagesTest();
 std::unique_ptr<QObject> makeRecordTabsTest();
 std::unique_ptr<QObject> makePrintPagesTest();
 std::unique_ptr<QObject> makePrintListPageTest();
+std::unique_ptr<QObject> makeCandidatePickerTest();
+std::unique_ptr<QObject> makePdfPreviewTest();
 std::unique_ptr<QObject> makePageTourTest();
 
 std::vector<std::unique_ptr<QObject>> makeGuiTests()
@@ -36,6 +38,8 @@ std::vector<std::unique_ptr<QObject>> makeGuiTests()
     tests.push_back(makeRecordTabsTest());
     tests.push_back(makePrintPagesTest());
     tests.push_back(makePrintListPageTest());
+    tests.push_back(makeCandidatePickerTest());
+    tests.push_back(makePdfPreviewTest());
     tests.push_back(makePageTourTest()); // last: it leaves the screenshots
     return tests;
 }

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <csignal>
 #include <iterator>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -298,6 +299,43 @@ TEST_F(OfficeSessionTest, TheOfficeItselfIsWatchedNotItsLauncher)
     auto fresh = session.openText(path);
     EXPECT_TRUE(session.isRunning());
     EXPECT_NE(session.officeProcessId(), office);
+    fresh->close();
+    session.quitWithoutSaving();
+    EXPECT_EQ(zombieChildren(), 0);
+}
+
+// 取消 of a job on another thread: the abort ends the office under the call
+// in progress (held here by a stopped office), the call fails, and no office
+// starts until the abort is reset; then a fresh one does.
+TEST_F(OfficeSessionTest, AnAbortFromAnotherThreadEndsTheCallAndBlocksStartsUntilReset)
+{
+    using namespace std::chrono_literals;
+    OfficeSession session(QStringLiteral("aborted"));
+    auto doc = session.openText(path);
+    const qint64 group = session.processId();
+    const qint64 office = session.officeProcessId();
+    ASSERT_EQ(::kill(-pid_t(group), SIGSTOP), 0);
+    std::thread canceller([&session] {
+        std::this_thread::sleep_for(300ms);
+        session.abort();
+    });
+    EXPECT_THROW(doc->plainText(), OfficeError);
+    canceller.join();
+    doc.reset();
+    EXPECT_TRUE(test::waitUntil([&] { return ended(group) && ended(office); }, 5000));
+
+    try {
+        session.openText(path);
+        ADD_FAILURE() << "an aborted session started an office";
+    } catch (const OfficeError &e) {
+        EXPECT_EQ(e.message(), OfficeSession::abortedMessage());
+    }
+    EXPECT_FALSE(session.isRunning());
+
+    session.resetAbort();
+    auto fresh = session.openText(path);
+    EXPECT_NE(session.processId(), group);
+    EXPECT_TRUE(fresh->plainText().contains(QStringLiteral("正在编辑的文档")));
     fresh->close();
     session.quitWithoutSaving();
     EXPECT_EQ(zombieChildren(), 0);

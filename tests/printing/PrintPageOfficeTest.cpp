@@ -8,6 +8,7 @@
 #include "GuiTestSupport.h"
 #include "OfficeGuiMain.h"
 #include "OfficeSession.h"
+#include "PdfPreviewDialog.h"
 #include "PersonalInformationPaper.h"
 #include "TPagePrintOne.h"
 
@@ -15,8 +16,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPdfDocument>
+#include <QPdfView>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -113,6 +118,58 @@ private slots:
         const QString pdf = shell::FileUtilities::GetDocumentFolder() + QStringLiteral("林清远的提名书.pdf");
         QVERIFY(QFileInfo::exists(pdf));
         QVERIFY(Dialogs::shownTexts(Dialogs::Kind::Information).first().endsWith(QStringLiteral("完整提名书已保存为 PDF 文件：") + pdf));
+    }
+
+    void previewShowsTheWholeDocumentAndCancelStopsTheOffice()
+    {
+        test::GuiEnvironment env;
+        env.setChannel("2", "1");
+        auto page = pageOnFirstCandidate();
+
+        // 取消 while the office starts: nothing shown, no error, no file
+        bool cancelled = false;
+        QTimer::singleShot(300, page.get(), [&] {
+            if (auto *progress = page->findChild<QProgressDialog *>(); progress && progress->isVisible()) {
+                QTest::mouseClick(progress->findChild<QPushButton *>(), Qt::LeftButton);
+                cancelled = true;
+            }
+        });
+        QTest::mouseClick(page->button(QStringLiteral("btnPreview")), Qt::LeftButton);
+        QVERIFY(cancelled);
+        QVERIFY(!page->previewDialog());
+        QVERIFY(Dialogs::shown().empty());
+        QVERIFY(page->isEnabled());
+
+        // the next preview gets a fresh office and shows every paper
+        QTest::mouseClick(page->button(QStringLiteral("btnPreview")), Qt::LeftButton);
+        QVERIFY2(Dialogs::shownTexts(Dialogs::Kind::Error).isEmpty(),
+                 qPrintable(Dialogs::shownTexts(Dialogs::Kind::Error).join('\n')));
+        printing::PdfPreviewDialog *preview = page->previewDialog();
+        QVERIFY(preview);
+        QVERIFY(preview->isVisible());
+        QCOMPARE(preview->document()->status(), QPdfDocument::Status::Ready);
+        QVERIFY(preview->document()->pageCount() >= 4); // cover, information, review, recommendation
+        const QImage first = preview->document()->render(0, QSize(595, 842)).convertToFormat(QImage::Format_RGB32);
+        int ink = 0;
+        for (int y = 0; y < first.height(); ++y)
+            for (int x = 0; x < first.width(); ++x)
+                ink += qGray(first.pixel(x, y)) < 200;
+        QVERIFY2(ink > 500, "the cover renders blank");
+        // the missing achievements document is told, as the printed paper tells it
+        QVERIFY(Dialogs::shownTexts(Dialogs::Kind::Information).join('\n').contains(
+            printing::PersonalInformationPaper::missingAchievementsNote()));
+        // a preview leaves nothing in the work folder
+        QVERIFY(QDir(shell::FileUtilities::GetDocumentFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        // the view draws the cover once it is rendered, off this thread
+        QTRY_VERIFY([&] {
+            const QImage shown = preview->view()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            int dark = 0;
+            for (int y = 0; y < shown.height(); y += 2)
+                for (int x = 0; x < shown.width(); x += 2)
+                    dark += qGray(shown.pixel(x, y)) < 80;
+            return dark > 200;
+        }());
+        test::GuiEnvironment::saveScreenshot(preview, QStringLiteral("打印提名书-预览"));
     }
 };
 

@@ -167,6 +167,7 @@ struct OfficeSession::Impl {
     std::unique_ptr<OfficeProcess> process;
     // the office's process group, read by the watchdog's thread
     std::atomic<pid_t> group{-1};
+    std::atomic<bool> aborted{false};
     std::unique_ptr<OfficeWatchdog> watchdog = std::make_unique<OfficeWatchdog>([this] {
         const pid_t g = group.load();
         if (g > 0)
@@ -346,6 +347,8 @@ void OfficeSession::shutdownShared()
 
 void OfficeSession::start()
 {
+    if (d->aborted)
+        throw OfficeError(abortedMessage());
     if (isRunning())
         return;
     // never started, or ended or broken since: a fresh process; until it
@@ -369,6 +372,11 @@ void OfficeSession::start()
         throw OfficeError(startFailure(e.message()));
     }
     d->group = d->process->pid();
+    // an abort that came before the group was known ends it here
+    if (d->aborted) {
+        d->process->kill();
+        throw OfficeError(abortedMessage());
+    }
     // the first start of a profile takes longer than any later call
     OfficeWatchdog::Call call(d->watchdog.get(), std::chrono::milliseconds(kConnectTimeoutMs) + d->watchdog->limit());
     try {
@@ -513,5 +521,17 @@ void OfficeSession::quitWithoutSaving()
     }
     d->endProcess();
 }
+
+void OfficeSession::abort()
+{
+    d->aborted = true;
+    const pid_t g = d->group.load();
+    if (g > 0)
+        ::kill(-g, SIGKILL);
+}
+
+void OfficeSession::resetAbort() { d->aborted = false; }
+
+QString OfficeSession::abortedMessage() { return QStringLiteral("已取消。"); }
 
 } // namespace ovra::office

@@ -77,6 +77,14 @@ public:
     // Closes every document without saving and ends the process ("Quit 0").
     void quitWithoutSaving();
 
+    // Ends the office at once, from any thread: the call in progress fails,
+    // and no office starts again until resetAbort(), so work on another
+    // thread stops at its next call. The user's documents of this session
+    // are lost: meant for a session that shows none.
+    void abort();
+    void resetAbort();
+    static QString abortedMessage();
+
 private:
     struct Impl;
     std::unique_ptr<Impl> d;
