@@ -52,6 +52,7 @@ QJsonObject entryObject(const ImportPlan::Entry &e)
                        {QStringLiteral("action"), actionName(e.action)},
                        {QStringLiteral("text"), e.actionText()},
                        {QStringLiteral("local"), local},
+                       {QStringLiteral("localNewer"), e.localNewer()},
                        {QStringLiteral("earlierFile"), textOrNull(e.earlierFile)},
                        {QStringLiteral("reason"), textOrNull(e.reason)}};
 }
@@ -74,7 +75,8 @@ QStringList ImportPlanReport::lines(const ImportPlan &plan)
         if (!e.candidate.modified.isEmpty())
             line += QStringLiteral("\t数据文件修改时间 %1").arg(e.candidate.modified);
         if (e.action == ImportPlan::Action::Replace && e.earlierFile.isEmpty())
-            line += QStringLiteral("\t本地：%1，修改时间 %2").arg(e.localNames(), e.localModified());
+            line += QStringLiteral("\t本地：%1，修改时间 %2").arg(e.localNames(), e.localModified()) +
+                    (e.localNewer() ? QStringLiteral("\t注意：本地数据比数据文件中的新") : QString());
         if (e.action == ImportPlan::Action::Refused)
             line += QStringLiteral("\t%1").arg(indented(e.reason));
         out << line;

@@ -3,6 +3,7 @@
 #include "ExchangeQuestions.h"
 #include "PackageImport.h"
 
+#include <QDateTime>
 #include <QStringList>
 
 namespace ovra::exchange {
@@ -49,6 +50,18 @@ QString ImportPlan::Entry::localModified() const
 QString ImportPlan::Entry::label() const
 {
     return QStringLiteral("%1[证件号码：%2]").arg(candidate.name, candidate.number);
+}
+
+bool ImportPlan::Entry::localNewer() const
+{
+    const auto parse = [](const QString &text) { return QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss")); };
+    const QDateTime theirs = parse(candidate.modified);
+    if (action != Action::Replace || !theirs.isValid())
+        return false;
+    for (const Local &l : local)
+        if (const QDateTime ours = parse(l.modified); ours.isValid() && ours > theirs)
+            return true;
+    return false;
 }
 
 QString ImportPlan::keptReason(const Entry &entry)

@@ -35,6 +35,8 @@ struct ImportPlan {
         QString localNames() const;
         QString localModified() const;
         QString label() const; // 姓名[证件号码：…]
+        // a local candidate it replaces was changed after the package's copy
+        bool localNewer() const;
     };
 
     struct Committee {

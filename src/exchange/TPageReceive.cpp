@@ -103,11 +103,12 @@ void TPageReceive::openPackage(const QString &path)
     ImportPlanTable::write(package->connection(), plan);
     // only columns the package has and our catalog knows
     QStringList columns{QStringLiteral("c.ID")};
-    for (const char *c : {"姓名", "性别", "证件类型", "证件号码", "出生日期", "拟提名学部ID", "候选人UUID", "遴选委员会UUID", "修改时间"}) {
+    for (const char *c : {"姓名", "性别", "证件类型", "证件号码", "出生日期", "拟提名学部ID", "候选人UUID", "遴选委员会UUID"}) {
         const QString name = QString::fromUtf8(c);
         columns << (package->hasColumn(QStringLiteral("候选人"), name) ? QStringLiteral("c.") + name : QStringLiteral("NULL AS ") + name);
     }
-    columns << QStringLiteral("p.导入方式") << QStringLiteral("p.本地姓名") << QStringLiteral("p.本地修改时间");
+    columns << QStringLiteral("p.导入方式") << QStringLiteral("p.本地姓名") << QStringLiteral("p.修改时间")
+            << QStringLiteral("p.本地修改时间");
     auto *list = new db::RecordSet(package->connection(), this);
     list->setSql(QStringLiteral("select %1 from 候选人 c left join %2 p on p.候选人UUID = c.候选人UUID where c.是否删除 ='否' order by c.rowid")
                      .arg(columns.join(QStringLiteral(", ")), ImportPlanTable::name()));
@@ -122,9 +123,9 @@ void TPageReceive::openPackage(const QString &path)
     QueryCandList = list;
     // the plan's columns first: at the window's smallest size they are in view
     DBGrid1->setSource(QueryCandList,
-                       {GridColumn::plain(QStringLiteral("姓名"), 8), GridColumn::plain(QStringLiteral("导入方式"), 13),
-                        GridColumn::plain(QStringLiteral("本地姓名"), 8), GridColumn::plain(QStringLiteral("修改时间"), 17),
-                        GridColumn::plain(QStringLiteral("本地修改时间"), 17), GridColumn::plain(QStringLiteral("性别")),
+                       {GridColumn::plain(QStringLiteral("姓名"), 8), GridColumn::plain(QStringLiteral("导入方式"), 11),
+                        GridColumn::plain(QStringLiteral("本地姓名"), 8), GridColumn::plain(QStringLiteral("修改时间"), 14),
+                        GridColumn::plain(QStringLiteral("本地修改时间"), 14), GridColumn::plain(QStringLiteral("性别")),
                         GridColumn::plain(QStringLiteral("证件类型"), 8), GridColumn::plain(QStringLiteral("证件号码"), 18),
                         GridColumn::plain(QStringLiteral("出生日期"), 9),
                         GridColumn::lookup(QStringLiteral("拟提名学部"), QStringLiteral("拟提名学部ID"),
@@ -142,6 +143,12 @@ QString TPageReceive::planText(const ImportPlan &plan)
                              .arg(plan.count(ImportPlan::Action::New));
     if (const int replacing = plan.count(ImportPlan::Action::Replace))
         candidates += QStringLiteral("，替换本地证件号码相同的候选人 %1 名（导入时逐一询问是否替换）").arg(replacing);
+    QStringList newer;
+    for (const ImportPlan::Entry &e : plan.entries)
+        if (e.localNewer())
+            newer << e.candidate.name;
+    if (!newer.isEmpty())
+        candidates += QStringLiteral("。\n注意：%1 的本地数据比数据文件中的新，替换将丢失本地的修改").arg(newer.join(QStringLiteral("、")));
     QString committee = plan.committee.text();
     if (plan.committee.offered)
         committee += QStringLiteral("导入时询问是否导入。");

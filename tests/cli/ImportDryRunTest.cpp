@@ -71,8 +71,10 @@ TEST(CliImportDryRun, TellsNewReplaceAndRefusedAndChangesNothing)
         exchange::PackageExport(*s, password).write(ids, package);
         auto r = db::Connection::open(receiver, password);
         test::setSettings(*r, QStringLiteral("5"), QStringLiteral("82"), QStringLiteral("0"));
-        // the same person (same number) under the name the receiver knows
-        local = test::CandidateFactory(*r, {32, 1, 5}).add(1, {{QStringLiteral("姓名"), QStringLiteral("林晴远")}});
+        // the same person (same number) under the name the receiver knows,
+        // changed here after the package was written
+        local = test::CandidateFactory(*r, {32, 1, 5})
+                    .add(1, {{QStringLiteral("姓名"), QStringLiteral("林晴远")}, {QStringLiteral("修改时间"), QStringLiteral("2030-01-02 03:04:05")}});
     }
     const QString number = db::Connection::open(package, password)
                                ->scalar(QStringLiteral("SELECT 证件号码 FROM 候选人 WHERE 姓名 = '林清远'"))
@@ -95,7 +97,7 @@ TEST(CliImportDryRun, TellsNewReplaceAndRefusedAndChangesNothing)
           QStringLiteral("新增 1 个组"),
           QStringLiteral("试运行：将新增 2 名候选人，替换 0 名，不导入 1 名。本地数据没有改变。")}},
         {{db, receiver, QStringLiteral("import"), dry, QStringLiteral("--replace"), QStringLiteral("yes"), package},
-         {QStringLiteral("  替换本地 ID %1\t%2").arg(local).arg(lin), QStringLiteral("本地：林晴远，修改时间 "),
+         {QStringLiteral("  替换本地 ID %1\t%2").arg(local).arg(lin), QStringLiteral("本地：林晴远，修改时间 2030-01-02 03:04:05\t注意：本地数据比数据文件中的新"),
           QStringLiteral("试运行：将新增 2 名候选人，替换 1 名，不导入 0 名。")}},
         // a second file sees what the first would have written
         {{db, receiver, QStringLiteral("import"), dry, QStringLiteral("--replace"), QStringLiteral("yes"), package, package},
@@ -147,6 +149,7 @@ TEST(CliImportDryRun, TellsNewReplaceAndRefusedAndChangesNothing)
     ASSERT_EQ(localRows.size(), 1);
     EXPECT_EQ(localRows[0].toObject()[QStringLiteral("ID")].toInteger(), local);
     EXPECT_EQ(localRows[0].toObject()[QStringLiteral("姓名")].toString(), QStringLiteral("林晴远"));
+    EXPECT_TRUE(replaced[QStringLiteral("localNewer")].toBool());
     EXPECT_EQ(candidates[1].toObject()[QStringLiteral("action")].toString(), QStringLiteral("new"));
     EXPECT_TRUE(candidates[1].toObject()[QStringLiteral("local")].toArray().isEmpty());
     EXPECT_TRUE(files[1].toObject()[QStringLiteral("refusal")].toString().contains(QStringLiteral("找不到要导入的数据文件")));
