@@ -2,12 +2,15 @@
 // of the same fourteen tables; the completeness check of 1000 candidates.
 // At a national scale: a database of 10 000 candidates, a replacing import
 // of 1000 beside the import of the same package into an empty database (and
-// beside the same replacing import without indexes), a folder of 50
+// beside the same replacing import without indexes, and beside its dry run
+// and the plan the import page shows), a folder of 50
 // packages in one run, the check of all 10 000.
 #include "CandidateFactory.h"
 #include "CompletenessCheck.h"
 #include "Connection.h"
 #include "ExchangeQuestions.h"
+#include "ImportPlanTable.h"
+#include "ImportPlanner.h"
 #include "PackageExport.h"
 #include "PackageFile.h"
 #include "PackageImport.h"
@@ -217,6 +220,36 @@ BENCHMARK(Import1000IntoEmpty)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void ReplacingImport1000(benchmark::State &state) { importInto(state, Scale::get().holding, {Scale::get().package}, Scale::kPackage); }
 BENCHMARK(ReplacingImport1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The dry run of the same replacing import: the plan alone, nothing written.
+void DryRunReplacing1000(benchmark::State &state)
+{
+    Scale &s = Scale::get();
+    auto receiver = db::Connection::open(s.holding, kPassword);
+    for (auto _ : state) {
+        const auto plans = exchange::ImportPlanner(*receiver).planFiles({s.package}, kPassword, true, true);
+        if (plans.size() != 1 || plans.first().count(exchange::ImportPlan::Action::Replace) != Scale::kPackage)
+            state.SkipWithError("the plan does not replace every candidate");
+    }
+}
+BENCHMARK(DryRunReplacing1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// What the import page does when a package is opened: the plan, shown in a
+// temporary table the list joins.
+void PagePlan1000(benchmark::State &state)
+{
+    Scale &s = Scale::get();
+    auto receiver = db::Connection::open(s.holding, kPassword);
+    for (auto _ : state) {
+        auto package = exchange::PackageFile::open(s.package, kPassword);
+        exchange::ImportPlanTable::write(package->connection(), exchange::ImportPlanner(*receiver).planAll(*package));
+        const QVariant shown = package->connection().scalar(
+            QStringLiteral("SELECT count(*) FROM 候选人 c JOIN %1 p ON p.候选人UUID = c.候选人UUID").arg(exchange::ImportPlanTable::name()));
+        if (shown.toInt() != Scale::kPackage)
+            state.SkipWithError("the plan does not reach every candidate");
+    }
+}
+BENCHMARK(PagePlan1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void ReplacingImport1000WithoutIndexes(benchmark::State &state)
 {

@@ -1,6 +1,8 @@
 #include "ImportCommand.h"
 
 #include "Connection.h"
+#include "ImportPlanReport.h"
+#include "ImportPlanner.h"
 #include "OptionAnswers.h"
 #include "PackageImport.h"
 #include "TerminalProgress.h"
@@ -28,7 +30,10 @@ QList<QCommandLineOption> ImportCommand::commandOptions() const
     return {{QStringLiteral("replace"), QStringLiteral("已有相同证件号码的候选人时是否替换（yes 或 no，默认 no）。"),
              QStringLiteral("yes|no"), QStringLiteral("no")},
             {QStringLiteral("committee"), QStringLiteral("同一遴选部门的数据包中的部门信息和委员会是否导入（yes 或 no，默认 no）。"),
-             QStringLiteral("yes|no"), QStringLiteral("no")}};
+             QStringLiteral("yes|no"), QStringLiteral("no")},
+            {QStringLiteral("dry-run"), QStringLiteral("只列出导入将做什么（新增、替换本地哪名候选人、不导入及原因，委员会数据如何处理），"
+                                                       "不改变任何数据，也不写安全副本。")},
+            formatOption()};
 }
 
 int ImportCommand::execute(QCommandLineParser &parser, db::Connection &database)
@@ -40,6 +45,14 @@ int ImportCommand::execute(QCommandLineParser &parser, db::Connection &database)
     const QStringList files = parser.positionalArguments();
     if (files.isEmpty())
         return usageError(name(), QStringLiteral("请给出至少一个数据包文件。"));
+    QString formatError;
+    const bool json = wantsJson(parser, &formatError);
+    if (!formatError.isEmpty())
+        return usageError(name(), formatError);
+    if (parser.isSet(QStringLiteral("dry-run")))
+        return dryRun(files, database, *replace, *committee, json);
+    if (json)
+        return usageError(name(), QStringLiteral("--format json 只用于 --dry-run。"));
 
     OptionAnswers answers(*replace, *committee);
     TerminalProgress progress;
@@ -58,6 +71,28 @@ int ImportCommand::execute(QCommandLineParser &parser, db::Connection &database)
         return Failure;
     }
     printOut(QStringLiteral("数据导入完成"));
+    return Success;
+}
+
+int ImportCommand::dryRun(const QStringList &files, db::Connection &database, bool replace, bool committee, bool json)
+{
+    // reads only: no write lock, no safety copy
+    const QList<exchange::ImportPlan> plans = exchange::ImportPlanner(database).planFiles(files, password(), replace, committee);
+    if (json) {
+        printJson(ImportPlanReport::json(plans));
+        return Success;
+    }
+    int added = 0;
+    int replaced = 0;
+    int refused = 0;
+    for (const exchange::ImportPlan &plan : plans) {
+        for (const QString &line : ImportPlanReport::lines(plan))
+            printOut(line);
+        added += plan.count(exchange::ImportPlan::Action::New);
+        replaced += plan.count(exchange::ImportPlan::Action::Replace);
+        refused += plan.count(exchange::ImportPlan::Action::Refused);
+    }
+    printOut(QStringLiteral("试运行：将新增 %1 名候选人，替换 %2 名，不导入 %3 名。本地数据没有改变。").arg(added).arg(replaced).arg(refused));
     return Success;
 }
 

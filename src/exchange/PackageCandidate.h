@@ -10,6 +10,7 @@ struct PackageCandidate {
     QString uuid;     // who the candidate is, unique in a package that opened
     QString name;
     QString number; // 证件号码
+    QString modified; // 修改时间 as the package holds it; empty when it has none
 };
 
 } // namespace ovra::exchange

@@ -115,10 +115,13 @@ bool PackageFile::hasCommitteeRows()
 QList<PackageCandidate> PackageFile::candidates()
 {
     QList<PackageCandidate> list;
+    // a package from an older sender may lack the column
+    const QString modified = hasColumn(QStringLiteral("候选人"), QStringLiteral("修改时间")) ? QStringLiteral("修改时间") : QStringLiteral("NULL");
     db::Statement q(m_connection->handle(),
-                    QStringLiteral("SELECT ID, rowid, 候选人UUID, 姓名, 证件号码 FROM 候选人 WHERE 是否删除 = '否' ORDER BY rowid"));
+                    QStringLiteral("SELECT ID, rowid, 候选人UUID, 姓名, 证件号码, %1 FROM 候选人 WHERE 是否删除 = '否' ORDER BY rowid").arg(modified));
     while (q.step())
-        list.push_back({q.value(0).toLongLong(), q.value(1).toLongLong(), text(q.value(2)), text(q.value(3)), text(q.value(4))});
+        list.push_back({q.value(0).toLongLong(), q.value(1).toLongLong(), text(q.value(2)), text(q.value(3)), text(q.value(4)),
+                        text(q.value(5))});
     return list;
 }
 

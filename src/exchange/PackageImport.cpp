@@ -7,17 +7,14 @@
 #include "EngineErrorText.h"
 #include "ExchangeProgress.h"
 #include "ExchangeQuestions.h"
+#include "ImportPlanner.h"
 #include "LocalSettings.h"
 #include "PackageFile.h"
 #include "PackageTables.h"
 #include "RowCopy.h"
 #include "SafetyCopy.h"
-#include "SettingValue.h"
 #include "Statement.h"
 #include "Transaction.h"
-
-#include <QHash>
-#include <QSet>
 
 #include <optional>
 
@@ -35,20 +32,6 @@ QVariant settingValue(const QString &text)
     if (ok)
         return n;
     return text.isEmpty() ? QVariant() : QVariant(text);
-}
-
-// identity numbers compare like the column: ASCII letters without case
-QString numberKey(const QString &number) { return PackageFile::keyOf(number); }
-
-QString label(const PackageCandidate &c) { return QStringLiteral("%1[证件号码：%2]").arg(c.name, c.number); }
-
-QString errorText(const std::exception &e)
-{
-    if (const auto *engine = dynamic_cast<const db::DbError *>(&e))
-        return db::EngineErrorText::withExplanation(engine->code(), engine->message());
-    if (const auto *app = dynamic_cast<const shell::AppError *>(&e))
-        return app->message();
-    return QString::fromUtf8(e.what());
 }
 
 // What one file's transaction has written and not yet committed.
@@ -80,16 +63,16 @@ QString PackageImport::replaceQuestion(const QString &name, const QString &numbe
     return QStringLiteral("候选人%1[证件号码：%2]的信息已存在，是否替换现有数据？").arg(name, number);
 }
 
-QString PackageImport::busyText() { return QStringLiteral("数据库正被其他程序使用，请稍后再试。"); }
-
-bool PackageImport::offersCommittee(PackageFile &package)
+QString PackageImport::failureText(const std::exception &e)
 {
-    if (LocalSettings::read(m_local, QStringLiteral("遴选部门类别ID")) == QLatin1String("1") ||
-        LocalSettings::read(m_local, QStringLiteral("是否提名单位")) != QLatin1String("0"))
-        return false;
-    return package.setting(QStringLiteral("遴选部门ID")) == LocalSettings::read(m_local, QStringLiteral("遴选部门ID")) &&
-           package.hasCommitteeRows();
+    if (const auto *engine = dynamic_cast<const db::DbError *>(&e))
+        return db::EngineErrorText::withExplanation(engine->code(), engine->message());
+    if (const auto *app = dynamic_cast<const shell::AppError *>(&e))
+        return app->message();
+    return QString::fromUtf8(e.what());
 }
+
+QString PackageImport::busyText() { return QStringLiteral("数据库正被其他程序使用，请稍后再试。"); }
 
 void PackageImport::makeSafetyCopy(Result &result)
 {
@@ -116,51 +99,20 @@ PackageImport::Result PackageImport::importCandidates(PackageFile &package, cons
 
 void PackageImport::importInto(PackageFile &package, const QStringList &uuids, Result &result)
 {
-    // without a channel the candidates would arrive without one
-    if (shell::SettingValue::toInteger(LocalSettings::read(m_local, QStringLiteral("遴选部门类别ID"))) < 1)
-        throw shell::AppError(QStringLiteral("请先完成提名设置（选择本机的提名渠道），然后再导入候选人。"));
-
-    // the working list, in the order chosen; a UUID names one candidate
-    QList<PackageCandidate> chosen;
-    {
-        QHash<QString, PackageCandidate> byUuid;
-        for (const PackageCandidate &c : package.candidates())
-            byUuid.insert(PackageFile::keyOf(c.uuid), c);
-        QSet<QString> taken;
-        for (const QString &uuid : uuids) {
-            const QString key = PackageFile::keyOf(uuid);
-            const auto it = byUuid.constFind(key);
-            if (it != byUuid.constEnd() && !taken.contains(key)) {
-                chosen << *it;
-                taken.insert(key);
-            }
-        }
-    }
-
+    ImportPlan plan = ImportPlanner(m_local).plan(package, uuids);
+    if (!plan.refusal.isEmpty())
+        throw shell::AppError(plan.refusal);
     // every question first, in the order the user expects them
-    const bool committee = offersCommittee(package) && m_questions.ask(ExchangeQuestions::Question::Committee, committeeQuestion());
-    // the live local numbers, read once, and those this import will have
-    // written by the time it reaches a candidate
-    QSet<QString> numbers;
-    {
-        db::Statement q(m_local.handle(), QStringLiteral("SELECT 证件号码 FROM 候选人 WHERE 是否删除 = '否' AND 证件号码 IS NOT NULL"));
-        while (q.step())
-            numbers.insert(numberKey(q.value(0).toString()));
-    }
-    QList<Planned> plan;
-    bool replacing = committee;
-    for (const PackageCandidate &c : chosen) {
-        const bool duplicate = numbers.contains(numberKey(c.number));
-        if (duplicate && !m_questions.ask(ExchangeQuestions::Question::Replace, replaceQuestion(c.name, c.number))) {
-            ++result.skipped;
-            continue;
-        }
-        numbers.insert(numberKey(c.number));
-        plan.push_back({c, duplicate});
-        replacing = replacing || duplicate;
-    }
-    if (!committee && plan.isEmpty())
+    plan.answer(m_questions);
+    result.skipped += plan.count(ImportPlan::Action::Refused);
+    if (!plan.writesAnything())
         return;
+    const bool committee = plan.committee.taken;
+    const bool replacing = committee || plan.count(ImportPlan::Action::Replace) > 0;
+    QList<ImportPlan::Entry> toWrite;
+    for (const ImportPlan::Entry &e : plan.entries)
+        if (e.action != ImportPlan::Action::Refused)
+            toWrite << e;
 
     // The write lock first: another program holding the file makes us wait
     // a little, then stop before anything is written.
@@ -176,13 +128,13 @@ void PackageImport::importInto(PackageFile &package, const QStringList &uuids, R
         try {
             makeSafetyCopy(result);
         } catch (const std::exception &e) {
-            throw shell::AppError(errorText(e) + QStringLiteral("\n导入没有进行，本地数据没有改变。"));
+            throw shell::AppError(failureText(e) + QStringLiteral("\n导入没有进行，本地数据没有改变。"));
         }
     }
 
-    ExchangeProgress *progress = ExchangeProgress::worthShowing(plan.size()) ? m_progress : nullptr;
+    ExchangeProgress *progress = ExchangeProgress::worthShowing(toWrite.size()) ? m_progress : nullptr;
     if (progress)
-        progress->start(QStringLiteral("正在导入 %1").arg(package.fileName()), int(plan.size()));
+        progress->start(QStringLiteral("正在导入 %1").arg(package.fileName()), int(toWrite.size()));
     // Each step runs in a savepoint of its own inside the one transaction of
     // the file, so the file costs one commit to disk, not one per candidate.
     // A failing step is undone alone; the steps before it are committed.
@@ -204,10 +156,10 @@ void PackageImport::importInto(PackageFile &package, const QStringList &uuids, R
             pending.committee = true;
         }
         int done = 0;
-        for (const Planned &p : plan) {
-            importCandidate(package, copy, p, overrides);
-            ++(p.replace ? pending.replaced : pending.added);
-            pending.written << label(p.candidate);
+        for (const ImportPlan::Entry &e : toWrite) {
+            importCandidate(package, copy, e, overrides);
+            ++(e.action == ImportPlan::Action::Replace ? pending.replaced : pending.added);
+            pending.written << e.label();
             if (progress)
                 progress->advance(++done);
         }
@@ -223,17 +175,17 @@ void PackageImport::importInto(PackageFile &package, const QStringList &uuids, R
                 settle();
                 kept = keptText(pending.written);
             } catch (const std::exception &c) {
-                kept = QStringLiteral("保存已导入的数据时失败：%1\n").arg(errorText(c)) + keptText({});
+                kept = QStringLiteral("保存已导入的数据时失败：%1\n").arg(failureText(c)) + keptText({});
             }
         }
-        throw shell::AppError(errorText(e) + QLatin1Char('\n') + kept);
+        throw shell::AppError(failureText(e) + QLatin1Char('\n') + kept);
     }
     if (progress)
         progress->finish();
     try {
         file->commit();
     } catch (const std::exception &e) {
-        throw shell::AppError(QStringLiteral("数据文件“%1”的导入不能保存：%2\n").arg(package.fileName(), errorText(e)) + keptText({}));
+        throw shell::AppError(QStringLiteral("数据文件“%1”的导入不能保存：%2\n").arg(package.fileName(), failureText(e)) + keptText({}));
     }
     settle();
 }
@@ -266,10 +218,12 @@ void PackageImport::importCommittee(PackageFile &package, RowCopy &copy)
     transaction.commit();
 }
 
-void PackageImport::importCandidate(PackageFile &package, RowCopy &copy, const Planned &planned, const QVariantMap &overrides)
+void PackageImport::importCandidate(PackageFile &package, RowCopy &copy, const ImportPlan::Entry &planned,
+                                    const QVariantMap &overrides)
 {
     const PackageCandidate &c = planned.candidate;
-    const QString outcome = planned.replace ? QStringLiteral("该候选人的本地数据保持原样，导入已停止。")
+    const bool replace = planned.action == ImportPlan::Action::Replace;
+    const QString outcome = replace ? QStringLiteral("该候选人的本地数据保持原样，导入已停止。")
                                             : QStringLiteral("该候选人没有导入，导入已停止。");
     // statements kept prepared on the connection: they run for every candidate
     const auto run = [this](const QString &sql, const QVariantMap &params) {
@@ -280,7 +234,7 @@ void PackageImport::importCandidate(PackageFile &package, RowCopy &copy, const P
     };
     db::Transaction transaction(m_local);
     try {
-        if (planned.replace) {
+        if (replace) {
             // every local candidate with the number goes, deleted ones too,
             // with all its rows (found by the local link, 候选人ID)
             QList<qint64> ids;
@@ -298,17 +252,17 @@ void PackageImport::importCandidate(PackageFile &package, RowCopy &copy, const P
             run(QStringLiteral("DELETE FROM 候选人 WHERE 证件号码 = :N"), {{QStringLiteral("N"), c.number}});
         }
         if (copy.copyRows(PackageTables::candidates(), {c.rowid}, overrides) != 1)
-            throw shell::AppError(QStringLiteral("数据文件“%1”的候选人%2在表 候选人 中读不到。").arg(package.fileName(), label(c)));
+            throw shell::AppError(QStringLiteral("数据文件“%1”的候选人%2在表 候选人 中读不到。").arg(package.fileName(), planned.label()));
         // the new row's own key, not a search by UUID that another row may share
         const qint64 localId = m_local.lastInsertId();
         for (const QString &table : PackageTables::children())
             copy.copyRows(table, package.rowsWhere(table, QStringLiteral("候选人UUID"), c.uuid),
                           {{QStringLiteral("候选人ID"), localId}});
     } catch (const shell::AppError &e) {
-        throw shell::AppError(e.message() + QStringLiteral("\n候选人%1：").arg(label(c)) + outcome);
+        throw shell::AppError(e.message() + QStringLiteral("\n候选人%1：").arg(planned.label()) + outcome);
     } catch (const db::DbError &e) {
         throw shell::AppError(QStringLiteral("数据文件“%1”的候选人%2不能导入：%3\n")
-                                  .arg(package.fileName(), label(c), db::EngineErrorText::withExplanation(e.code(), e.message())) +
+                                  .arg(package.fileName(), planned.label(), db::EngineErrorText::withExplanation(e.code(), e.message())) +
                               outcome);
     }
     transaction.commit();
@@ -326,7 +280,7 @@ PackageImport::Result PackageImport::importFiles(const QStringList &files, const
             importInto(*package, uuids, total);
         } catch (const std::exception &e) {
             ++total.failedFiles;
-            m_questions.error(errorText(e));
+            m_questions.error(failureText(e));
         }
     }
     return total;

@@ -1,10 +1,12 @@
 #pragma once
-#include "PackageCandidate.h"
+#include "ImportPlan.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+
+#include <exception>
 
 namespace ovra::db {
 class Connection;
@@ -20,7 +22,9 @@ class RowCopy;
 // Reads candidates from exchange packages into the local database.
 //
 // Candidates are chosen and linked by their 候选人UUID, never by the
-// sender's ID. Every question is asked before anything is written. Then the
+// sender's ID. The import runs from the plan of ImportPlanner, the one a
+// page or a dry run shows; every question is asked before anything is
+// written. Then the
 // write lock is taken (waiting for another program a few seconds at most);
 // when some local candidate or the committee is to be replaced, a safety
 // copy of the local database is taken under that lock (once per import
@@ -53,19 +57,16 @@ public:
     // counts what failing files wrote too.
     Result importFiles(const QStringList &files, const QString &password);
 
+    // the text of a failure as the user reads it (the engine's with its explanation)
+    static QString failureText(const std::exception &e);
     static QString committeeQuestion();
     static QString replaceQuestion(const QString &name, const QString &number);
     static QString busyText();
 
 private:
-    struct Planned {
-        PackageCandidate candidate;
-        bool replace = false;
-    };
     void importInto(PackageFile &package, const QStringList &uuids, Result &result);
-    bool offersCommittee(PackageFile &package);
     void importCommittee(PackageFile &package, RowCopy &copy);
-    void importCandidate(PackageFile &package, RowCopy &copy, const Planned &planned, const QVariantMap &overrides);
+    void importCandidate(PackageFile &package, RowCopy &copy, const ImportPlan::Entry &planned, const QVariantMap &overrides);
     void makeSafetyCopy(Result &result);
 
     db::Connection &m_local;

@@ -7,6 +7,8 @@
 #include "Dialogs.h"
 #include "ErrorReporter.h"
 #include "GridSelection.h"
+#include "ImportPlanTable.h"
+#include "ImportPlanner.h"
 #include "InstallationConfig.h"
 #include "PackageFile.h"
 #include "PackageFileDialog.h"
@@ -46,6 +48,11 @@ TPageReceive::TPageReceive(QWidget *owner, int tag) : TBasePage(owner, tag)
     DBGrid1 = new widgets::DBGrid(box);
     DBGrid1->setMultiSelect(true);
     boxLayout->addWidget(DBGrid1, 1);
+    // what the import would do, before 导入 is pressed
+    LabelPlan = new QLabel(box);
+    LabelPlan->setWordWrap(true);
+    LabelPlan->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    boxLayout->addWidget(LabelPlan);
     progressBar = new QProgressBar(this);
     progressBar->hide();
 
@@ -84,6 +91,7 @@ void TPageReceive::closePackage()
         delete QueryCandList;
         QueryCandList = nullptr;
     }
+    LabelPlan->clear();
     m_package.reset();
 }
 
@@ -91,14 +99,20 @@ void TPageReceive::openPackage(const QString &path)
 {
     closePackage();
     auto package = PackageFile::open(path, password());
+    // the import's own plan, beside each candidate of the list
+    const ImportPlan plan = ImportPlanner(TGlobalData::instance()->connection()).planAll(*package);
+    ImportPlanTable::write(package->connection(), plan);
     // only columns the package has and our catalog knows
-    QStringList columns{QStringLiteral("ID")};
+    QStringList columns{QStringLiteral("c.ID")};
     for (const char *c : {"姓名", "性别", "证件类型", "证件号码", "出生日期", "拟提名学部ID", "候选人UUID", "遴选委员会UUID"}) {
         const QString name = QString::fromUtf8(c);
-        columns << (package->hasColumn(QStringLiteral("候选人"), name) ? name : QStringLiteral("NULL AS ") + name);
+        columns << (package->hasColumn(QStringLiteral("候选人"), name) ? QStringLiteral("c.") + name : QStringLiteral("NULL AS ") + name);
     }
+    columns << QStringLiteral("p.导入方式") << QStringLiteral("p.本地姓名") << QStringLiteral("p.修改时间")
+            << QStringLiteral("p.本地修改时间");
     auto *list = new db::RecordSet(package->connection(), this);
-    list->setSql(QStringLiteral("select %1 from 候选人 where 是否删除 ='否'").arg(columns.join(QStringLiteral(", "))));
+    list->setSql(QStringLiteral("select %1 from 候选人 c left join %2 p on p.候选人UUID = c.候选人UUID where c.是否删除 ='否' order by c.rowid")
+                     .arg(columns.join(QStringLiteral(", ")), ImportPlanTable::name()));
     list->setReadOnly(true);
     try {
         list->open();
@@ -108,13 +122,38 @@ void TPageReceive::openPackage(const QString &path)
     }
     m_package = std::move(package);
     QueryCandList = list;
+    // the plan's columns first: at the window's smallest size they are in view
     DBGrid1->setSource(QueryCandList,
-                       {GridColumn::plain(QStringLiteral("姓名"), 8), GridColumn::plain(QStringLiteral("性别")),
+                       {GridColumn::plain(QStringLiteral("姓名"), 8), GridColumn::plain(QStringLiteral("导入方式"), 11),
+                        GridColumn::plain(QStringLiteral("本地姓名"), 8), GridColumn::plain(QStringLiteral("修改时间"), 14),
+                        GridColumn::plain(QStringLiteral("本地修改时间"), 14), GridColumn::plain(QStringLiteral("性别")),
                         GridColumn::plain(QStringLiteral("证件类型"), 8), GridColumn::plain(QStringLiteral("证件号码"), 18),
                         GridColumn::plain(QStringLiteral("出生日期"), 9),
                         GridColumn::lookup(QStringLiteral("拟提名学部"), QStringLiteral("拟提名学部ID"),
                                            TGlobalData::instance()->QueryValidDepartment, QStringLiteral("ID"),
                                            QStringLiteral("名称"), 20)});
+    LabelPlan->setText(planText(plan));
+}
+
+QString TPageReceive::planText(const ImportPlan &plan)
+{
+    if (!plan.refusal.isEmpty())
+        return QStringLiteral("不能导入：%1").arg(plan.refusal);
+    QString candidates = QStringLiteral("数据文件中有 %1 名候选人：新增 %2 名")
+                             .arg(plan.entries.size())
+                             .arg(plan.count(ImportPlan::Action::New));
+    if (const int replacing = plan.count(ImportPlan::Action::Replace))
+        candidates += QStringLiteral("，替换本地证件号码相同的候选人 %1 名（导入时逐一询问是否替换）").arg(replacing);
+    QStringList newer;
+    for (const ImportPlan::Entry &e : plan.entries)
+        if (e.localNewer())
+            newer << e.candidate.name;
+    if (!newer.isEmpty())
+        candidates += QStringLiteral("。\n注意：%1 的本地数据比数据文件中的新，替换将丢失本地的修改").arg(newer.join(QStringLiteral("、")));
+    QString committee = plan.committee.text();
+    if (plan.committee.offered)
+        committee += QStringLiteral("导入时询问是否导入。");
+    return candidates + QStringLiteral("。\n") + committee;
 }
 
 void TPageReceive::importDone(const QString &safetyCopy)

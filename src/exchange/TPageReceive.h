@@ -1,8 +1,10 @@
 #pragma once
+#include "ImportPlan.h"
 #include "TBasePage.h"
 
 #include <memory>
 
+class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -20,7 +22,8 @@ namespace ovra::exchange {
 class PackageFile;
 
 // 数据读取: opens one package and imports the chosen candidates, or imports
-// every candidate of several packages at once.
+// every candidate of several packages at once. An opened package shows what
+// the import would do with each candidate and with its committee data.
 class TPageReceive : public shell::TBasePage {
     Q_OBJECT
 public:
@@ -36,6 +39,9 @@ public:
     db::RecordSet *list() const { return QueryCandList; }
     widgets::Action *importAction() const { return ActionImport; }
     QPushButton *chooseButton() const { return btnChoose; }
+    QLabel *planLabel() const { return LabelPlan; }
+    // the line under the list: the candidates' totals and the committee data
+    static QString planText(const ImportPlan &plan);
 
 private:
     bool listOpen() const;
@@ -48,6 +54,7 @@ private:
     db::RecordSet *QueryCandList = nullptr;
     widgets::DBGrid *DBGrid1;
     QLineEdit *cxButtonEdit1;
+    QLabel *LabelPlan;
     QPushButton *btnChoose;
     QProgressBar *progressBar;
     widgets::Action *ActionSelectAll;

@@ -12,6 +12,7 @@
 #include "TPageSendtoOvra.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -65,6 +66,22 @@ private slots:
         receive.chooseButton()->click();
         QVERIFY(receive.list());
         QCOMPARE(receive.list()->recordCount(), 2);
+        // before 导入: what the import would do with each candidate, and with the committee
+        for (int row = 0; row < 2; ++row) {
+            const auto shown = [&](const char *column) {
+                return receive.list()->valueAt(row, receive.list()->columnIndex(QString::fromUtf8(column))).toString();
+            };
+            const QString name = shown("姓名");
+            const QVariant id = env.data().connection().scalar(
+                QStringLiteral("SELECT ID FROM 候选人 WHERE 姓名 = :N AND 是否删除 = '否'"), {{QStringLiteral("N"), name}});
+            QCOMPARE(shown("导入方式"), QStringLiteral("替换本地 ID %1").arg(id.toLongLong()));
+            QCOMPARE(shown("本地姓名"), name);
+        }
+        QVERIFY2(receive.planLabel()->text().contains(QStringLiteral("替换本地证件号码相同的候选人 2 名")), qPrintable(receive.planLabel()->text()));
+        // the package comes from this database: its groups are all here
+        QVERIFY2(receive.planLabel()->text().contains(QStringLiteral("新增 0 个组")), qPrintable(receive.planLabel()->text()));
+        QVERIFY(receive.planLabel()->text().contains(QStringLiteral("导入时询问是否导入")));
+        test::GuiEnvironment::saveScreenshot(&receive, QStringLiteral("数据读取-导入计划"));
         receive.ActionSelectAllExecute();
         Dialogs::queueAnswer(false); // the committee
         Dialogs::queueAnswer(true);  // replace 林清远
@@ -76,6 +93,7 @@ private slots:
         QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Information),
                  QStringList{QStringLiteral("数据导入完成\n导入前的数据库已保存为 %1").arg(copy)});
         QVERIFY2(!receive.list(), "a finished import closes the package");
+        QVERIFY(receive.planLabel()->text().isEmpty());
         auto &c = env.data().connection();
         QCOMPARE(c.scalar(QStringLiteral("SELECT ID > 3 FROM 候选人 WHERE 姓名 = '林清远'")).toInt(), 1);
         QCOMPARE(c.scalar(QStringLiteral("SELECT ID FROM 候选人 WHERE 姓名 = '苏雨桐'")).toInt(), 2);

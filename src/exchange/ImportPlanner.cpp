@@ -1,0 +1,152 @@
+#include "ImportPlanner.h"
+
+#include "Connection.h"
+#include "LocalSettings.h"
+#include "PackageFile.h"
+#include "PackageImport.h"
+#include "PackageTables.h"
+#include "SettingValue.h"
+#include "Statement.h"
+
+#include <QSet>
+
+namespace ovra::exchange {
+
+namespace {
+QString text(const db::Statement &q, int column) { return q.isNull(column) ? QString() : q.value(column).toString(); }
+} // namespace
+
+ImportPlanner::ImportPlanner(db::Connection &local) : m_local(local) {}
+
+ImportPlan ImportPlanner::planAll(PackageFile &package)
+{
+    QStringList uuids;
+    for (const PackageCandidate &c : package.candidates())
+        uuids << c.uuid;
+    return plan(package, uuids);
+}
+
+ImportPlan ImportPlanner::plan(PackageFile &package, const QStringList &uuids)
+{
+    ImportPlan plan;
+    plan.file = package.path();
+    plan.read = true;
+    // without a channel the candidates would arrive without one
+    if (shell::SettingValue::toInteger(LocalSettings::read(m_local, QStringLiteral("遴选部门类别ID"))) < 1)
+        plan.refusal = QStringLiteral("请先完成提名设置（选择本机的提名渠道），然后再导入候选人。");
+
+    // the working list, in the order chosen; a UUID names one candidate
+    QList<PackageCandidate> chosen;
+    {
+        QHash<QString, PackageCandidate> byUuid;
+        for (const PackageCandidate &c : package.candidates())
+            byUuid.insert(PackageFile::keyOf(c.uuid), c);
+        QSet<QString> taken;
+        for (const QString &uuid : uuids) {
+            const QString key = PackageFile::keyOf(uuid);
+            const auto it = byUuid.constFind(key);
+            if (it != byUuid.constEnd() && !taken.contains(key)) {
+                chosen << *it;
+                taken.insert(key);
+            }
+        }
+    }
+
+    planCommittee(package, plan.committee);
+    if (!plan.refusal.isEmpty() && plan.committee.offered) {
+        plan.committee.offered = false;
+        plan.committee.reason = plan.refusal;
+    }
+
+    // the live local candidates by number, read once (identity numbers
+    // compare like the column: ASCII letters without case)
+    QHash<QString, QList<ImportPlan::Local>> local;
+    {
+        db::Statement q(m_local.handle(), QStringLiteral("SELECT ID, 姓名, 修改时间, 证件号码 FROM 候选人 "
+                                                         "WHERE 是否删除 = '否' AND 证件号码 IS NOT NULL ORDER BY ID"));
+        while (q.step())
+            local[PackageFile::keyOf(q.value(3).toString())].push_back({q.value(0).toLongLong(), text(q, 1), text(q, 2)});
+    }
+    // numbers this import will have written by the time it reaches a candidate
+    QHash<QString, QString> written = m_earlier;
+    for (const PackageCandidate &c : chosen) {
+        ImportPlan::Entry entry;
+        entry.candidate = c;
+        const QString key = PackageFile::keyOf(c.number);
+        if (!plan.refusal.isEmpty()) {
+            entry.action = ImportPlan::Action::Refused;
+            entry.reason = plan.refusal;
+        } else if (const auto earlier = written.constFind(key); earlier != written.constEnd()) {
+            entry.action = ImportPlan::Action::Replace;
+            entry.earlierFile = *earlier;
+        } else if (const auto it = local.constFind(key); it != local.constEnd()) {
+            entry.action = ImportPlan::Action::Replace;
+            entry.local = *it;
+        }
+        if (entry.action != ImportPlan::Action::Refused)
+            written.insert(key, package.fileName());
+        plan.entries << entry;
+    }
+    return plan;
+}
+
+void ImportPlanner::planCommittee(PackageFile &package, ImportPlan::Committee &committee)
+{
+    committee.carried = package.hasCommitteeRows();
+    if (!committee.carried)
+        return;
+    if (LocalSettings::read(m_local, QStringLiteral("遴选部门类别ID")) == QLatin1String("1") ||
+        LocalSettings::read(m_local, QStringLiteral("是否提名单位")) != QLatin1String("0")) {
+        committee.reason = QStringLiteral("本机的提名渠道或提名单位设置不保存提名委员会。");
+        return;
+    }
+    const QString theirs = package.setting(QStringLiteral("遴选部门ID"));
+    const QString ours = LocalSettings::read(m_local, QStringLiteral("遴选部门ID"));
+    if (theirs != ours) {
+        committee.reason = QStringLiteral("数据文件来自其他遴选部门（遴选部门ID %1，本机为 %2）。").arg(theirs, ours);
+        return;
+    }
+    committee.offered = true;
+    db::Connection &pkg = package.connection();
+    committee.departmentRows = pkg.scalar(QStringLiteral("SELECT count(*) FROM 遴选单位信息")).toInt();
+    // members travel with the group of their UUID
+    committee.members =
+        pkg.scalar(QStringLiteral("SELECT count(*) FROM 遴选委员会成员 WHERE 遴选委员会UUID IN (SELECT 遴选委员会UUID FROM 遴选委员会)")).toInt();
+    QSet<QString> present;
+    {
+        db::Statement q(m_local.handle(), QStringLiteral("SELECT DISTINCT 遴选委员会UUID FROM 遴选委员会 WHERE 遴选委员会UUID IS NOT NULL"));
+        while (q.step())
+            present.insert(PackageFile::keyOf(q.value(0).toString()));
+    }
+    for (const QString &uuid : package.committeeUuids())
+        ++(present.contains(PackageFile::keyOf(uuid)) ? committee.groupsReplaced : committee.groupsNew);
+}
+
+void ImportPlanner::remember(const ImportPlan &plan, const QString &fileName)
+{
+    for (const ImportPlan::Entry &e : plan.entries)
+        if (e.action != ImportPlan::Action::Refused)
+            m_earlier.insert(PackageFile::keyOf(e.candidate.number), fileName);
+}
+
+QList<ImportPlan> ImportPlanner::planFiles(const QStringList &files, const QString &password, bool replace, bool takeCommittee)
+{
+    QList<ImportPlan> plans;
+    for (const QString &file : files) {
+        ImportPlan plan;
+        try {
+            const auto package = PackageFile::open(file, password);
+            plan = planAll(*package);
+            plan.decide(replace, takeCommittee);
+            remember(plan, package->fileName());
+        } catch (const std::exception &e) {
+            plan = ImportPlan();
+            plan.file = file;
+            plan.refusal = PackageImport::failureText(e);
+        }
+        plans << plan;
+    }
+    return plans;
+}
+
+} // namespace ovra::exchange
