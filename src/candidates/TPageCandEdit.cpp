@@ -35,6 +35,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace ovra::candidates {
@@ -415,6 +416,10 @@ void TPageCandEdit::showField(const QString &table, const QString &column, qint6
             showTabOf(editor);
             if (editor->isEnabled())
                 editor->setFocus();
+            // scrolled into sight in the tab and in the page
+            for (QWidget *w = editor->parentWidget(); w; w = w->parentWidget())
+                if (auto *area = qobject_cast<QScrollArea *>(w))
+                    area->ensureWidgetVisible(editor);
             return;
         }
     }

@@ -77,13 +77,15 @@ TPageCandList::TPageCandList(QWidget *owner, int tag) : TBasePage(owner, tag)
 
     open();
     DBGrid1->setSource(QueryCandList,
-                       {GridColumn::plain(QStringLiteral("姓名"), 10), GridColumn::plain(QStringLiteral("性别")),
+                       // 材料 beside the name, where it is seen without scrolling
+                       {GridColumn::plain(QStringLiteral("姓名"), 10),
+                        GridColumn::text(QStringLiteral("材料"), QStringLiteral("ID"),
+                                         [this](const QVariant &id) { return materialsText(id.toLongLong()); }, 8),
+                        GridColumn::plain(QStringLiteral("性别")),
                         GridColumn::plain(QStringLiteral("出生日期"), 10), GridColumn::plain(QStringLiteral("证件类型")),
                         GridColumn::plain(QStringLiteral("证件号码"), 18),
                         GridColumn::lookup(QStringLiteral("拟提名学部"), QStringLiteral("拟提名学部ID"),
-                                           data->QueryValidDepartment, QStringLiteral("ID"), QStringLiteral("名称"), 28),
-                        GridColumn::text(QStringLiteral("材料"), QStringLiteral("ID"),
-                                         [this](const QVariant &id) { return materialsText(id.toLongLong()); }, 8)});
+                                           data->QueryValidDepartment, QStringLiteral("ID"), QStringLiteral("名称"), 28)});
     ActionEdit->evaluate();
     ActionDelete->evaluate();
 }

@@ -29,7 +29,7 @@ QChar IdentityNumber::checkCharacter(const QString &number)
 
 QDate IdentityNumber::birthDate(const QString &number)
 {
-    if (number.size() == 18 && digits(number, 0, 17))
+    if (number.size() == 18 && digits(number, 0, 17) && (digits(number, 17, 1) || number.at(17).toUpper() == QLatin1Char('X')))
         return QDate::fromString(number.mid(6, 8), QStringLiteral("yyyyMMdd"));
     if (number.size() == 15 && digits(number, 0, 15))
         return QDate::fromString(QStringLiteral("19") + number.mid(6, 6), QStringLiteral("yyyyMMdd"));
@@ -43,8 +43,6 @@ IdentityNumber::Verdict IdentityNumber::verify(const QString &number)
     if (number.size() == 15)
         return Verdict::Valid;
     const QChar last = number.at(17).toUpper();
-    if (last != QLatin1Char('X') && !digits(number, 17, 1))
-        return Verdict::Malformed;
     return last == checkCharacter(number) ? Verdict::Valid : Verdict::WrongCheckDigit;
 }
 

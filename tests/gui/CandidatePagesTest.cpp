@@ -105,7 +105,7 @@ private slots:
         const auto found = db::CompletenessRules::evaluate(c, db::CandidateSelection::notDeleted());
         QCOMPARE(page->list()->recordCount(), 3);
         widgets::RecordSetModel *model = page->grid()->recordModel();
-        const int column = model->columnCount() - 1;
+        const int column = 1; // beside the name
         QCOMPARE(model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("材料"));
         int unfinished = 0;
         for (int row = 0; row < model->rowCount(); ++row) {

@@ -186,10 +186,10 @@ private slots:
         };
         editor->pageControl()->setCurrentIndex(editor->pageControl()->count() - 1);
         choose(nation);
-        QCOMPARE(editor->pageControl()->currentWidget(), static_cast<QWidget *>(tab<candidates::TTabCandInfo>()));
+        QCOMPARE(editor->pageControl()->currentIndex(), editor->pageControl()->indexOf(tab<candidates::TTabCandInfo>()));
         QVERIFY(focused(editorOf("CDSCandidate", "民族ID")));
         choose(months);
-        QCOMPARE(editor->pageControl()->currentWidget(), static_cast<QWidget *>(tab<candidates::TTabSchoolRecord>()));
+        QCOMPARE(editor->pageControl()->currentIndex(), editor->pageControl()->indexOf(tab<candidates::TTabSchoolRecord>()));
         QCOMPARE(set("CDSSchoolRecord")->value(QStringLiteral("ID")).toLongLong(), schoolRow);
         QVERIFY(focused(editorOf("CDSSchoolRecord", "结束年月")));
 
