@@ -185,19 +185,24 @@ QHash<qint64, CandidateCompleteness> CompletenessRules::evaluate(Connection &con
 {
     QHash<qint64, CandidateCompleteness> out;
     QHash<qint64, qint64> channels;
+    QSet<qint64> noVotes;
     const QVariantMap params{{QStringLiteral("blanks"), blanks()}};
     {
-        Statement q(connection.handle(), QStringLiteral("SELECT ID,姓名,提名渠道ID,%1 FROM 候选人 WHERE %2")
-                                             .arg(emptyTests(basicItems()), selection.condition()));
+        // 遴选得票数 is an opinion item kept on the candidate row: read here, used with the opinions
+        Statement q(connection.handle(), QStringLiteral("SELECT ID,姓名,提名渠道ID,%1,%2 FROM 候选人 WHERE %3")
+                                             .arg(emptyTest(QStringLiteral("遴选得票数")), emptyTests(basicItems()),
+                                                  selection.condition()));
         q.bindAll(params);
         while (q.step()) {
             CandidateCompleteness &c = out[q.value(0).toLongLong()];
             c.id = q.value(0).toLongLong();
             c.name = text(q.value(1));
             channels.insert(c.id, q.isNull(2) ? 0 : q.value(2).toLongLong());
+            if (q.value(3).toInt())
+                noVotes.insert(c.id);
             const auto &list = basicItems();
             for (size_t i = 0; i < list.size(); ++i)
-                if (q.value(3 + int(i)).toInt())
+                if (q.value(4 + int(i)).toInt())
                     c.missing << missing(MissingItem::Basic, list[i]);
         }
     }
@@ -205,13 +210,13 @@ QHash<qint64, CandidateCompleteness> CompletenessRules::evaluate(Connection &con
     const auto group = [&](MissingItem::Group kind, const std::vector<Item> &list, bool onlyChannel1) {
         const QString table = Connection::quoteIdentifier(list.front().table);
         // the index on 候选人ID gives each candidate's rows in rowid order
-        Statement q(connection.handle(), QStringLiteral("SELECT 候选人ID,rowid,%1 FROM %2 WHERE 候选人ID IN %3 ORDER BY 候选人ID,rowid")
-                                             .arg(emptyTests(list), table, selection.ids()));
+        Statement q(connection.handle(), QStringLiteral("SELECT 候选人ID,rowid,%1 FROM %2%3 ORDER BY 候选人ID,rowid")
+                                             .arg(emptyTests(list), table, selection.childWhere()));
         q.bindAll(params);
         QSet<qint64> seen;
         while (q.step()) {
             const qint64 owner = q.value(0).toLongLong();
-            if (onlyChannel1 && channels.value(owner) != 1)
+            if (q.isNull(0) || !out.contains(owner) || (onlyChannel1 && channels.value(owner) != 1))
                 continue;
             seen.insert(owner);
             CandidateCompleteness &c = out[owner];
@@ -229,27 +234,41 @@ QHash<qint64, CandidateCompleteness> CompletenessRules::evaluate(Connection &con
     group(MissingItem::Contact, contactItems(), false);
     group(MissingItem::Unit, unitItems(), false);
     {
-        // joined rows: a candidate without its 补充信息 row gives one row of nothing
-        Statement q(connection.handle(),
-                    QStringLiteral("SELECT 候选人.ID,单位附件密级,%1 FROM 候选人 LEFT JOIN 候选人补充信息 ON 候选人补充信息.候选人ID = 候选人.ID"
-                                   " WHERE %2 ORDER BY 候选人.ID,候选人补充信息.rowid")
-                        .arg(emptyTests(opinionItems()), selection.condition()));
-        q.bindAll(params);
+        // each 补充信息 row with the candidate's votes; a candidate without one gives one row of nothing
         const auto &list = opinionItems();
-        while (q.step()) {
-            CandidateCompleteness &c = out[q.value(0).toLongLong()];
-            QHash<QString, bool> empty;
-            for (size_t i = 0; i < list.size(); ++i)
-                empty.insert(list[i].column, q.value(2 + int(i)).toInt() != 0);
-            const QString secrecy = empty.value(QStringLiteral("单位附件密级")) ? QString() : text(q.value(1));
+        const auto check = [&](CandidateCompleteness &c, QHash<QString, bool> empty, const QString &secrecy) {
+            empty.insert(QStringLiteral("遴选得票数"), noVotes.contains(c.id));
             for (const QString &column : requiredOpinions(channels.value(c.id), secrecy)) {
-                if (!empty.value(column))
+                if (!empty.value(column, true))
                     continue;
                 for (const Item &i : list)
                     if (i.column == column)
                         c.missing << missing(MissingItem::Opinion, i);
             }
+        };
+        QStringList tests;
+        for (const Item &i : list)
+            if (i.table != QStringLiteral("候选人"))
+                tests << emptyTest(i.column);
+        Statement q(connection.handle(), QStringLiteral("SELECT 候选人ID,单位附件密级,%1 FROM 候选人补充信息%2 ORDER BY 候选人ID,rowid")
+                                             .arg(tests.join(QLatin1Char(',')), selection.childWhere()));
+        q.bindAll(params);
+        QSet<qint64> seen;
+        while (q.step()) {
+            const qint64 owner = q.value(0).toLongLong();
+            if (q.isNull(0) || !out.contains(owner))
+                continue;
+            seen.insert(owner);
+            QHash<QString, bool> empty;
+            int at = 2;
+            for (const Item &i : list)
+                if (i.table != QStringLiteral("候选人"))
+                    empty.insert(i.column, q.value(at++).toInt() != 0);
+            check(out[owner], empty, empty.value(QStringLiteral("单位附件密级")) ? QString() : text(q.value(1)));
         }
+        for (auto it = out.begin(); it != out.end(); ++it)
+            if (!seen.contains(it.key()))
+                check(*it, {}, QString());
     }
     group(MissingItem::Academician, academicianItems(), true);
     return out;

@@ -6,6 +6,7 @@
 #include "Statement.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 #include <optional>
@@ -60,12 +61,14 @@ QList<PlausibilityHint> PlausibilityHints::evaluate(Connection &connection, cons
                                                     const QDate &today)
 {
     QList<PlausibilityHint> out;
+    QSet<qint64> selected;
     const QString master = QStringLiteral("候选人");
     {
         Statement q(connection.handle(),
                     QStringLiteral("SELECT ID,证件类型,证件号码,出生日期 FROM 候选人 WHERE %1 ORDER BY ID").arg(selection.condition()));
         while (q.step()) {
             const qint64 id = q.value(0).toLongLong();
+            selected.insert(id);
             const QDate born = date(q.value(3));
             if (born.isValid() && born > today)
                 out << PlausibilityHint{id, master, QStringLiteral("出生日期"), 0,
@@ -99,10 +102,12 @@ QList<PlausibilityHint> PlausibilityHints::evaluate(Connection &connection, cons
         const QString table = QString::fromUtf8(span.table);
         const QString start = QString::fromUtf8(span.start);
         const QString end = QString::fromUtf8(span.end);
-        Statement q(connection.handle(), QStringLiteral("SELECT 候选人ID,ID,序号,%1,%2 FROM %3 WHERE 候选人ID IN %4 ORDER BY 候选人ID,序号")
-                                             .arg(start, end, table, selection.ids()));
+        Statement q(connection.handle(), QStringLiteral("SELECT 候选人ID,ID,序号,%1,%2 FROM %3%4 ORDER BY 候选人ID,序号")
+                                             .arg(start, end, table, selection.childWhere()));
         while (q.step()) {
             const qint64 owner = q.value(0).toLongLong();
+            if (!selected.contains(owner))
+                continue;
             const qint64 row = q.value(1).toLongLong();
             const QString where = QStringLiteral("%1第 %2 行：").arg(tableCaption(table), text(q.value(2)));
             const QString from = text(q.value(3));
@@ -120,11 +125,11 @@ QList<PlausibilityHint> PlausibilityHints::evaluate(Connection &connection, cons
     {
         const QString table = QStringLiteral("候选人所属党派");
         Statement q(connection.handle(),
-                    QStringLiteral("SELECT 候选人ID,ID,序号,参加日期 FROM 候选人所属党派 WHERE 候选人ID IN %1 ORDER BY 候选人ID,序号")
-                        .arg(selection.ids()));
+                    QStringLiteral("SELECT 候选人ID,ID,序号,参加日期 FROM 候选人所属党派%1 ORDER BY 候选人ID,序号")
+                        .arg(selection.childWhere()));
         while (q.step()) {
             const QDate joined = date(q.value(3));
-            if (joined.isValid() && joined > today)
+            if (selected.contains(q.value(0).toLongLong()) && joined.isValid() && joined > today)
                 out << PlausibilityHint{q.value(0).toLongLong(), table, QStringLiteral("参加日期"), q.value(1).toLongLong(),
                                         QStringLiteral("%1第 %2 行：参加日期 %3 晚于今天")
                                             .arg(tableCaption(table), text(q.value(2)), joined.toString(Qt::ISODate))};
