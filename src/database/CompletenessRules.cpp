@@ -197,6 +197,8 @@ QHash<qint64, CandidateCompleteness> CompletenessRules::evaluate(Connection &con
             CandidateCompleteness &c = out[q.value(0).toLongLong()];
             c.id = q.value(0).toLongLong();
             c.name = text(q.value(1));
+            // a record with nothing in it lacks about this many: one allocation, not a growing list
+            c.missing.reserve(40);
             channels.insert(c.id, q.isNull(2) ? 0 : q.value(2).toLongLong());
             if (q.value(3).toInt())
                 noVotes.insert(c.id);
