@@ -5,8 +5,11 @@
 // beside the same replacing import without indexes, and beside its dry run
 // and the plan the import page shows), a folder of 50
 // packages in one run, the check of all 10 000.
+// The candidate list's reading of 10 000 candidates, without (as before) and
+// with the completeness of each (the 材料 column), side by side.
 #include "CandidateFactory.h"
 #include "CompletenessCheck.h"
+#include "CompletenessRules.h"
 #include "Connection.h"
 #include "ExchangeQuestions.h"
 #include "ImportPlanTable.h"
@@ -15,6 +18,7 @@
 #include "PackageFile.h"
 #include "PackageImport.h"
 #include "PackageTables.h"
+#include "RecordSet.h"
 #include "TestDatabase.h"
 #include "ExchangeTestSupport.h"
 #include "Schema.h"
@@ -274,6 +278,63 @@ void Check10000(benchmark::State &state)
     }
 }
 BENCHMARK(Check10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 10 000 complete candidates of which every third lacks its 民族 and every
+// fifth its contact row: the list's reading, alone and with the rules.
+struct National {
+    test::TestDatabase t;
+    std::unique_ptr<db::Connection> c = t.delivered(QStringLiteral("list.mdb"));
+    National()
+    {
+        test::CandidateFactory factory(*c, {1024, 1, 5});
+        db::Transaction transaction(*c);
+        for (int i = 0; i < Scale::kLocal; ++i)
+            factory.add(i + 1);
+        c->exec(QStringLiteral("UPDATE 候选人 SET 民族ID = NULL WHERE ID % 3 = 0"));
+        c->exec(QStringLiteral("DELETE FROM 候选人联系信息 WHERE 候选人ID % 5 = 0"));
+        transaction.commit();
+    }
+    static National &get()
+    {
+        static National n;
+        return n;
+    }
+};
+
+// what the list page reads on opening: its statement into a record set
+void openListStatement(db::Connection &c)
+{
+    db::RecordSet list(c);
+    list.setSql(QStringLiteral("SELECT *\nFROM 候选人\nWHERE 是否删除='否'"));
+    list.setUpdateTable(QStringLiteral("候选人"));
+    list.open();
+    benchmark::DoNotOptimize(list.recordCount());
+}
+
+void ListOpen10000Before(benchmark::State &state)
+{
+    db::Connection &c = *National::get().c;
+    for (auto _ : state)
+        openListStatement(c);
+}
+BENCHMARK(ListOpen10000Before)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void ListOpen10000WithCompleteness(benchmark::State &state)
+{
+    db::Connection &c = *National::get().c;
+    int incomplete = 0;
+    for (auto _ : state) {
+        incomplete = 0;
+        for (const db::CandidateCompleteness &k : db::CompletenessRules::evaluate(c, db::CandidateSelection::notDeleted()))
+            incomplete += k.complete() ? 0 : 1;
+        openListStatement(c);
+    }
+    // every third or fifth: 4667 of 10 000
+    if (incomplete != 4667)
+        state.SkipWithError("the rules did not find the incomplete records");
+    state.counters["incomplete"] = incomplete;
+}
+BENCHMARK(ListOpen10000WithCompleteness)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

@@ -7,7 +7,7 @@ add_executable(test_gui
 set_target_properties(test_gui PROPERTIES AUTOMOC ON)
 target_include_directories(test_gui PRIVATE gui)
 target_compile_definitions(test_gui PRIVATE ${OVRA_TEST_DEFS} OVRA_SCREENS_DIR="${CMAKE_BINARY_DIR}/screens")
-target_link_libraries(test_gui PRIVATE ovra_app ovra_testsupport Qt6::Test)
+target_link_libraries(test_gui PRIVATE ovra_app ovra_testsupport ovra_exchangetestsupport Qt6::Test)
 add_dependencies(test_gui ovra_fixture_db)
 add_test(NAME test_gui COMMAND test_gui)
 set_tests_properties(test_gui PROPERTIES LABELS gui TIMEOUT 300

@@ -5,8 +5,10 @@
 #include "ActionBar.h"
 #include "Barcode.h"
 #include "BlankRemoval.h"
+#include "CandidateCheckList.h"
 #include "CandidateTables.h"
 #include "Connection.h"
+#include "DBGrid.h"
 #include "DBLookupComboBox.h"
 #include "DBTextEdit.h"
 #include "DataEditor.h"
@@ -19,6 +21,7 @@
 #include "FieldLink.h"
 #include "PageControl.h"
 #include "RecordSet.h"
+#include "RecordSetModel.h"
 #include "ConstraintText.h"
 #include "EngineErrorText.h"
 #include "SaveError.h"
@@ -27,9 +30,12 @@
 #include "TGlobalData.h"
 
 #include <QDateTime>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QRandomGenerator>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace ovra::candidates {
@@ -136,14 +142,32 @@ TPageCandEdit::TPageCandEdit(QWidget *owner, int tag) : TBasePage(owner, tag)
     ActionCancel = new widgets::Action(QStringLiteral("取消"), QStringLiteral("cancel"), this,
                                        [this] { ActionCancelExecute(); },
                                        [this] { return ActionSaveUpdate(); });
-    QHBoxLayout *buttons = widgets::ActionBar::create(this, {ActionSave, ActionCancel});
+    ActionCheck = new widgets::Action(QStringLiteral("检查"), QStringLiteral("check"), this,
+                                      [this] { ActionCheckExecute(); },
+                                      [this] { return !CDSCandidate->isEmpty(); });
+    QHBoxLayout *buttons = widgets::ActionBar::create(this, {ActionCheck, ActionSave, ActionCancel});
+
+    GBCheck = new QGroupBox(QStringLiteral("检查结果（单击一行转到该项）"), this);
+    LBCheck = new CandidateCheckList(GBCheck);
+    auto *closeCheck = new QPushButton(QStringLiteral("关闭"), GBCheck);
+    auto *checkLayout = new QHBoxLayout(GBCheck);
+    checkLayout->addWidget(LBCheck, 1);
+    checkLayout->addWidget(closeCheck, 0, Qt::AlignTop);
+    LBCheck->setMaximumHeight(LBCheck->fontMetrics().height() * 8);
+    GBCheck->hide();
+    connect(closeCheck, &QPushButton::clicked, GBCheck, &QWidget::hide);
+    connect(LBCheck, &CandidateCheckList::fieldChosen, this, [this](const QString &table, const QString &column, qint64 row) {
+        widgets::ErrorReporter::run([&] { showField(table, column, row); }, this);
+    });
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(PCCand, 1);
+    layout->addWidget(GBCheck);
     layout->addLayout(buttons);
     ActionSave->evaluate();
     ActionCancel->evaluate();
+    ActionCheck->evaluate();
 }
 
 TPageCandEdit::~TPageCandEdit()
@@ -310,6 +334,9 @@ void TPageCandEdit::ActionSaveExecute()
     }
     try {
         m_save->save();
+        // a shown check follows the saved record
+        if (GBCheck->isVisible())
+            ActionCheckExecute();
     } catch (const db::Abort &) {
         // the hook that stopped the post has told the user
     } catch (const db::SaveError &e) {
@@ -358,6 +385,55 @@ void TPageCandEdit::showFailure(const db::RecordSet *set, const QString &column)
 }
 
 void TPageCandEdit::ActionCancelExecute() { m_save->cancel(); }
+
+void TPageCandEdit::ActionCheckExecute()
+{
+    LBCheck->fill(TGlobalData::instance()->connection(), tag(), ActionSaveUpdate());
+    GBCheck->show();
+}
+
+void TPageCandEdit::showField(const QString &table, const QString &column, qint64 row)
+{
+    const db::CandidateTable *known = db::CandidateTables::find(table);
+    db::RecordSet *set = known ? dataSet(known->setName) : nullptr;
+    if (!set)
+        return;
+    if (row > 0 && !set->locate(QStringLiteral("ID"), row))
+        return;
+    // 学科 is worked out from the three levels when the row is posted: the first level is where to start
+    const QStringList columns = column == QStringLiteral("学科ID") ? QStringList{QStringLiteral("一级学科ID"), column}
+                                                                   : QStringList{column};
+    const auto showTabOf = [this](QWidget *widget) {
+        for (TBaseTab *tab : m_tabs)
+            if (tab == widget || tab->isAncestorOf(widget))
+                PCCand->setCurrentIndex(PCCand->indexOf(tab));
+    };
+    for (const QString &name : columns) {
+        for (const widgets::FieldLink *link : findChildren<widgets::FieldLink *>()) {
+            auto *editor = qobject_cast<QWidget *>(link->parent());
+            if (!editor || link->dataSet() != set || link->field().compare(name, Qt::CaseInsensitive) != 0)
+                continue;
+            showTabOf(editor);
+            if (editor->isEnabled())
+                editor->setFocus();
+            // scrolled into sight in the tab and in the page
+            for (QWidget *w = editor->parentWidget(); w; w = w->parentWidget())
+                if (auto *area = qobject_cast<QScrollArea *>(w))
+                    area->ensureWidgetVisible(editor);
+            return;
+        }
+    }
+    // no editor of its own: the grid of its rows, or at least its tab
+    for (widgets::DBGrid *grid : findChildren<widgets::DBGrid *>()) {
+        if (grid->recordModel() && grid->recordModel()->dataSet() == set) {
+            showTabOf(grid);
+            grid->setFocus();
+            return;
+        }
+    }
+    if (TBaseTab *tab = tabShowing(set))
+        PCCand->setCurrentIndex(PCCand->indexOf(tab));
+}
 
 bool TPageCandEdit::CloseQuery()
 {

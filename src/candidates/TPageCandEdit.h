@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+class QGroupBox;
+
 namespace ovra::db {
 class RecordSet;
 class SaveUnit;
@@ -19,6 +21,7 @@ class PageControl;
 
 namespace ovra::candidates {
 
+class CandidateCheckList;
 class TBaseTab;
 
 // The whole nomination record of one candidate (the tag is its ID), in
@@ -33,6 +36,10 @@ public:
     bool ActionSaveUpdate() const;
     void ActionSaveExecute();
     void ActionCancelExecute();
+    // lists what the saved record lacks and the hints on it, below the tabs
+    void ActionCheckExecute();
+    // the tab holding the value, the row made current, the cursor in its editor (or the grid)
+    void showField(const QString &table, const QString &column, qint64 row);
     void StampBarcode(const QString &column, int kind);
 
     db::RecordSet *dataSet(const QString &name) const; // by its name, "CDSCandidate"
@@ -43,6 +50,8 @@ public:
     widgets::DBLookupComboBox *departmentBox() const { return LCBDepartment; }
     widgets::Action *saveAction() const { return ActionSave; }
     widgets::Action *cancelAction() const { return ActionCancel; }
+    widgets::Action *checkAction() const { return ActionCheck; }
+    CandidateCheckList *checkList() const { return LBCheck; }
 
     static QString translatePostError(const QString &text);
 
@@ -68,6 +77,9 @@ private:
     widgets::PageControl *PCCand;
     widgets::Action *ActionSave;
     widgets::Action *ActionCancel;
+    widgets::Action *ActionCheck;
+    QGroupBox *GBCheck;
+    CandidateCheckList *LBCheck;
 };
 
 } // namespace ovra::candidates

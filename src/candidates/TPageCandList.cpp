@@ -3,6 +3,7 @@
 #include "Action.h"
 #include "ActionButton.h"
 #include "CandidateWipe.h"
+#include "CompletenessRules.h"
 #include "DBGrid.h"
 #include "Dialogs.h"
 #include "ErrorReporter.h"
@@ -13,6 +14,7 @@
 #include "TGlobalData.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -33,6 +35,8 @@ TPageCandList::TPageCandList(QWidget *owner, int tag) : TBasePage(owner, tag)
 
     auto *box = new QGroupBox(QStringLiteral("候选人列表"), this);
     auto *boxLayout = new QVBoxLayout(box);
+    cbIncompleteOnly = new QCheckBox(QStringLiteral("只看未完成的候选人"), box);
+    boxLayout->addWidget(cbIncompleteOnly);
     DBGrid1 = new widgets::DBGrid(box);
     boxLayout->addWidget(DBGrid1);
 
@@ -64,15 +68,49 @@ TPageCandList::TPageCandList(QWidget *owner, int tag) : TBasePage(owner, tag)
     connect(DBGrid1, &widgets::DBGrid::gridDoubleClicked, this,
             [this] { widgets::ErrorReporter::run([this] { DBGrid1DblClick(); }, this); });
 
-    QueryCandList->open();
+    QueryCandList->setFilter([this](const db::RecordSet::RowView &row) {
+        return m_missing.value(row.value(QStringLiteral("ID")).toLongLong()) > 0;
+    });
+    connect(cbIncompleteOnly, &QCheckBox::toggled, this, [this](bool on) {
+        widgets::ErrorReporter::run([&] { QueryCandList->setFiltered(on); }, this);
+    });
+
+    open();
     DBGrid1->setSource(QueryCandList,
-                       {GridColumn::plain(QStringLiteral("姓名"), 10), GridColumn::plain(QStringLiteral("性别")),
+                       // 材料 beside the name, where it is seen without scrolling
+                       {GridColumn::plain(QStringLiteral("姓名"), 10),
+                        GridColumn::text(QStringLiteral("材料"), QStringLiteral("ID"),
+                                         [this](const QVariant &id) { return materialsText(id.toLongLong()); }, 8),
+                        GridColumn::plain(QStringLiteral("性别")),
                         GridColumn::plain(QStringLiteral("出生日期"), 10), GridColumn::plain(QStringLiteral("证件类型")),
                         GridColumn::plain(QStringLiteral("证件号码"), 18),
                         GridColumn::lookup(QStringLiteral("拟提名学部"), QStringLiteral("拟提名学部ID"),
                                            data->QueryValidDepartment, QStringLiteral("ID"), QStringLiteral("名称"), 28)});
     ActionEdit->evaluate();
     ActionDelete->evaluate();
+}
+
+void TPageCandList::open()
+{
+    // the rules read every listed candidate at once: a few statements, whatever the count
+    const auto found = db::CompletenessRules::evaluate(TGlobalData::instance()->connection(),
+                                                       db::CandidateSelection::notDeleted());
+    m_missing.clear();
+    for (const db::CandidateCompleteness &c : found)
+        m_missing.insert(c.id, c.failingCount());
+    QueryCandList->open();
+}
+
+void TPageCandList::reload()
+{
+    QueryCandList->close();
+    open();
+}
+
+QString TPageCandList::materialsText(qint64 id) const
+{
+    const int missing = m_missing.value(id);
+    return missing == 0 ? QStringLiteral("完整") : QStringLiteral("缺 %1 项").arg(missing);
 }
 
 QPushButton *TPageCandList::addButton() const { return btnAdd; }
@@ -112,8 +150,7 @@ void TPageCandList::ActionDeleteExecute()
             DBGrid1->setFocus();
             throw;
         }
-        QueryCandList->close();
-        QueryCandList->open();
+        reload();
     }
     DBGrid1->setFocus();
 }
@@ -128,8 +165,7 @@ void TPageCandList::cxButtonClearClick()
             DBGrid1->setFocus();
             throw;
         }
-        QueryCandList->close();
-        QueryCandList->open();
+        reload();
     }
     DBGrid1->setFocus();
 }

@@ -1,6 +1,9 @@
 #pragma once
 #include "TBasePage.h"
 
+#include <QHash>
+
+class QCheckBox;
 class QPushButton;
 
 namespace ovra::db {
@@ -14,8 +17,10 @@ class DBGrid;
 
 namespace ovra::candidates {
 
-// Every candidate not marked deleted; opens the editor and the new-candidate
-// page, marks a candidate deleted, wipes all candidate and committee data.
+// Every candidate not marked deleted, with what its record still lacks
+// (材料: 完整 or 缺 N 项, by the completeness rules); opens the editor and the
+// new-candidate page, marks a candidate deleted, wipes all candidate and
+// committee data.
 class TPageCandList : public shell::TBasePage {
     Q_OBJECT
 public:
@@ -35,9 +40,16 @@ public:
     QPushButton *addButton() const;
     QPushButton *editButton() const;
     QPushButton *clearButton() const { return cxButtonClear; }
+    QCheckBox *incompleteOnlyBox() const { return cbIncompleteOnly; }
+    QString materialsText(qint64 id) const; // the 材料 column
+
+    // reads the list and the completeness of every listed candidate again
+    void reload();
 
 private:
     int selectedId() const;
+    void open();
+    QHash<qint64, int> m_missing; // items each candidate lacks
     db::RecordSet *QueryCandList;
     widgets::DBGrid *DBGrid1;
     widgets::Action *ActionAdd;
@@ -47,6 +59,7 @@ private:
     widgets::ActionButton *btnEdit;
     widgets::ActionButton *btnDelete;
     QPushButton *cxButtonClear;
+    QCheckBox *cbIncompleteOnly;
 };
 
 } // namespace ovra::candidates

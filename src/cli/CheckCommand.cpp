@@ -1,24 +1,30 @@
 #include "CheckCommand.h"
 
 #include "CompletenessCheck.h"
+#include "CompletenessRules.h"
 #include "Connection.h"
+#include "PlausibilityHints.h"
 #include "Statement.h"
 #include "TerminalProgress.h"
 
 #include <QCommandLineParser>
+#include <QJsonArray>
+#include <QJsonObject>
 
 namespace ovra::cli {
 
 QList<QCommandLineOption> CheckCommand::commandOptions() const
 {
     return {{QStringLiteral("all"), QStringLiteral("校验全部未删除的候选人，按 ID 顺序。")},
-            {QStringLiteral("id"), QStringLiteral("要校验的候选人 ID，可重复，也可用逗号分隔。"), QStringLiteral("N")}};
+            {QStringLiteral("id"), QStringLiteral("要校验的候选人 ID，可重复，也可用逗号分隔。"), QStringLiteral("N")},
+            formatOption()};
 }
 
 int CheckCommand::execute(QCommandLineParser &parser, db::Connection &database)
 {
     QString error;
-    QList<qint64> ids = candidateIds(parser, parser.isSet(QStringLiteral("all")), &error);
+    const bool json = wantsJson(parser, &error);
+    QList<qint64> ids = error.isEmpty() ? candidateIds(parser, parser.isSet(QStringLiteral("all")), &error) : QList<qint64>();
     if (!error.isEmpty())
         return usageError(name(), error);
     if (ids.isEmpty()) {
@@ -31,11 +37,50 @@ int CheckCommand::execute(QCommandLineParser &parser, db::Connection &database)
             return Failure;
         }
     }
-    TerminalProgress progress;
     exchange::CompletenessCheck check(database, password());
+    const QList<db::PlausibilityHint> hints = db::PlausibilityHints::evaluate(database, db::CandidateSelection::of(ids));
+    if (json)
+        return writeJson(check.evaluate(ids), hints);
+
+    TerminalProgress progress;
     check.setProgress(&progress);
     const bool passed = check.run(ids, [](const QString &line) { printOut(line); });
+    // the hints follow the check's own lines and leave its verdict alone
+    if (!hints.isEmpty()) {
+        QHash<qint64, QString> names;
+        db::Statement q(database.handle(), QStringLiteral("SELECT ID, 姓名 FROM 候选人 WHERE %1")
+                                               .arg(db::CandidateSelection::of(ids).condition()));
+        while (q.step())
+            names.insert(q.value(0).toLongLong(), q.isNull(1) ? QString() : q.value(1).toString());
+        for (const db::PlausibilityHint &hint : hints)
+            printOut(db::PlausibilityHints::line(names.value(hint.candidate), hint));
+    }
     return passed ? Success : Wanting;
+}
+
+int CheckCommand::writeJson(const std::vector<db::CandidateCompleteness> &results, const QList<db::PlausibilityHint> &hints)
+{
+    QJsonArray candidates;
+    bool allComplete = true;
+    for (const db::CandidateCompleteness &c : results) {
+        QJsonArray missing;
+        for (const db::MissingItem &item : c.missing)
+            missing.append(QJsonObject{{QStringLiteral("group"), db::CompletenessRules::groupName(item.group)},
+                                       {QStringLiteral("item"), db::CompletenessRules::displayName(item.column)},
+                                       {QStringLiteral("required"), item.makesFail}});
+        QJsonArray own;
+        for (const db::PlausibilityHint &hint : hints)
+            if (hint.candidate == c.id)
+                own.append(hint.text);
+        candidates.append(QJsonObject{{QStringLiteral("ID"), c.id},
+                                      {QStringLiteral("姓名"), c.name},
+                                      {QStringLiteral("complete"), c.complete()},
+                                      {QStringLiteral("missing"), missing},
+                                      {QStringLiteral("hints"), own}});
+        allComplete = allComplete && c.complete();
+    }
+    printJson(candidates);
+    return allComplete ? Success : Wanting;
 }
 
 } // namespace ovra::cli

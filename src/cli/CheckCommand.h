@@ -1,10 +1,21 @@
 #pragma once
 #include "DatabaseCommand.h"
 
+#include <QList>
+
+#include <vector>
+
+namespace ovra::db {
+struct CandidateCompleteness;
+struct PlausibilityHint;
+} // namespace ovra::db
+
 namespace ovra::cli {
 
-// The completeness check: the page's log lines on standard output; exit
-// status 1 when a candidate's record is incomplete.
+// The completeness check: the page's log lines on standard output, then
+// the hints (提示) on values that look wrong, which never change the
+// verdict; or one JSON object per candidate. Exit status 1 when a
+// candidate's record is incomplete.
 class CheckCommand : public DatabaseCommand {
 public:
     QString name() const override { return QStringLiteral("check"); }
@@ -14,6 +25,9 @@ public:
 protected:
     QList<QCommandLineOption> commandOptions() const override;
     int execute(QCommandLineParser &parser, db::Connection &database) override;
+
+private:
+    static int writeJson(const std::vector<db::CandidateCompleteness> &results, const QList<db::PlausibilityHint> &hints);
 };
 
 } // namespace ovra::cli

@@ -1,8 +1,11 @@
 #pragma once
+#include "CompletenessRules.h"
+
 #include <QList>
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 namespace ovra::db {
 class Connection;
@@ -13,10 +16,8 @@ namespace ovra::exchange {
 class ExchangeProgress;
 
 // Lists what is missing from the records of chosen candidates, one log line
-// per missing item, by the candidate's nominating channel. Reads through a
-// second connection of its own and changes nothing. A candidate without a
-// contact or work-unit row gets every item of that group reported, as if
-// the row were there and empty.
+// per missing item, by the rules of CompletenessRules. Reads through a
+// second connection of its own and changes nothing.
 class CompletenessCheck {
 public:
     using Log = std::function<void(const QString &line)>;
@@ -26,10 +27,13 @@ public:
 
     // true when every candidate passed; the closing line is logged either way
     bool run(const QList<qint64> &ids, const Log &log);
+    // what each chosen candidate lacks, in the order given; fails on an unknown ID
+    std::vector<db::CandidateCompleteness> evaluate(const QList<qint64> &ids);
 
     static QString passedLine();
     static QString failedLine();
     static QString displayName(const QString &column);
+    static QString notFound(qint64 id);
 
 private:
     QString m_path;

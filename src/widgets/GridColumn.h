@@ -1,5 +1,8 @@
 #pragma once
 #include <QString>
+#include <QVariant>
+
+#include <functional>
 
 namespace ovra::db {
 class RecordSet;
@@ -7,8 +10,9 @@ class RecordSet;
 
 namespace ovra::widgets {
 
-// One column of a grid: a column of the record set, or a looked-up text
-// (the `lookupResult` of the list row whose `lookupKey` equals `field`).
+// One column of a grid: a column of the record set, a looked-up text
+// (the `lookupResult` of the list row whose `lookupKey` equals `field`), or
+// a text worked out from `field` by the page (read only).
 struct GridColumn {
     QString field;
     QString title;
@@ -17,6 +21,7 @@ struct GridColumn {
     QString lookupKey;
     QString lookupResult;
     bool editable = false; // edited in place: typed, or chosen from the lookup list
+    std::function<QString(const QVariant &key)> computed = {};
 
     GridColumn asEditable() const
     {
@@ -33,6 +38,13 @@ struct GridColumn {
                              const QString &listKey, const QString &listResult, int widthChars = 0)
     {
         return {keyField, title, widthChars, list, listKey, listResult};
+    }
+    static GridColumn text(const QString &title, const QString &keyField, std::function<QString(const QVariant &)> compute,
+                           int widthChars = 0)
+    {
+        GridColumn c{keyField, title, widthChars, nullptr, {}, {}};
+        c.computed = std::move(compute);
+        return c;
     }
 };
 

@@ -48,6 +48,8 @@ QString RecordSetModel::displayText(int row, int column) const
     if (source < 0)
         return {};
     const QVariant v = m_set->valueAt(row, source);
+    if (const GridColumn &c = m_columns.at(size_t(column)); c.computed)
+        return c.computed(v);
     if (v.isNull())
         return {};
     if (const db::LookupIndex *lookup = m_lookups[size_t(column)].get())

@@ -1,5 +1,6 @@
 #include "CandidateFactory.h"
 #include "CliRunner.h"
+#include "CompletenessCheck.h"
 #include "Connection.h"
 #include "DatabaseBuilder.h"
 #include "ExchangeTestSupport.h"
@@ -9,6 +10,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QThread>
 #include <QTemporaryDir>
@@ -189,6 +193,7 @@ TEST(Cli, UsageFaultsAndNothingToDoAreToldInChinese)
         {{db, empty, QStringLiteral("list"), QStringLiteral("extra")}, 2, QStringLiteral("多余的参数：extra。")},
         {{db, empty, QStringLiteral("print")}, 2, QStringLiteral("请用 --id 给出一名候选人。")},
         {{db, empty, QStringLiteral("check"), QStringLiteral("--all")}, 2, QStringLiteral("没有可校验的数据")},
+        {{db, empty, QStringLiteral("list"), QStringLiteral("--format"), QStringLiteral("xml")}, 2, QStringLiteral("没有输出格式“xml”")},
     };
     for (const auto &k : cases) {
         SCOPED_TRACE(k.arguments.join(QLatin1Char(' ')).toStdString());
@@ -197,6 +202,69 @@ TEST(Cli, UsageFaultsAndNothingToDoAreToldInChinese)
         EXPECT_TRUE(r.err.contains(k.inErr)) << r.err.toStdString();
         EXPECT_FALSE(r.out.contains(QStringLiteral("成功"))) << r.out.toStdString();
     }
+}
+
+// For scripts: check and list as JSON, the same verdict and exit status as
+// the text; hints on values that look wrong follow the check's lines.
+TEST(Cli, CheckAndListAnswerInJsonAndTellHintsApart)
+{
+    QTemporaryDir dir;
+    const QString database = build(dir, QStringLiteral("local.mdb"));
+    qint64 complete = 0;
+    qint64 incomplete = 0;
+    {
+        auto c = db::Connection::open(database, installationPassword());
+        test::CandidateFactory factory(*c, {32, 1, 2});
+        complete = factory.add(1, {{QStringLiteral("姓名"), QStringLiteral("林清远")}});
+        // a wrong check character: a hint, not a missing item
+        incomplete = factory.add(2, {{QStringLiteral("姓名"), QStringLiteral("苏雨桐")}, {QStringLiteral("学科ID"), QVariant()},
+                                     {QStringLiteral("二级学科ID"), QVariant()}, {QStringLiteral("证件类型"), QStringLiteral("身份证")},
+                                     {QStringLiteral("证件号码"), QStringLiteral("110105194912310021")},
+                                     {QStringLiteral("出生日期"), QStringLiteral("1949-12-31 00:00:00")}});
+    }
+    const QString db = QStringLiteral("--database");
+    const QString hint = QStringLiteral("提示:苏雨桐 身份证号码 110105194912310021 的校验码不正确（应为 X）");
+
+    const CliRun text = cli({db, database, QStringLiteral("check"), QStringLiteral("--all")});
+    EXPECT_EQ(text.status, 1);
+    EXPECT_TRUE(text.out.endsWith(exchange::CompletenessCheck::failedLine() + QLatin1Char('\n') + hint + QLatin1Char('\n'))) << text.out.toStdString();
+
+    const CliRun json = cli({db, database, QStringLiteral("check"), QStringLiteral("--all"), QStringLiteral("--format"), QStringLiteral("json")});
+    EXPECT_EQ(json.status, 1) << json.err.toStdString();
+    const QJsonArray checked = QJsonDocument::fromJson(json.out.toUtf8()).array();
+    ASSERT_EQ(checked.size(), 2) << json.out.toStdString();
+    const QJsonObject good = checked[0].toObject();
+    EXPECT_EQ(good[QStringLiteral("ID")].toInteger(), complete);
+    EXPECT_EQ(good[QStringLiteral("姓名")].toString(), QStringLiteral("林清远"));
+    EXPECT_TRUE(good[QStringLiteral("complete")].toBool());
+    EXPECT_TRUE(good[QStringLiteral("missing")].toArray().isEmpty());
+    EXPECT_TRUE(good[QStringLiteral("hints")].toArray().isEmpty());
+    const QJsonObject bad = checked[1].toObject();
+    EXPECT_EQ(bad[QStringLiteral("ID")].toInteger(), incomplete);
+    EXPECT_FALSE(bad[QStringLiteral("complete")].toBool());
+    EXPECT_EQ(bad[QStringLiteral("missing")].toArray(),
+              (QJsonArray{QJsonObject{{QStringLiteral("group"), QStringLiteral("基本信息")}, {QStringLiteral("item"), QStringLiteral("学科")},
+                                      {QStringLiteral("required"), true}},
+                          QJsonObject{{QStringLiteral("group"), QStringLiteral("基本信息")}, {QStringLiteral("item"), QStringLiteral("二级学科")},
+                                      {QStringLiteral("required"), false}}}));
+    EXPECT_EQ(bad[QStringLiteral("hints")].toArray(), QJsonArray{hint.mid(hint.indexOf(QLatin1Char(' ')) + 1)});
+
+    const CliRun one = cli({db, database, QStringLiteral("check"), QStringLiteral("--id"), QString::number(complete), QStringLiteral("--format"),
+                            QStringLiteral("json")});
+    EXPECT_EQ(one.status, 0);
+    EXPECT_EQ(QJsonDocument::fromJson(one.out.toUtf8()).array().size(), 1);
+    const CliRun unknown = cli({db, database, QStringLiteral("check"), QStringLiteral("--id"), QStringLiteral("999"), QStringLiteral("--format"),
+                                QStringLiteral("json")});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_TRUE(unknown.err.contains(QStringLiteral("找不到候选人"))) << unknown.err.toStdString();
+    EXPECT_TRUE(unknown.out.isEmpty()) << "no half answer: " << unknown.out.toStdString();
+
+    const CliRun list = cli({db, database, QStringLiteral("list"), QStringLiteral("--format"), QStringLiteral("json")});
+    EXPECT_EQ(list.status, 0);
+    const QJsonArray listed = QJsonDocument::fromJson(list.out.toUtf8()).array();
+    ASSERT_EQ(listed.size(), 2) << list.out.toStdString();
+    EXPECT_EQ(listed[1].toObject(), (QJsonObject{{QStringLiteral("ID"), incomplete}, {QStringLiteral("姓名"), QStringLiteral("苏雨桐")},
+                                                 {QStringLiteral("证件号码"), QStringLiteral("110105194912310021")}}));
 }
 
 TEST(Cli, PhotoStoresOnlyAWideEnoughJpeg)

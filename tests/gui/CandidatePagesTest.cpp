@@ -1,4 +1,6 @@
 #include "Action.h"
+#include "CandidateFactory.h"
+#include "CompletenessRules.h"
 #include "Connection.h"
 #include "DBComboBox.h"
 #include "DBDateEdit.h"
@@ -9,6 +11,7 @@
 #include "Field.h"
 #include "GuiTestSupport.h"
 #include "RecordSet.h"
+#include "RecordSetModel.h"
 #include "TFormMain.h"
 #include "TPageCandAdd.h"
 #include "TPageCandList.h"
@@ -16,6 +19,7 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QCheckBox>
 #include <QDialog>
 #include <QPointer>
 #include <QInputMethodEvent>
@@ -85,6 +89,41 @@ private slots:
         widgets::Action::updateAll();
         QVERIFY(page->editAction()->isEnabled());
         QVERIFY(page->editButton()->isEnabled());
+        main.hide();
+    }
+
+    // 材料 by the completeness rules for every listed candidate; the filter keeps the unfinished
+    void materialsColumnAndTheUnfinishedOnly()
+    {
+        test::GuiEnvironment env;
+        env.setChannel("1");
+        db::Connection &c = env.data().connection();
+        const qint64 complete = test::CandidateFactory(c, {16, 1, 1}).add(1, {{QStringLiteral("姓名"), QStringLiteral("林清远")}});
+        shell::TFormMain main;
+        showActive(main);
+        auto *page = open<candidates::TPageCandList>(main, "候选人列表");
+        const auto found = db::CompletenessRules::evaluate(c, db::CandidateSelection::notDeleted());
+        QCOMPARE(page->list()->recordCount(), 3);
+        widgets::RecordSetModel *model = page->grid()->recordModel();
+        const int column = 1; // beside the name
+        QCOMPARE(model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("材料"));
+        int unfinished = 0;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const qint64 id = page->list()->valueAt(row, page->list()->columnIndex(QStringLiteral("ID"))).toLongLong();
+            const int missing = found.value(id).failingCount();
+            QCOMPARE(model->displayText(row, column), missing ? QStringLiteral("缺 %1 项").arg(missing) : QStringLiteral("完整"));
+            unfinished += missing ? 1 : 0;
+        }
+        QCOMPARE(page->materialsText(complete), QStringLiteral("完整"));
+        QCOMPARE(unfinished, 2);
+
+        QTest::mouseClick(page->incompleteOnlyBox(), Qt::LeftButton, {}, QPoint(5, page->incompleteOnlyBox()->height() / 2));
+        QVERIFY(page->incompleteOnlyBox()->isChecked());
+        QCOMPARE(page->list()->recordCount(), unfinished);
+        QCOMPARE(model->rowCount(), unfinished);
+        QVERIFY(!page->list()->locate(QStringLiteral("ID"), complete));
+        page->incompleteOnlyBox()->setChecked(false);
+        QCOMPARE(page->list()->recordCount(), 3);
         main.hide();
     }
 

@@ -1,4 +1,5 @@
 #include "Action.h"
+#include "CandidateCheckList.h"
 #include "Connection.h"
 #include "DBCheckComboBox.h"
 #include "DBComboBox.h"
@@ -8,6 +9,7 @@
 #include "Dialogs.h"
 #include "EditorTabCatalog.h"
 #include "Field.h"
+#include "FieldLink.h"
 #include "FilledCandidate.h"
 #include "GuiTestSupport.h"
 #include "JpegWriter.h"
@@ -17,9 +19,11 @@
 #include "PageControl.h"
 #include "RecordSet.h"
 #include "TPageCandEdit.h"
+#include "TPageCandList.h"
 #include "TTabCandInfo.h"
 #include "TTabCompany.h"
 #include "TTabContact.h"
+#include "TTabSchoolRecord.h"
 
 #include <QAbstractItemView>
 #include <QFile>
@@ -134,6 +138,67 @@ private slots:
     {
         editor.reset();
         env.reset();
+    }
+
+    // 检查 lists what the saved record lacks and the hints on it; a line
+    // leads to its tab, its row and its editor; a save brings the list and
+    // the candidate list's 材料 up to date.
+    void checkListsWhatIsMissingAndGoesToTheField()
+    {
+        db::Connection &c = env->data().connection();
+        c.exec("UPDATE 候选人 SET 民族ID = NULL, 证件类型 = '身份证', 证件号码 = '110105194912310021',"
+               " 出生日期 = '1949-12-31 00:00:00' WHERE ID = 1");
+        c.exec("DELETE FROM 候选人主要学历 WHERE 候选人ID = 1");
+        c.exec("INSERT INTO 候选人主要学历 (候选人ID, 序号, 学校, 增选年度, 开始年月, 结束年月) VALUES (1, 1, '澄川大学', '2027', '2001.9', '2001.3')");
+        const qint64 schoolRow = c.scalar("SELECT ID FROM 候选人主要学历 WHERE 候选人ID = 1").toLongLong();
+        const auto materials = [] {
+            std::unique_ptr<shell::TBasePage> list(shell::TBasePage::create<candidates::TPageCandList>(nullptr, 0));
+            return static_cast<candidates::TPageCandList *>(list.get())->materialsText(1);
+        };
+        const QString before = materials();
+        QVERIFY(before.startsWith(QStringLiteral("缺 ")));
+
+        openEditor(1);
+        candidates::CandidateCheckList *list = editor->checkList();
+        QVERIFY(!list->isVisible());
+        editor->checkAction()->execute();
+        QVERIFY(list->isVisible());
+        const QString nation = QStringLiteral("缺 基本信息：民族");
+        const QString number = QStringLiteral("提示：身份证号码 110105194912310021 的校验码不正确（应为 X）");
+        const QString months = QStringLiteral("提示：主要学历第 1 行：结束年月 2001.3 早于开始年月 2001.9");
+        for (const QString &line : {nation, number, months})
+            QVERIFY2(list->entries().contains(line), qPrintable(list->entries().join('\n')));
+
+        const auto editorOf = [this](const char *setName, const char *column) -> QWidget * {
+            for (widgets::FieldLink *link : editor->findChildren<widgets::FieldLink *>())
+                if (link->dataSet() == set(setName) && link->field() == QString::fromUtf8(column))
+                    return qobject_cast<QWidget *>(link->parent());
+            return nullptr;
+        };
+        const auto choose = [list](const QString &text) {
+            const QList<QListWidgetItem *> found = list->findItems(text, Qt::MatchExactly);
+            QCOMPARE(found.size(), 1);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.front()).center());
+        };
+        const auto focused = [this](QWidget *expected) {
+            QWidget *f = editor->focusWidget();
+            return expected && f && (f == expected || expected->isAncestorOf(f));
+        };
+        editor->pageControl()->setCurrentIndex(editor->pageControl()->count() - 1);
+        choose(nation);
+        QCOMPARE(editor->pageControl()->currentIndex(), editor->pageControl()->indexOf(tab<candidates::TTabCandInfo>()));
+        QVERIFY(focused(editorOf("CDSCandidate", "民族ID")));
+        choose(months);
+        QCOMPARE(editor->pageControl()->currentIndex(), editor->pageControl()->indexOf(tab<candidates::TTabSchoolRecord>()));
+        QCOMPARE(set("CDSSchoolRecord")->value(QStringLiteral("ID")).toLongLong(), schoolRow);
+        QVERIFY(focused(editorOf("CDSSchoolRecord", "结束年月")));
+
+        set("CDSCandidate")->edit();
+        set("CDSCandidate")->setValue(QStringLiteral("民族ID"), 1);
+        editor->ActionSaveExecute();
+        QVERIFY(!list->entries().contains(nation));
+        QVERIFY(list->entries().contains(number));
+        QCOMPARE(materials(), QStringLiteral("缺 %1 项").arg(before.mid(2).chopped(2).trimmed().toInt() - 1));
     }
 
     // Showing every tab on a filled and on an empty record writes nothing.

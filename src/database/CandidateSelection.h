@@ -1,0 +1,36 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace ovra::db {
+
+// Which candidates a set-based reading covers: chosen IDs (whatever their
+// deletion mark) or every candidate not marked deleted. IDs are integers and
+// go into the statement text as such.
+class CandidateSelection {
+public:
+    static CandidateSelection notDeleted() { return CandidateSelection(QStringLiteral("候选人.是否删除='否'"), {}); }
+    static CandidateSelection of(const QList<qint64> &ids)
+    {
+        QStringList numbers;
+        for (qint64 id : ids)
+            numbers << QString::number(id);
+        const QString list = numbers.join(QLatin1Char(','));
+        return CandidateSelection(QStringLiteral("候选人.ID IN (%1)").arg(list), QStringLiteral("候选人ID IN (%1)").arg(list));
+    }
+
+    // a condition on the table 候选人
+    const QString &condition() const { return m_condition; }
+    // A WHERE clause for a child table's rows. Empty for every candidate: the
+    // whole table is read once and rows of candidates not selected are skipped,
+    // which is cheaper than searching 候选人 again.
+    QString childWhere() const { return m_child.isEmpty() ? QString() : QStringLiteral(" WHERE ") + m_child; }
+
+private:
+    CandidateSelection(QString condition, QString child) : m_condition(std::move(condition)), m_child(std::move(child)) {}
+    QString m_condition;
+    QString m_child;
+};
+
+} // namespace ovra::db

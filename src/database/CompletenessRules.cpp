@@ -1,0 +1,279 @@
+#include "CompletenessRules.h"
+
+#include "Connection.h"
+#include "NullRule.h"
+#include "Statement.h"
+
+#include <QSet>
+
+#include <vector>
+
+namespace ovra::db {
+
+namespace {
+
+struct Item {
+    QString column;
+    QString table;
+    bool makesFail = true;
+};
+
+std::vector<Item> items(const char *table, std::initializer_list<const char *> columns)
+{
+    std::vector<Item> out;
+    for (const char *c : columns)
+        out.push_back({QString::fromUtf8(c), QString::fromUtf8(table)});
+    return out;
+}
+
+const std::vector<Item> &basicItems()
+{
+    static const std::vector<Item> list = [] {
+        auto l = items("候选人", {"姓名", "出生日期", "民族ID", "证件类型", "证件号码", "籍贯国家ID", "籍贯省市ID", "出生地国家ID",
+                                  "出生地省市ID", "技术职称ID", "学科ID", "二级学科ID", "学风道德", "机关干部", "军队干部", "党政处分"});
+        l[11].makesFail = false; // 二级学科: reported only
+        return l;
+    }();
+    return list;
+}
+
+const std::vector<Item> &contactItems()
+{
+    static const auto list = items("候选人联系信息", {"移动电话", "固定电话", "电子邮箱", "通讯地址", "邮政编码"});
+    return list;
+}
+
+const std::vector<Item> &unitItems()
+{
+    static const auto list = items("候选人工作单位", {"全称", "国家ID", "省市ID", "地区", "通讯地址", "邮编", "电话", "单位性质ID",
+                                                      "产业性质ID", "部门类别ID", "所属部门ID", "是否中管干部"});
+    return list;
+}
+
+// the opinion and attachment columns, named once across the candidate row and its 补充信息 row
+const std::vector<Item> &opinionItems()
+{
+    static const std::vector<Item> list = [] {
+        auto l = items("候选人补充信息", {"单位审核意见", "推荐单位意见", "照片", "主要成就文档", "遴选部门意见", "遴选得票数",
+                                         "单位附件密级", "单位密级时限"});
+        l[5].table = QStringLiteral("候选人");
+        return l;
+    }();
+    return list;
+}
+
+const std::vector<Item> &academicianItems()
+{
+    static const auto list = items("候选人提名院士", {"提名院士意见"});
+    return list;
+}
+
+// the opinion items a channel requires, in checking order
+std::vector<QString> requiredOpinions(qint64 channel, const QString &secrecy)
+{
+    if (channel == 1)
+        return {QStringLiteral("单位审核意见"), QStringLiteral("照片"), QStringLiteral("主要成就文档")};
+    std::vector<QString> l{QStringLiteral("单位审核意见"), QStringLiteral("推荐单位意见"), QStringLiteral("照片"),
+                           QStringLiteral("主要成就文档")};
+    if (channel != 5)
+        l.push_back(QStringLiteral("遴选部门意见"));
+    l.push_back(QStringLiteral("遴选得票数"));
+    if (channel == 5) {
+        l.push_back(QStringLiteral("单位附件密级"));
+        if (secrecy != QStringLiteral("不涉密"))
+            l.push_back(QStringLiteral("单位密级时限"));
+    }
+    return l;
+}
+
+// Every character Qt counts as a blank: a text is empty when it consists of
+// them only, the same as QString::trimmed() would leave nothing.
+const QString &blanks()
+{
+    static const QString set = [] {
+        QString s;
+        for (char16_t c = 1; c < 0xFFFF; ++c)
+            if (QChar(c).isSpace())
+                s += QChar(c);
+        return s;
+    }();
+    return set;
+}
+
+// 1 when the value is missing: no value, an empty blob, or a text of blanks
+// only (a number is never empty, 0 included)
+QString emptyTest(const QString &column)
+{
+    const QString c = Connection::quoteIdentifier(column);
+    return QStringLiteral("(%1 IS NULL OR CASE WHEN typeof(%1)='blob' THEN length(%1)=0 ELSE trim(%1,:blanks)='' END)").arg(c);
+}
+
+QString emptyTests(const std::vector<Item> &list)
+{
+    QStringList tests;
+    for (const Item &i : list)
+        tests << emptyTest(i.column);
+    return tests.join(QLatin1Char(','));
+}
+
+QString text(const QVariant &v) { return NullRule::isNull(v) ? QString() : v.toString(); }
+
+MissingItem missing(MissingItem::Group group, const Item &item, qint64 row = 0)
+{
+    return {group, item.table, item.column, row, item.makesFail};
+}
+
+} // namespace
+
+int CandidateCompleteness::failingCount() const
+{
+    int n = 0;
+    for (const MissingItem &m : missing)
+        n += m.makesFail ? 1 : 0;
+    return n;
+}
+
+QString CompletenessRules::displayName(const QString &column)
+{
+    if (column == QStringLiteral("学风道德"))
+        return QStringLiteral("学风道德声明");
+    if (column == QStringLiteral("机关干部"))
+        return QStringLiteral("党政机关任职情况");
+    if (column == QStringLiteral("军队干部"))
+        return QStringLiteral("军队任职情况");
+    QString name = column;
+    return name.remove(QStringLiteral("ID"));
+}
+
+QString CompletenessRules::groupName(MissingItem::Group group)
+{
+    switch (group) {
+    case MissingItem::Basic:
+        return QStringLiteral("基本信息");
+    case MissingItem::Contact:
+        return QStringLiteral("联系信息");
+    case MissingItem::Unit:
+        return QStringLiteral("单位信息");
+    case MissingItem::Opinion:
+        return QStringLiteral("意见及附件");
+    case MissingItem::Academician:
+        return QStringLiteral("提名院士");
+    }
+    return {};
+}
+
+QString CompletenessRules::logLine(const QString &name, const MissingItem &item)
+{
+    QString format;
+    switch (item.group) {
+    case MissingItem::Basic:
+        format = QStringLiteral("信息:%1 未填写基本信息 %2");
+        break;
+    case MissingItem::Contact:
+        format = QStringLiteral("信息:%1 未填写联系信息 %2");
+        break;
+    case MissingItem::Unit:
+        format = QStringLiteral("信息:%1 未填写单位信息 %2");
+        break;
+    default:
+        format = QStringLiteral("信息:%1 未填写信息 %2");
+    }
+    return format.arg(name, displayName(item.column));
+}
+
+QHash<qint64, CandidateCompleteness> CompletenessRules::evaluate(Connection &connection, const CandidateSelection &selection)
+{
+    QHash<qint64, CandidateCompleteness> out;
+    QHash<qint64, qint64> channels;
+    QSet<qint64> noVotes;
+    const QVariantMap params{{QStringLiteral("blanks"), blanks()}};
+    {
+        // 遴选得票数 is an opinion item kept on the candidate row: read here, used with the opinions
+        Statement q(connection.handle(), QStringLiteral("SELECT ID,姓名,提名渠道ID,%1,%2 FROM 候选人 WHERE %3")
+                                             .arg(emptyTest(QStringLiteral("遴选得票数")), emptyTests(basicItems()),
+                                                  selection.condition()));
+        q.bindAll(params);
+        while (q.step()) {
+            CandidateCompleteness &c = out[q.value(0).toLongLong()];
+            c.id = q.value(0).toLongLong();
+            c.name = text(q.value(1));
+            // a record with nothing in it lacks about this many: one allocation, not a growing list
+            c.missing.reserve(40);
+            channels.insert(c.id, q.isNull(2) ? 0 : q.value(2).toLongLong());
+            if (q.value(3).toInt())
+                noVotes.insert(c.id);
+            const auto &list = basicItems();
+            for (size_t i = 0; i < list.size(); ++i)
+                if (q.value(4 + int(i)).toInt())
+                    c.missing << missing(MissingItem::Basic, list[i]);
+        }
+    }
+    // the rows of a child table, each item checked; no row at all counts as an empty one
+    const auto group = [&](MissingItem::Group kind, const std::vector<Item> &list, bool onlyChannel1) {
+        const QString table = Connection::quoteIdentifier(list.front().table);
+        // the index on 候选人ID gives each candidate's rows in rowid order
+        Statement q(connection.handle(), QStringLiteral("SELECT 候选人ID,rowid,%1 FROM %2%3 ORDER BY 候选人ID,rowid")
+                                             .arg(emptyTests(list), table, selection.childWhere()));
+        q.bindAll(params);
+        QSet<qint64> seen;
+        while (q.step()) {
+            const qint64 owner = q.value(0).toLongLong();
+            if (q.isNull(0) || !out.contains(owner) || (onlyChannel1 && channels.value(owner) != 1))
+                continue;
+            seen.insert(owner);
+            CandidateCompleteness &c = out[owner];
+            for (size_t i = 0; i < list.size(); ++i)
+                if (q.value(2 + int(i)).toInt())
+                    c.missing << missing(kind, list[i], kind == MissingItem::Academician ? q.value(1).toLongLong() : 0);
+        }
+        for (auto it = out.begin(); it != out.end(); ++it) {
+            if (seen.contains(it.key()) || (onlyChannel1 && channels.value(it.key()) != 1))
+                continue;
+            for (const Item &i : list)
+                it->missing << missing(kind, i);
+        }
+    };
+    group(MissingItem::Contact, contactItems(), false);
+    group(MissingItem::Unit, unitItems(), false);
+    {
+        // each 补充信息 row with the candidate's votes; a candidate without one gives one row of nothing
+        const auto &list = opinionItems();
+        const auto check = [&](CandidateCompleteness &c, QHash<QString, bool> empty, const QString &secrecy) {
+            empty.insert(QStringLiteral("遴选得票数"), noVotes.contains(c.id));
+            for (const QString &column : requiredOpinions(channels.value(c.id), secrecy)) {
+                if (!empty.value(column, true))
+                    continue;
+                for (const Item &i : list)
+                    if (i.column == column)
+                        c.missing << missing(MissingItem::Opinion, i);
+            }
+        };
+        QStringList tests;
+        for (const Item &i : list)
+            if (i.table != QStringLiteral("候选人"))
+                tests << emptyTest(i.column);
+        Statement q(connection.handle(), QStringLiteral("SELECT 候选人ID,单位附件密级,%1 FROM 候选人补充信息%2 ORDER BY 候选人ID,rowid")
+                                             .arg(tests.join(QLatin1Char(',')), selection.childWhere()));
+        q.bindAll(params);
+        QSet<qint64> seen;
+        while (q.step()) {
+            const qint64 owner = q.value(0).toLongLong();
+            if (q.isNull(0) || !out.contains(owner))
+                continue;
+            seen.insert(owner);
+            QHash<QString, bool> empty;
+            int at = 2;
+            for (const Item &i : list)
+                if (i.table != QStringLiteral("候选人"))
+                    empty.insert(i.column, q.value(at++).toInt() != 0);
+            check(out[owner], empty, empty.value(QStringLiteral("单位附件密级")) ? QString() : text(q.value(1)));
+        }
+        for (auto it = out.begin(); it != out.end(); ++it)
+            if (!seen.contains(it.key()))
+                check(*it, {}, QString());
+    }
+    group(MissingItem::Academician, academicianItems(), true);
+    return out;
+}
+
+} // namespace ovra::db

@@ -1,0 +1,144 @@
+#include "PlausibilityHints.h"
+
+#include "Connection.h"
+#include "IdentityNumber.h"
+#include "NullRule.h"
+#include "Statement.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
+#include <optional>
+
+namespace ovra::db {
+
+namespace {
+
+QString text(const QVariant &v) { return NullRule::isNull(v) ? QString() : v.toString().trimmed(); }
+
+QDate date(const QVariant &v) { return QDate::fromString(text(v).left(10), QStringLiteral("yyyy-MM-dd")); }
+
+// a month value "2001.3" as 200103; none for "至今", empty or unreadable text
+std::optional<int> month(const QString &value)
+{
+    static const QRegularExpression form(QStringLiteral("^(\\d{4})\\.(\\d{1,2})$"));
+    const QRegularExpressionMatch m = form.match(value);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const int number = m.captured(2).toInt();
+    if (number < 1 || number > 12)
+        return std::nullopt;
+    return m.captured(1).toInt() * 100 + number;
+}
+
+// the list tables with a start and an end month
+struct Span {
+    const char *table;
+    const char *start;
+    const char *end;
+};
+constexpr Span kSpans[] = {
+    {"候选人主要学历", "开始年月", "结束年月"}, {"候选人主要经历", "开始年月", "结束年月"},
+    {"候选人主要兼职", "开始年月", "结束年月"}, {"候选人社会职务", "开始年月", "结束年月"},
+    {"候选人所属党派", "起始日期", "截止日期"},
+};
+
+QString tableCaption(const QString &table)
+{
+    QString caption = table;
+    return caption.remove(QStringLiteral("候选人"));
+}
+
+} // namespace
+
+QString PlausibilityHints::line(const QString &name, const PlausibilityHint &hint)
+{
+    return QStringLiteral("提示:%1 %2").arg(name, hint.text);
+}
+
+QList<PlausibilityHint> PlausibilityHints::evaluate(Connection &connection, const CandidateSelection &selection,
+                                                    const QDate &today)
+{
+    QList<PlausibilityHint> out;
+    QSet<qint64> selected;
+    const QString master = QStringLiteral("候选人");
+    {
+        Statement q(connection.handle(),
+                    QStringLiteral("SELECT ID,证件类型,证件号码,出生日期 FROM 候选人 WHERE %1 ORDER BY ID").arg(selection.condition()));
+        while (q.step()) {
+            const qint64 id = q.value(0).toLongLong();
+            selected.insert(id);
+            const QDate born = date(q.value(3));
+            if (born.isValid() && born > today)
+                out << PlausibilityHint{id, master, QStringLiteral("出生日期"), 0,
+                                        QStringLiteral("出生日期 %1 晚于今天").arg(born.toString(Qt::ISODate))};
+            const QString number = text(q.value(2));
+            if (text(q.value(1)) != QStringLiteral("身份证") || number.isEmpty())
+                continue;
+            const QString column = QStringLiteral("证件号码");
+            switch (IdentityNumber::verify(number)) {
+            case IdentityNumber::Verdict::Malformed:
+                out << PlausibilityHint{id, master, column, 0,
+                                        QStringLiteral("证件号码 %1 不是有效的身份证号码（18 位，含出生日期）").arg(number)};
+                continue;
+            case IdentityNumber::Verdict::WrongCheckDigit:
+                out << PlausibilityHint{id, master, column, 0,
+                                        QStringLiteral("身份证号码 %1 的校验码不正确（应为 %2）")
+                                            .arg(number, QString(IdentityNumber::checkCharacter(number)))};
+                break;
+            case IdentityNumber::Verdict::Valid:
+                break;
+            }
+            const QDate carried = IdentityNumber::birthDate(number);
+            if (born.isValid() && carried != born)
+                out << PlausibilityHint{id, master, column, 0,
+                                        QStringLiteral("身份证号码中的出生日期 %1 与出生日期 %2 不一致")
+                                            .arg(carried.toString(Qt::ISODate), born.toString(Qt::ISODate))};
+        }
+    }
+    const int thisMonth = today.year() * 100 + today.month();
+    for (const Span &span : kSpans) {
+        const QString table = QString::fromUtf8(span.table);
+        const QString start = QString::fromUtf8(span.start);
+        const QString end = QString::fromUtf8(span.end);
+        Statement q(connection.handle(), QStringLiteral("SELECT 候选人ID,ID,序号,%1,%2 FROM %3%4 ORDER BY 候选人ID,序号")
+                                             .arg(start, end, table, selection.childWhere()));
+        while (q.step()) {
+            const qint64 owner = q.value(0).toLongLong();
+            if (!selected.contains(owner))
+                continue;
+            const qint64 row = q.value(1).toLongLong();
+            const QString where = QStringLiteral("%1第 %2 行：").arg(tableCaption(table), text(q.value(2)));
+            const QString from = text(q.value(3));
+            const QString to = text(q.value(4));
+            const auto first = month(from);
+            const auto last = month(to);
+            if (first && last && *last < *first)
+                out << PlausibilityHint{owner, table, end, row, where + QStringLiteral("%1 %2 早于%3 %4").arg(end, to, start, from)};
+            if (first && *first > thisMonth)
+                out << PlausibilityHint{owner, table, start, row, where + QStringLiteral("%1 %2 晚于本月").arg(start, from)};
+            if (last && *last > thisMonth)
+                out << PlausibilityHint{owner, table, end, row, where + QStringLiteral("%1 %2 晚于本月").arg(end, to)};
+        }
+    }
+    {
+        const QString table = QStringLiteral("候选人所属党派");
+        Statement q(connection.handle(),
+                    QStringLiteral("SELECT 候选人ID,ID,序号,参加日期 FROM 候选人所属党派%1 ORDER BY 候选人ID,序号")
+                        .arg(selection.childWhere()));
+        while (q.step()) {
+            const QDate joined = date(q.value(3));
+            if (selected.contains(q.value(0).toLongLong()) && joined.isValid() && joined > today)
+                out << PlausibilityHint{q.value(0).toLongLong(), table, QStringLiteral("参加日期"), q.value(1).toLongLong(),
+                                        QStringLiteral("%1第 %2 行：参加日期 %3 晚于今天")
+                                            .arg(tableCaption(table), text(q.value(2)), joined.toString(Qt::ISODate))};
+        }
+    }
+    // one candidate's hints together, the candidate row's first
+    std::stable_sort(out.begin(), out.end(),
+                     [](const PlausibilityHint &a, const PlausibilityHint &b) { return a.candidate < b.candidate; });
+    return out;
+}
+
+} // namespace ovra::db

@@ -1,0 +1,137 @@
+// The completeness rules read for many candidates at once (the list's 材料
+// column) and the hints on values that look wrong, on real databases.
+#include "CandidateFactory.h"
+#include "CompletenessCheck.h"
+#include "CompletenessRules.h"
+#include "Connection.h"
+#include "PlausibilityHints.h"
+#include "TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+using namespace ovra;
+
+namespace {
+
+const QString kPassword = QString::fromLatin1(test::kPassword);
+
+} // namespace
+
+TEST(CandidateCompleteness, EveryCandidateAtOnceAgreesWithTheCheckOfEachAlone)
+{
+    test::TestDatabase t;
+    auto c = t.empty();
+    struct Case {
+        const char *name;
+        int channel;
+        QStringList statements; // :ID bound to the candidate
+        int failing;            // items that leave the record incomplete
+    };
+    const QString master = QStringLiteral("UPDATE 候选人 SET %1 WHERE ID = :ID");
+    const std::vector<Case> cases{
+        {"完整", 2, {}, 0},
+        {"只缺二级学科", 2, {master.arg(QStringLiteral("二级学科ID = NULL"))}, 0},
+        {"缺民族和照片", 2,
+         {master.arg(QStringLiteral("民族ID = NULL")), QStringLiteral("UPDATE 候选人补充信息 SET 照片 = x'' WHERE 候选人ID = :ID")},
+         2},
+        {"没有联系信息", 5, {QStringLiteral("DELETE FROM 候选人联系信息 WHERE 候选人ID = :ID")}, 5},
+        {"没有提名院士", 1, {QStringLiteral("DELETE FROM 候选人提名院士 WHERE 候选人ID = :ID")}, 1},
+        {"两位院士没有意见", 1, {QStringLiteral("UPDATE 候选人提名院士 SET 提名院士意见 = ' \t　' WHERE 候选人ID = :ID AND 序号 <= 2")}, 2},
+        {"没有补充信息", 2, {QStringLiteral("DELETE FROM 候选人补充信息 WHERE 候选人ID = :ID")}, 5},
+    };
+    QList<qint64> ids;
+    int seed = 0;
+    for (const Case &k : cases) {
+        const qint64 id = test::CandidateFactory(*c, {16, 2, k.channel}).add(++seed, {{QStringLiteral("姓名"), QString::fromUtf8(k.name)}});
+        for (const QString &sql : k.statements)
+            c->exec(sql, {{QStringLiteral("ID"), id}});
+        ids << id;
+    }
+    const qint64 deleted = test::CandidateFactory(*c, {16, 2, 2}).add(++seed, {{QStringLiteral("是否删除"), QStringLiteral("是")}});
+
+    const auto all = db::CompletenessRules::evaluate(*c, db::CandidateSelection::notDeleted());
+    EXPECT_EQ(all.size(), qsizetype(cases.size()));
+    EXPECT_FALSE(all.contains(deleted));
+    const auto checked = exchange::CompletenessCheck(*c, kPassword).evaluate(ids);
+    ASSERT_EQ(checked.size(), cases.size());
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const db::CandidateCompleteness &listed = all.value(ids[qsizetype(i)]);
+        EXPECT_EQ(listed.name, QString::fromUtf8(cases[i].name));
+        EXPECT_EQ(listed.failingCount(), cases[i].failing);
+        EXPECT_EQ(listed.complete(), cases[i].failing == 0);
+        // the same items, in the same order, whether read for all or for the chosen
+        ASSERT_EQ(listed.missing.size(), checked[i].missing.size());
+        for (qsizetype m = 0; m < listed.missing.size(); ++m)
+            EXPECT_EQ(listed.missing[m].column, checked[i].missing[m].column);
+        // and the check's log tells as many failing lines as the list counts
+        QStringList lines;
+        exchange::CompletenessCheck(*c, kPassword).run({ids[qsizetype(i)]}, [&](const QString &l) { lines << l; });
+        int failingLines = 0;
+        for (const db::MissingItem &item : listed.missing)
+            failingLines += item.makesFail && lines.contains(db::CompletenessRules::logLine(listed.name, item)) ? 1 : 0;
+        EXPECT_EQ(failingLines, cases[i].failing);
+    }
+    // an academician's row is named, so the editor can go to it
+    const auto noOpinion = all.value(ids[5]).missing;
+    ASSERT_FALSE(noOpinion.isEmpty());
+    EXPECT_EQ(noOpinion.front().table, QStringLiteral("候选人提名院士"));
+    EXPECT_GT(noOpinion.front().row, 0);
+}
+
+TEST(PlausibilityHints, IdentityNumbersMonthsAndDatesAfterToday)
+{
+    const QDate today(2026, 12, 15);
+    struct Case {
+        const char *what;
+        QVariantMap candidate;  // columns of the candidate row
+        QStringList statements; // :ID bound to the candidate
+        QStringList hints;
+    };
+    const auto row = [](const char *type, const char *number, const char *born) {
+        return QVariantMap{{QStringLiteral("证件类型"), QString::fromUtf8(type)}, {QStringLiteral("证件号码"), QString::fromUtf8(number)},
+                           {QStringLiteral("出生日期"), QString::fromUtf8(born)}};
+    };
+    const QString school = QStringLiteral("UPDATE 候选人主要学历 SET 开始年月 = '%1', 结束年月 = '%2' WHERE 候选人ID = :ID AND 序号 = 1");
+    const QString clean = QStringLiteral("UPDATE %1 SET 开始年月 = NULL, 结束年月 = NULL WHERE 候选人ID = :ID");
+    const QStringList noMonths{clean.arg(QStringLiteral("候选人主要学历")), clean.arg(QStringLiteral("候选人主要经历")),
+                               clean.arg(QStringLiteral("候选人主要兼职")), clean.arg(QStringLiteral("候选人社会职务")),
+                               QStringLiteral("UPDATE 候选人所属党派 SET 起始日期 = NULL, 截止日期 = NULL, 参加日期 = NULL WHERE 候选人ID = :ID")};
+    const std::vector<Case> cases{
+        {"a right number and its birth date", row("身份证", "11010519491231002X", "1949-12-31 00:00:00"), {}, {}},
+        {"lower-case x is the same", row("身份证", "11010519491231002x", "1949-12-31 00:00:00"), {}, {}},
+        {"a wrong check character", row("身份证", "110105194912310021", "1949-12-31 00:00:00"), {},
+         {QStringLiteral("身份证号码 110105194912310021 的校验码不正确（应为 X）")}},
+        {"another birth date", row("身份证", "11010519491231002X", "1950-01-01 00:00:00"), {},
+         {QStringLiteral("身份证号码中的出生日期 1949-12-31 与出生日期 1950-01-01 不一致")}},
+        {"not an identity number", row("身份证", "E12345678", "1950-01-01 00:00:00"), {},
+         {QStringLiteral("证件号码 E12345678 不是有效的身份证号码（18 位，含出生日期）")}},
+        {"a passport is not looked at", row("护照", "E12345678", "1950-01-01 00:00:00"), {}, {}},
+        {"born after today", row("护照", "E1", "2027-01-01 00:00:00"), {}, {QStringLiteral("出生日期 2027-01-01 晚于今天")}},
+        {"an end month before the start", row("护照", "E1", "1950-01-01 00:00:00"), {school.arg(QStringLiteral("2001.9"), QStringLiteral("2001.3"))},
+         {QStringLiteral("主要学历第 1 行：结束年月 2001.3 早于开始年月 2001.9")}},
+        {"至今 and a same-month end are fine", row("护照", "E1", "1950-01-01 00:00:00"),
+         {school.arg(QStringLiteral("2001.9"), QStringLiteral("至今")),
+          QStringLiteral("UPDATE 候选人主要经历 SET 开始年月 = '2001.10', 结束年月 = '2001.10' WHERE 候选人ID = :ID AND 序号 = 1")},
+         {}},
+        {"months after this month", row("护照", "E1", "1950-01-01 00:00:00"),
+         {school.arg(QStringLiteral("2026.12"), QStringLiteral("2027.1")),
+          QStringLiteral("UPDATE 候选人所属党派 SET 参加日期 = '2026-12-16 00:00:00' WHERE 候选人ID = :ID AND 序号 = 1")},
+         {QStringLiteral("主要学历第 1 行：结束年月 2027.1 晚于本月"), QStringLiteral("所属党派第 1 行：参加日期 2026-12-16 晚于今天")}},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        test::TestDatabase t;
+        auto c = t.empty();
+        // two list rows each, their month texts cleared: only what the case writes is there
+        const qint64 id = test::CandidateFactory(*c, {16, 2, 2}).add(1, k.candidate);
+        for (const QString &sql : noMonths + k.statements)
+            c->exec(sql, {{QStringLiteral("ID"), id}});
+        QStringList got;
+        for (const db::PlausibilityHint &h : db::PlausibilityHints::evaluate(*c, db::CandidateSelection::of({id}), today)) {
+            EXPECT_EQ(h.candidate, id);
+            got << h.text;
+        }
+        EXPECT_EQ(got, k.hints);
+    }
+}
