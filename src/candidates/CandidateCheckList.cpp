@@ -46,7 +46,7 @@ void CandidateCheckList::fill(db::Connection &connection, qint64 candidate, bool
     if (found.complete())
         addNote(found.missing.isEmpty() ? QStringLiteral("材料完整。") : QStringLiteral("材料完整（以下一项不影响完整性）。"));
     else
-        addNote(QStringLiteral("材料缺 %1 项：").arg(found.failingCount()));
+        addNote(QStringLiteral("材料缺%1项：").arg(found.failingCount()));
     for (const db::MissingItem &m : found.missing)
         addEntry(QStringLiteral("缺 %1：%2%3")
                      .arg(db::CompletenessRules::groupName(m.group), db::CompletenessRules::displayName(m.column),

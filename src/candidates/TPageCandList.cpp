@@ -77,10 +77,10 @@ TPageCandList::TPageCandList(QWidget *owner, int tag) : TBasePage(owner, tag)
 
     open();
     DBGrid1->setSource(QueryCandList,
-                       // 材料 beside the name, where it is seen without scrolling
+                       // 材料 beside the name, where it is seen without scrolling, as narrow as its texts
                        {GridColumn::plain(QStringLiteral("姓名"), 10),
                         GridColumn::text(QStringLiteral("材料"), QStringLiteral("ID"),
-                                         [this](const QVariant &id) { return materialsText(id.toLongLong()); }, 8),
+                                         [this](const QVariant &id) { return materialsText(id.toLongLong()); }),
                         GridColumn::plain(QStringLiteral("性别")),
                         GridColumn::plain(QStringLiteral("出生日期"), 10), GridColumn::plain(QStringLiteral("证件类型")),
                         GridColumn::plain(QStringLiteral("证件号码"), 18),
@@ -110,7 +110,7 @@ void TPageCandList::reload()
 QString TPageCandList::materialsText(qint64 id) const
 {
     const int missing = m_missing.value(id);
-    return missing == 0 ? QStringLiteral("完整") : QStringLiteral("缺 %1 项").arg(missing);
+    return missing == 0 ? QStringLiteral("完整") : QStringLiteral("缺%1项").arg(missing);
 }
 
 QPushButton *TPageCandList::addButton() const { return btnAdd; }

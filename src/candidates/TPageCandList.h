@@ -18,7 +18,7 @@ class DBGrid;
 namespace ovra::candidates {
 
 // Every candidate not marked deleted, with what its record still lacks
-// (材料: 完整 or 缺 N 项, by the completeness rules); opens the editor and the
+// (材料: 完整 or 缺N项, by the completeness rules); opens the editor and the
 // new-candidate page, marks a candidate deleted, wipes all candidate and
 // committee data.
 class TPageCandList : public shell::TBasePage {

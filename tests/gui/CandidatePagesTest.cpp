@@ -111,7 +111,7 @@ private slots:
         for (int row = 0; row < model->rowCount(); ++row) {
             const qint64 id = page->list()->valueAt(row, page->list()->columnIndex(QStringLiteral("ID"))).toLongLong();
             const int missing = found.value(id).failingCount();
-            QCOMPARE(model->displayText(row, column), missing ? QStringLiteral("缺 %1 项").arg(missing) : QStringLiteral("完整"));
+            QCOMPARE(model->displayText(row, column), missing ? QStringLiteral("缺%1项").arg(missing) : QStringLiteral("完整"));
             unfinished += missing ? 1 : 0;
         }
         QCOMPARE(page->materialsText(complete), QStringLiteral("完整"));

@@ -156,7 +156,7 @@ private slots:
             return static_cast<candidates::TPageCandList *>(list.get())->materialsText(1);
         };
         const QString before = materials();
-        QVERIFY(before.startsWith(QStringLiteral("缺 ")));
+        QVERIFY(before.startsWith(QStringLiteral("缺")));
 
         openEditor(1);
         candidates::CandidateCheckList *list = editor->checkList();
@@ -198,7 +198,7 @@ private slots:
         editor->ActionSaveExecute();
         QVERIFY(!list->entries().contains(nation));
         QVERIFY(list->entries().contains(number));
-        QCOMPARE(materials(), QStringLiteral("缺 %1 项").arg(before.mid(2).chopped(2).trimmed().toInt() - 1));
+        QCOMPARE(materials(), QStringLiteral("缺%1项").arg(before.mid(1).chopped(1).toInt() - 1));
     }
 
     // Showing every tab on a filled and on an empty record writes nothing.

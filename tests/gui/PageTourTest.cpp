@@ -48,10 +48,13 @@ void checkLooks(shell::TBasePage *page)
         QVERIFY2(!grid->horizontalScrollBar()->isVisible(), "the candidate list scrolls sideways");
         const int digit = grid->fontMetrics().horizontalAdvance(QLatin1Char('0'));
         QCOMPARE(grid->columnWidth(0), 10 * digit + 16); // 姓名, 10 characters
-        QVERIFY(grid->horizontalHeader()->sectionViewportPosition(5) + grid->columnWidth(5) ==
+        const int last = grid->model()->columnCount() - 1;
+        QCOMPARE(grid->model()->headerData(last, Qt::Horizontal).toString(), QStringLiteral("拟提名学部"));
+        QVERIFY(grid->horizontalHeader()->sectionViewportPosition(last) + grid->columnWidth(last) ==
                 grid->viewport()->width()); // 拟提名学部 fills the rest
         for (int r = 0; r < grid->model()->rowCount(); ++r) // no department name cut
-            QVERIFY(grid->columnWidth(5) > grid->fontMetrics().horizontalAdvance(grid->model()->index(r, 5).data().toString()));
+            QVERIFY(grid->columnWidth(last) >=
+                    grid->fontMetrics().horizontalAdvance(grid->model()->index(r, last).data().toString()) + 8); // the cell's margins
     }
     if (auto *print = qobject_cast<printing::TPagePrintOne *>(page)) {
         // the screenshot shows the buttons of the first candidate
