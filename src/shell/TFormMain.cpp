@@ -29,6 +29,17 @@ namespace {
 TFormMain *g_main = nullptr;
 constexpr char kPageProperty[] = "ovraPage";
 
+// The page area's layout. A page whose layout wraps (the editor's tab strip)
+// answers a height for each width, and the scroll area would take that
+// preferred height as the least it may give, scrolling pages that fit: the
+// page gets the viewport's height, down to its minimum, and lays out its
+// wrapping rows inside it.
+class PageAreaLayout : public QVBoxLayout {
+public:
+    using QVBoxLayout::QVBoxLayout;
+    bool hasHeightForWidth() const override { return false; }
+};
+
 QFont songti(int pixels)
 {
     QFont font(QStringLiteral("宋体"));
@@ -82,7 +93,7 @@ TFormMain::TFormMain(QWidget *parent) : QWidget(parent)
     ScrollContent->setFrameShape(QFrame::NoFrame);
     ScrollContent->setWidgetResizable(true);
     PanelContent = new QWidget(ScrollContent);
-    auto *contentLayout = new QVBoxLayout(PanelContent);
+    auto *contentLayout = new PageAreaLayout(PanelContent);
     contentLayout->setContentsMargins(0, 0, 0, 0);
     ScrollContent->setWidget(PanelContent);
     right->addWidget(TabControlMain);

@@ -83,6 +83,8 @@ void checkFits(shell::TFormMain &main, const QString &what)
     QCOMPARE(main.size(), shell::TFormMain::defaultSize()); // opening a page never resizes the window
     shell::TBasePage *page = main.currentPage();
     const QSize room = main.pageArea()->viewport()->size();
+    QVERIFY2(main.pageArea()->verticalScrollBar()->maximum() == 0 && main.pageArea()->horizontalScrollBar()->maximum() == 0,
+             qPrintable(what + QStringLiteral(" scrolls in the window")));
     const QSize needed = page->minimumSizeHint();
     QVERIFY2(needed.width() <= room.width() && needed.height() <= room.height(),
              qPrintable(QStringLiteral("%1 needs %2×%3, the window gives %4×%5")
