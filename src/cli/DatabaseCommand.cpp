@@ -38,7 +38,7 @@ int DatabaseCommand::execute(QCommandLineParser &parser)
     try {
         if (path.isEmpty())
             path = shell::TGlobalData::defaultDatabasePath();
-        database = db::LocalDatabase::open(path, m_password);
+        database = changesNothing(parser) ? db::Connection::open(path, m_password) : db::LocalDatabase::open(path, m_password);
     } catch (const db::DbError &e) {
         printError(QStringLiteral("无法打开数据库 %1：\n%2").arg(path, db::EngineErrorText::withExplanation(e.code(), e.message(), path)));
         return Failure;

@@ -23,6 +23,9 @@ protected:
     int execute(QCommandLineParser &parser) final;
     virtual QList<QCommandLineOption> commandOptions() const { return {}; }
     virtual int execute(QCommandLineParser &parser, db::Connection &database) = 0;
+    // a command that promises to change nothing opens the file as it is: no
+    // leftover parts removed, no missing index added
+    virtual bool changesNothing(QCommandLineParser &) const { return false; }
     const QString &password() const { return m_password; }
 
 private:

@@ -74,6 +74,8 @@ int ImportCommand::execute(QCommandLineParser &parser, db::Connection &database)
     return Success;
 }
 
+bool ImportCommand::changesNothing(QCommandLineParser &parser) const { return parser.isSet(QStringLiteral("dry-run")); }
+
 int ImportCommand::dryRun(const QStringList &files, db::Connection &database, bool replace, bool committee, bool json)
 {
     // reads only: no write lock, no safety copy

@@ -15,6 +15,7 @@ public:
 protected:
     QList<QCommandLineOption> commandOptions() const override;
     int execute(QCommandLineParser &parser, db::Connection &database) override;
+    bool changesNothing(QCommandLineParser &parser) const override;
 
 private:
     int dryRun(const QStringList &files, db::Connection &database, bool replace, bool committee, bool json);

@@ -75,6 +75,12 @@ TEST(CliImportDryRun, TellsNewReplaceAndRefusedAndChangesNothing)
         // changed here after the package was written
         local = test::CandidateFactory(*r, {32, 1, 5})
                     .add(1, {{QStringLiteral("姓名"), QStringLiteral("林晴远")}, {QStringLiteral("修改时间"), QStringLiteral("2030-01-02 03:04:05")}});
+        // as an older version left it: an index missing, which opening for work would add
+        const QString index = r->scalar(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL "
+                                                       "AND tbl_name = '候选人' LIMIT 1"))
+                                  .toString();
+        ASSERT_FALSE(index.isEmpty());
+        r->exec(QStringLiteral("DROP INDEX ") + db::Connection::quoteIdentifier(index));
     }
     const QString number = db::Connection::open(package, password)
                                ->scalar(QStringLiteral("SELECT 证件号码 FROM 候选人 WHERE 姓名 = '林清远'"))
