@@ -399,7 +399,9 @@ void OfficeSession::start()
 
 bool OfficeSession::isRunning() const
 {
-    return d->connected() && d->process && d->process->isAlive();
+    // once the watchdog has ended the office it is gone, even while the
+    // kernel is still tearing the killed process down
+    return !d->watchdog->fired() && d->connected() && d->process && d->process->isAlive();
 }
 
 bool OfficeSession::hasDisplay() const
