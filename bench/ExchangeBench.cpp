@@ -6,7 +6,8 @@
 // and the plan the import page shows), a folder of 50
 // packages in one run, the check of all 10 000.
 // The candidate list's reading of 10 000 candidates, without (as before) and
-// with the completeness of each (the 材料 column), side by side.
+// with the completeness of each (the 材料 column), side by side, and the
+// latter once more without the indexes the rules read from.
 #include "CandidateFactory.h"
 #include "CompletenessCheck.h"
 #include "CompletenessRules.h"
@@ -335,6 +336,28 @@ void ListOpen10000WithCompleteness(benchmark::State &state)
     state.counters["incomplete"] = incomplete;
 }
 BENCHMARK(ListOpen10000WithCompleteness)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// the same with the rules' indexes dropped: every row read with its blobs
+void ListOpen10000WithCompletenessUnindexed(benchmark::State &state)
+{
+    db::Connection &c = *National::get().c;
+    QStringList names;
+    {
+        db::Statement q(c.handle(), QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND name LIKE 'ix_材料_%'"));
+        while (q.step())
+            names << q.value(0).toString();
+    }
+    for (const QString &name : names)
+        c.execScript(QStringLiteral("DROP INDEX %1").arg(db::Connection::quoteIdentifier(name)));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(db::CompletenessRules::evaluate(c, db::CandidateSelection::notDeleted()).size());
+        openListStatement(c);
+    }
+    db::CompletenessRules::ensureIndexes(c);
+    if (names.isEmpty())
+        state.SkipWithError("the rules' indexes were not there to drop");
+}
+BENCHMARK(ListOpen10000WithCompletenessUnindexed)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

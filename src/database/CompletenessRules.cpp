@@ -3,9 +3,12 @@
 #include "Connection.h"
 #include "NullRule.h"
 #include "Statement.h"
+#include "Transaction.h"
 
+#include <QCryptographicHash>
 #include <QSet>
 
+#include <algorithm>
 #include <vector>
 
 namespace ovra::db {
@@ -101,11 +104,13 @@ const QString &blanks()
 }
 
 // 1 when the value is missing: no value, an empty blob, or a text of blanks
-// only (a number is never empty, 0 included)
+// only (a number is never empty, 0 included). The blanks are written into
+// the text, not bound, so that the same expression can be indexed.
 QString emptyTest(const QString &column)
 {
     const QString c = Connection::quoteIdentifier(column);
-    return QStringLiteral("(%1 IS NULL OR CASE WHEN typeof(%1)='blob' THEN length(%1)=0 ELSE trim(%1,:blanks)='' END)").arg(c);
+    return QStringLiteral("(%1 IS NULL OR CASE WHEN typeof(%1)='blob' THEN length(%1)=0 ELSE trim(%1,'%2')='' END)")
+        .arg(c, blanks());
 }
 
 QString emptyTests(const std::vector<Item> &list)
@@ -115,6 +120,42 @@ QString emptyTests(const std::vector<Item> &list)
         tests << emptyTest(i.column);
     return tests.join(QLatin1Char(','));
 }
+
+// what the statement on 候选人 tests: the votes (an opinion item), then the basic items
+QString candidateTests() { return emptyTest(QStringLiteral("遴选得票数")) + QLatin1Char(',') + emptyTests(basicItems()); }
+
+QString opinionTests()
+{
+    QStringList tests;
+    for (const Item &i : opinionItems())
+        if (i.table != QStringLiteral("候选人"))
+            tests << emptyTest(i.column);
+    return tests.join(QLatin1Char(','));
+}
+
+// One index per table holding exactly what its statement above reads, so
+// that the list's 材料 comes from the indexes and never from the rows with
+// their photographs, documents and long opinions. Ordered as the statement
+// reads (a child's own ID is its rowid).
+struct RulesIndex {
+    QString table;
+    QStringList columns; // the plain columns the index starts with
+    QString tests;
+};
+
+QList<RulesIndex> rulesIndexes()
+{
+    return {
+        {QStringLiteral("候选人"), {QStringLiteral("是否删除"), QStringLiteral("ID"), QStringLiteral("姓名"), QStringLiteral("提名渠道ID")},
+         candidateTests()},
+        {QStringLiteral("候选人联系信息"), {QStringLiteral("候选人ID"), QStringLiteral("ID")}, emptyTests(contactItems())},
+        {QStringLiteral("候选人工作单位"), {QStringLiteral("候选人ID"), QStringLiteral("ID")}, emptyTests(unitItems())},
+        {QStringLiteral("候选人补充信息"), {QStringLiteral("候选人ID"), QStringLiteral("单位附件密级")}, opinionTests()},
+        {QStringLiteral("候选人提名院士"), {QStringLiteral("候选人ID"), QStringLiteral("ID")}, emptyTests(academicianItems())},
+    };
+}
+
+const QString kRulesIndexPrefix = QStringLiteral("ix_材料_");
 
 QString text(const QVariant &v) { return NullRule::isNull(v) ? QString() : v.toString(); }
 
@@ -186,13 +227,10 @@ QHash<qint64, CandidateCompleteness> CompletenessRules::evaluate(Connection &con
     QHash<qint64, CandidateCompleteness> out;
     QHash<qint64, qint64> channels;
     QSet<qint64> noVotes;
-    const QVariantMap params{{QStringLiteral("blanks"), blanks()}};
     {
         // 遴选得票数 is an opinion item kept on the candidate row: read here, used with the opinions
-        Statement q(connection.handle(), QStringLiteral("SELECT ID,姓名,提名渠道ID,%1,%2 FROM 候选人 WHERE %3")
-                                             .arg(emptyTest(QStringLiteral("遴选得票数")), emptyTests(basicItems()),
-                                                  selection.condition()));
-        q.bindAll(params);
+        Statement q(connection.handle(),
+                    QStringLiteral("SELECT ID,姓名,提名渠道ID,%1 FROM 候选人 WHERE %2").arg(candidateTests(), selection.condition()));
         while (q.step()) {
             CandidateCompleteness &c = out[q.value(0).toLongLong()];
             c.id = q.value(0).toLongLong();
@@ -214,7 +252,6 @@ QHash<qint64, CandidateCompleteness> CompletenessRules::evaluate(Connection &con
         // the index on 候选人ID gives each candidate's rows in rowid order
         Statement q(connection.handle(), QStringLiteral("SELECT 候选人ID,rowid,%1 FROM %2%3 ORDER BY 候选人ID,rowid")
                                              .arg(emptyTests(list), table, selection.childWhere()));
-        q.bindAll(params);
         QSet<qint64> seen;
         while (q.step()) {
             const qint64 owner = q.value(0).toLongLong();
@@ -248,13 +285,8 @@ QHash<qint64, CandidateCompleteness> CompletenessRules::evaluate(Connection &con
                         c.missing << missing(MissingItem::Opinion, i);
             }
         };
-        QStringList tests;
-        for (const Item &i : list)
-            if (i.table != QStringLiteral("候选人"))
-                tests << emptyTest(i.column);
         Statement q(connection.handle(), QStringLiteral("SELECT 候选人ID,单位附件密级,%1 FROM 候选人补充信息%2 ORDER BY 候选人ID,rowid")
-                                             .arg(tests.join(QLatin1Char(',')), selection.childWhere()));
-        q.bindAll(params);
+                                             .arg(opinionTests(), selection.childWhere()));
         QSet<qint64> seen;
         while (q.step()) {
             const qint64 owner = q.value(0).toLongLong();
@@ -274,6 +306,52 @@ QHash<qint64, CandidateCompleteness> CompletenessRules::evaluate(Connection &con
     }
     group(MissingItem::Academician, academicianItems(), true);
     return out;
+}
+
+void CompletenessRules::ensureIndexes(Connection &connection)
+{
+    QStringList wanted;
+    QStringList statements;
+    for (const RulesIndex &index : rulesIndexes()) {
+        if (!connection.tableExists(index.table))
+            continue;
+        // a database of another version may lack a column: no index, the rules still read the rows
+        const QStringList present = connection.tableColumns(index.table);
+        const auto has = [&present](const QString &column) { return present.contains(column, Qt::CaseInsensitive); };
+        if (!std::all_of(index.columns.begin(), index.columns.end(), has))
+            continue;
+        QStringList quoted;
+        for (const QString &c : index.columns)
+            quoted << Connection::quoteIdentifier(c);
+        const QString on = QStringLiteral("%1(%2,%3)").arg(Connection::quoteIdentifier(index.table), quoted.join(QLatin1Char(',')),
+                                                        index.tests);
+        // named by what it holds: changed rules make a new index and the old one goes
+        const QString name = kRulesIndexPrefix + index.table + QLatin1Char('_') +
+                             QString::fromLatin1(QCryptographicHash::hash(on.toUtf8(), QCryptographicHash::Sha1).toHex().left(8));
+        wanted << name;
+        statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2").arg(Connection::quoteIdentifier(name), on);
+    }
+    QStringList stale;
+    {
+        Statement q(connection.handle(), QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND substr(name,1,:n)=:p"));
+        q.bindAll({{QStringLiteral("n"), int(kRulesIndexPrefix.size())}, {QStringLiteral("p"), kRulesIndexPrefix}});
+        while (q.step())
+            if (!wanted.contains(q.value(0).toString()))
+                stale << q.value(0).toString();
+    }
+    QStringList present;
+    for (const QString &name : wanted)
+        if (!connection.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='index' AND name=:n"), {{QStringLiteral("n"), name}})
+                 .isNull())
+            present << name;
+    if (stale.isEmpty() && present.size() == wanted.size())
+        return;
+    Transaction transaction(connection);
+    for (const QString &name : stale)
+        connection.execScript(QStringLiteral("DROP INDEX IF EXISTS %1").arg(Connection::quoteIdentifier(name)));
+    for (const QString &statement : statements)
+        connection.execScript(statement);
+    transaction.commit();
 }
 
 } // namespace ovra::db

@@ -38,6 +38,10 @@ public:
     // by candidate ID; a chosen candidate that does not exist is absent
     static QHash<qint64, CandidateCompleteness> evaluate(Connection &connection, const CandidateSelection &selection);
 
+    // Adds the indexes that let evaluate() read every candidate without
+    // touching the rows themselves, and drops those of earlier rules.
+    static void ensureIndexes(Connection &connection);
+
     static QString displayName(const QString &column);
     static QString groupName(MissingItem::Group group); // "基本信息", "联系信息", …
     // the check's log line for the item: "信息:<姓名> 未填写基本信息 民族"

@@ -1,5 +1,6 @@
 #include "LocalDatabase.h"
 
+#include "CompletenessRules.h"
 #include "Connection.h"
 #include "OwnFiles.h"
 #include "PartFile.h"
@@ -15,6 +16,7 @@ std::unique_ptr<Connection> LocalDatabase::open(const QString &path, const QStri
     OwnFiles::guard(path);
     PartFile::removeStale(QFileInfo(path).absolutePath());
     Schema::delivered().ensureIndexes(*connection);
+    CompletenessRules::ensureIndexes(*connection);
     return connection;
 }
 

@@ -9,7 +9,7 @@ class Connection;
 
 // The user's own database, opened for work: parts of files that a killed
 // run left beside it are removed, and the indexes of the delivered schema
-// that an earlier version did not make are added.
+// and of the completeness rules that an earlier version did not make are added.
 class LocalDatabase {
 public:
     static std::unique_ptr<Connection> open(const QString &path, const QString &password);

@@ -5,7 +5,10 @@
 #include "CompletenessRules.h"
 #include "Connection.h"
 #include "PlausibilityHints.h"
+#include "Statement.h"
 #include "TestDatabase.h"
+
+#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +19,59 @@ namespace {
 const QString kPassword = QString::fromLatin1(test::kPassword);
 
 } // namespace
+
+namespace {
+
+QStringList ruleIndexes(db::Connection &c)
+{
+    QStringList names;
+    db::Statement q(c.handle(), QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND name LIKE 'ix_材料_%'"));
+    while (q.step())
+        names << q.value(0).toString();
+    return names;
+}
+
+int collectStatement(unsigned, void *context, void *statement, void *)
+{
+    char *sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt *>(statement));
+    static_cast<QStringList *>(context)->append(QString::fromUtf8(sql));
+    sqlite3_free(sql);
+    return 0;
+}
+
+} // namespace
+
+// The list reads every candidate's 材料 from indexes alone: a rule whose
+// expression no longer matches its index would read every row with its
+// photograph and documents again, which only shows as a slow list.
+TEST(CandidateCompleteness, TheListReadsFromTheRulesIndexesAndOldOnesAreReplaced)
+{
+    test::TestDatabase t;
+    auto c = t.empty();
+    test::CandidateFactory(*c, {16, 2, 1}).add(1);
+    // a new database has them; one of earlier rules goes on opening
+    EXPECT_EQ(ruleIndexes(*c).size(), 5);
+    c->execScript(QStringLiteral("CREATE INDEX ix_材料_候选人_00000000 ON 候选人(姓名)"));
+    db::CompletenessRules::ensureIndexes(*c);
+    db::CompletenessRules::ensureIndexes(*c); // a second open changes nothing
+    const QStringList indexes = ruleIndexes(*c);
+    EXPECT_EQ(indexes.size(), 5);
+    EXPECT_FALSE(indexes.contains(QStringLiteral("ix_材料_候选人_00000000")));
+
+    QStringList statements;
+    sqlite3_trace_v2(c->handle(), SQLITE_TRACE_STMT, collectStatement, &statements);
+    db::CompletenessRules::evaluate(*c, db::CandidateSelection::notDeleted());
+    sqlite3_trace_v2(c->handle(), 0, nullptr, nullptr);
+    ASSERT_EQ(statements.size(), 5);
+    for (const QString &sql : statements) {
+        db::Statement q(c->handle(), QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+        QStringList steps;
+        while (q.step())
+            steps << q.value(3).toString();
+        EXPECT_TRUE(steps.join(QLatin1Char(';')).contains(QStringLiteral("COVERING INDEX ix_材料_")))
+            << sql.left(80).toStdString() << " -> " << steps.join(QLatin1Char(';')).toStdString();
+    }
+}
 
 TEST(CandidateCompleteness, EveryCandidateAtOnceAgreesWithTheCheckOfEachAlone)
 {
@@ -71,6 +127,15 @@ TEST(CandidateCompleteness, EveryCandidateAtOnceAgreesWithTheCheckOfEachAlone)
         for (const db::MissingItem &item : listed.missing)
             failingLines += item.makesFail && lines.contains(db::CompletenessRules::logLine(listed.name, item)) ? 1 : 0;
         EXPECT_EQ(failingLines, cases[i].failing);
+    }
+    // a database without the rules' indexes (of an earlier version) gives the same answers
+    c->execScript(QStringLiteral("DROP INDEX IF EXISTS \"%1\"").arg(ruleIndexes(*c).join(QStringLiteral("\"; DROP INDEX \""))));
+    ASSERT_TRUE(ruleIndexes(*c).isEmpty());
+    const auto unindexed = db::CompletenessRules::evaluate(*c, db::CandidateSelection::notDeleted());
+    for (qint64 id : ids) {
+        ASSERT_EQ(unindexed.value(id).missing.size(), all.value(id).missing.size());
+        for (qsizetype m = 0; m < all.value(id).missing.size(); ++m)
+            EXPECT_EQ(unindexed.value(id).missing[m].column, all.value(id).missing[m].column);
     }
     // an academician's row is named, so the editor can go to it
     const auto noOpinion = all.value(ids[5]).missing;

@@ -1,5 +1,6 @@
 #include "DatabaseBuilder.h"
 
+#include "CompletenessRules.h"
 #include "Connection.h"
 #include "DbError.h"
 #include "Schema.h"
@@ -132,6 +133,8 @@ void DatabaseBuilder::build(const QString &outPath, const QString &password) con
                 loadTemplates(*connection, m_templateDir);
             transaction.commit();
         }
+        // the program's open would add them to the user's copy otherwise
+        db::CompletenessRules::ensureIndexes(*connection);
     } catch (...) {
         QFile::remove(partial);
         throw;
