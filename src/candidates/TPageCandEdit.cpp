@@ -36,7 +36,10 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QScrollArea>
+#include <QSplitter>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace ovra::candidates {
 
@@ -153,17 +156,23 @@ TPageCandEdit::TPageCandEdit(QWidget *owner, int tag) : TBasePage(owner, tag)
     auto *checkLayout = new QHBoxLayout(GBCheck);
     checkLayout->addWidget(LBCheck, 1);
     checkLayout->addWidget(closeCheck, 0, Qt::AlignTop);
-    LBCheck->setMaximumHeight(LBCheck->fontMetrics().height() * 8);
     GBCheck->hide();
     connect(closeCheck, &QPushButton::clicked, GBCheck, &QWidget::hide);
     connect(LBCheck, &CandidateCheckList::fieldChosen, this, [this](const QString &table, const QString &column, qint64 row) {
         widgets::ErrorReporter::run([&] { showField(table, column, row); }, this);
     });
 
+    // the tabs scroll by themselves: the check's lines may take room from them, as much as the user drags
+    SplitCheck = new QSplitter(Qt::Vertical, this);
+    SplitCheck->setChildrenCollapsible(false);
+    SplitCheck->addWidget(PCCand);
+    SplitCheck->addWidget(GBCheck);
+    SplitCheck->setStretchFactor(0, 1);
+    SplitCheck->setStretchFactor(1, 0);
+
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addWidget(PCCand, 1);
-    layout->addWidget(GBCheck);
+    layout->addWidget(SplitCheck, 1);
     layout->addLayout(buttons);
     ActionSave->evaluate();
     ActionCancel->evaluate();
@@ -389,7 +398,15 @@ void TPageCandEdit::ActionCancelExecute() { m_save->cancel(); }
 void TPageCandEdit::ActionCheckExecute()
 {
     LBCheck->fill(TGlobalData::instance()->connection(), tag(), ActionSaveUpdate());
+    if (GBCheck->isVisible())
+        return;
     GBCheck->show();
+    // opened with room for up to ten lines, never more than half the editor
+    const int total = SplitCheck->height();
+    const int lines = std::clamp(LBCheck->count(), 3, 10);
+    const int wanted = std::min(total / 2, lines * LBCheck->sizeHintForRow(0) + GBCheck->sizeHint().height() -
+                                               LBCheck->sizeHint().height() + 2 * LBCheck->frameWidth());
+    SplitCheck->setSizes({total - wanted, wanted});
 }
 
 void TPageCandEdit::showField(const QString &table, const QString &column, qint64 row)

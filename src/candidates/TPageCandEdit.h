@@ -5,6 +5,7 @@
 #include <vector>
 
 class QGroupBox;
+class QSplitter;
 
 namespace ovra::db {
 class RecordSet;
@@ -79,6 +80,7 @@ private:
     widgets::Action *ActionCancel;
     widgets::Action *ActionCheck;
     QGroupBox *GBCheck;
+    QSplitter *SplitCheck;
     CandidateCheckList *LBCheck;
 };
 

@@ -163,6 +163,8 @@ private slots:
         QVERIFY(!list->isVisible());
         editor->checkAction()->execute();
         QVERIFY(list->isVisible());
+        // room to read: about ten of the lines at once, not two or three under the tabs
+        QVERIFY2(list->viewport()->height() >= 8 * list->sizeHintForRow(0), qPrintable(QString::number(list->viewport()->height())));
         const QString nation = QStringLiteral("缺 基本信息：民族");
         const QString number = QStringLiteral("提示：身份证号码 110105194912310021 的校验码不正确（应为 X）");
         const QString months = QStringLiteral("提示：主要学历第 1 行：结束年月 2001.3 早于开始年月 2001.9");
