@@ -141,6 +141,15 @@ TEST_F(OfficeSessionTest, KilledOfficeIsReportedAndRestarted)
     EXPECT_FALSE(killed.hasDisplay()); // headless in tests
 
     auto doc = killed.openText(path);
+    // each holds a saved document; only the locks of the office that ended may go
+    const QString ours = dir.filePath(QStringLiteral("结果.doc"));
+    const QString theirs = dir.filePath(QStringLiteral("别人的.doc"));
+    const auto lockOf = [this](const QString &name) { return dir.filePath(QStringLiteral(".~lock.%1#").arg(name)); };
+    doc->saveAs(ours, office::TextFormat::Word97);
+    auto otherSaved = other.openText(path);
+    otherSaved->saveAs(theirs, office::TextFormat::Word97);
+    ASSERT_TRUE(QFile::exists(lockOf(QStringLiteral("结果.doc"))));
+    ASSERT_TRUE(QFile::exists(lockOf(QStringLiteral("别人的.doc"))));
     QObject context;
     int quits = 0;
     DocumentWatch watch;
@@ -152,6 +161,10 @@ TEST_F(OfficeSessionTest, KilledOfficeIsReportedAndRestarted)
     EXPECT_TRUE(test::waitUntil([&] { return quits > 0; }));
     EXPECT_EQ(quits, 1);
     EXPECT_FALSE(killed.isRunning());
+    EXPECT_TRUE(test::waitUntil([&] { return !killed.isRunning() && !QFile::exists(lockOf(QStringLiteral("结果.doc"))); }))
+        << "left for the user's office to call the document in use";
+    EXPECT_TRUE(QFile::exists(lockOf(QStringLiteral("别人的.doc"))));
+    otherSaved->close();
     try {
         doc->plainText();
         ADD_FAILURE() << "a call into a dead office must fail";

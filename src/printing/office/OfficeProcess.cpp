@@ -1,6 +1,7 @@
 #include "OfficeProcess.h"
 
 #include "OfficeError.h"
+#include "OfficeLockFiles.h"
 
 #include <QByteArray>
 #include <QtGlobal>
@@ -347,6 +348,7 @@ bool OfficeProcess::isAlive()
     m_pid = -1;
     m_officePid = -1;
     stopWatcher(true);
+    OfficeLockFiles::removeLeftBy(m_profileFolder);
     return false;
 }
 
@@ -373,6 +375,7 @@ void OfficeProcess::kill()
     m_pid = -1;
     m_officePid = -1;
     stopWatcher(true);
+    OfficeLockFiles::removeLeftBy(m_profileFolder);
 }
 
 void OfficeProcess::detach()

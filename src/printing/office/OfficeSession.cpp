@@ -2,6 +2,7 @@
 
 #include "BasicFiller.h"
 #include "OfficeListeners.h"
+#include "OfficeLockFiles.h"
 #include "OfficeProcess.h"
 #include "UnoSpreadsheet.h"
 #include "UnoTextDocument.h"
@@ -399,9 +400,11 @@ void OfficeSession::start()
 
 bool OfficeSession::isRunning() const
 {
-    // once the watchdog has ended the office it is gone, even while the
-    // kernel is still tearing the killed process down
-    return !d->watchdog->fired() && d->connected() && d->process && d->process->isAlive();
+    // The process is asked first, whatever else is known: an end it notices
+    // is cleaned up after. Once the watchdog has ended the office it is gone,
+    // even while the kernel is still tearing the killed process down.
+    const bool alive = d->process && d->process->isAlive();
+    return alive && !d->watchdog->fired() && d->connected();
 }
 
 bool OfficeSession::hasDisplay() const
@@ -445,6 +448,8 @@ std::unique_ptr<TextDocument> OfficeSession::openText(const QString &path, bool 
     if (!QFileInfo::exists(path))
         throw OfficeError(QStringLiteral("文件“%1”不存在。").arg(path));
     start();
+    if (!asTemplate)
+        OfficeLockFiles::noteDocument(path); // held open under its own name
     auto model = guarded(d->watchdog.get(),
                          [&] { return d->load<css::text::XTextDocument>(fileUrl(path), asTemplate, path); });
     return std::make_unique<UnoTextDocument>(Reference<css::frame::XModel>(model, UNO_QUERY_THROW), d->headless,

@@ -1,5 +1,6 @@
 #include "UnoDocument.h"
 
+#include "OfficeLockFiles.h"
 #include "OwnFiles.h"
 
 #include <com/sun/star/awt/XTopWindow.hpp>
@@ -121,6 +122,7 @@ void UnoDocument::store(const QString &path, const char *filter, bool takeLocati
     if (!own.isEmpty())
         throw OfficeError(own);
     const QFileInfo target(path);
+    OfficeLockFiles::noteDocument(path);
     guarded(m_watchdog, [&] {
         // an older document of that name, open in the office, would keep the
         // file locked or write its old content over the new one later
