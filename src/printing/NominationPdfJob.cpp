@@ -53,6 +53,7 @@ void NominationPdfJob::run()
         db::RecordSet query(*connection);
         const int unit = m_input.nominatingUnit;
         NominationDocument document(m_session, query, m_input.candidateId, [unit] { return unit; });
+        document.setProgress([this](const QString &step, int done, int total) { emit progressed(step, done, total); });
         m_outcome = document.writePdf(m_input.folder);
     } catch (const db::DbError &e) {
         m_outcome.ok = false;

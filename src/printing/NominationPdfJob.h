@@ -42,6 +42,8 @@ public:
     const NominationDocument::PdfOutcome &outcome() const { return m_outcome; }
 
 signals:
+    // from the job's thread, received queued: the step under way
+    void progressed(const QString &step, int done, int total);
     void finished();
 
 private:

@@ -270,6 +270,11 @@ void TPagePrintOne::btnPreviewClick()
     progress.setMinimumDuration(0);
     QEventLoop loop;
     connect(&job, &NominationPdfJob::finished, &loop, &QEventLoop::quit);
+    connect(&job, &NominationPdfJob::progressed, &progress, [&progress](const QString &step, int done, int total) {
+        progress.setLabelText(step);
+        progress.setMaximum(total);
+        progress.setValue(done);
+    });
     const auto cancel = [&] {
         // the page waits the moment the ended office needs to let go
         window()->setEnabled(false);

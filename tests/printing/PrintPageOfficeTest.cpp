@@ -140,8 +140,24 @@ private slots:
         QVERIFY(Dialogs::shown().empty());
         QVERIFY(page->isEnabled());
 
-        // the next preview gets a fresh office and shows every paper
+        // the next preview gets a fresh office and shows every paper, telling the step under way
+        QStringList steps;
+        int stepsInAll = 0;
+        QTimer watch;
+        watch.setInterval(10);
+        connect(&watch, &QTimer::timeout, page.get(), [&] {
+            auto *progress = page->findChild<QProgressDialog *>();
+            if (!progress || !progress->isVisible())
+                return;
+            if (!steps.contains(progress->labelText()))
+                steps << progress->labelText();
+            stepsInAll = progress->maximum();
+        });
+        watch.start();
         QTest::mouseClick(page->button(QStringLiteral("btnPreview")), Qt::LeftButton);
+        watch.stop();
+        QVERIFY2(steps.contains(QStringLiteral("正在排版并生成 PDF……")), qPrintable(steps.join('\n')));
+        QCOMPARE(stepsInAll, 5); // four papers of channel 2, then the layout
         QVERIFY2(Dialogs::shownTexts(Dialogs::Kind::Error).isEmpty(),
                  qPrintable(Dialogs::shownTexts(Dialogs::Kind::Error).join('\n')));
         printing::PdfPreviewDialog *preview = page->previewDialog();

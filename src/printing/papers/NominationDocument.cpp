@@ -135,6 +135,11 @@ NominationDocument::PdfOutcome NominationDocument::writePdf(const QString &folde
     const auto failure = [&](const QString &text) {
         return kinds.isEmpty() ? text : NominationPapers::progress(kinds, filledCount, true) + QLatin1Char('\n') + text;
     };
+    // one step per paper, then the office's layout and export
+    const auto tell = [&](const QString &step, int done) {
+        if (m_progress)
+            m_progress(step, done, int(kinds.size()) + 1);
+    };
     try {
         kinds = papers();
         QTemporaryDir work;
@@ -150,6 +155,7 @@ NominationDocument::PdfOutcome NominationDocument::writePdf(const QString &folde
         QList<FillPlan::Document> documents;
         QStringList notes;
         for (PaperKind kind : kinds) {
+            tell(QStringLiteral("正在填写%1……").arg(NominationPapers::title(kind)), filledCount);
             auto paper = NominationPapers::make(kind, m_query, m_id);
             name = paper->candidateName();
             outcome.errorCaption = paper->errorCaption();
@@ -162,7 +168,9 @@ NominationDocument::PdfOutcome NominationDocument::writePdf(const QString &folde
                 notes << paper->note();
             ++filledCount;
         }
+        const QString layout = QStringLiteral("正在排版并生成 PDF……");
         if (filledXml.size() == kinds.size()) {
+            tell(layout, int(kinds.size()));
             outcome.notes = notes;
             outcome.errorCaption = pdfErrorCaption();
             QSet<QString> pasted;
@@ -181,6 +189,7 @@ NominationDocument::PdfOutcome NominationDocument::writePdf(const QString &folde
             filledCount = 0;
             QStringList filled;
             for (int i = 0; i < kinds.size(); ++i) {
+                tell(QStringLiteral("正在填写%1……").arg(NominationPapers::title(kinds.at(i))), i);
                 auto paper = NominationPapers::make(kinds.at(i), m_query, m_id);
                 outcome.errorCaption = paper->errorCaption();
                 OpenDocument document;
@@ -192,6 +201,7 @@ NominationDocument::PdfOutcome NominationDocument::writePdf(const QString &folde
                 if (!paper->note().isEmpty())
                     outcome.notes << paper->note();
             }
+            tell(layout, int(kinds.size()));
             outcome.errorCaption = pdfErrorCaption();
             const QString binderPath = work.filePath(QStringLiteral("binder.fodt"));
             writeFile(binderPath, binderDocument(int(filled.size())));

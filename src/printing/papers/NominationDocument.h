@@ -44,6 +44,9 @@ public:
     // made by the office's own export. Written under a temporary name and
     // renamed when complete; an older file of that name is replaced.
     PdfOutcome writePdf(const QString &folder);
+    // Told before each step of writePdf: what is being done, the steps done and all steps.
+    using Progress = std::function<void(const QString &step, int done, int total)>;
+    void setProgress(Progress progress) { m_progress = std::move(progress); }
 
     static QString pdfBaseName(const QString &candidateName);
     static QString pdfErrorCaption();
@@ -53,6 +56,7 @@ private:
     db::RecordSet &m_query;
     qint64 m_id;
     std::function<int()> m_nominatingUnit;
+    Progress m_progress;
 };
 
 } // namespace ovra::printing
