@@ -326,8 +326,8 @@ void ListOpen10000WithCompleteness(benchmark::State &state)
     int incomplete = 0;
     for (auto _ : state) {
         incomplete = 0;
-        for (const db::CandidateCompleteness &k : db::CompletenessRules::evaluate(c, db::CandidateSelection::notDeleted()))
-            incomplete += k.complete() ? 0 : 1;
+        for (int missing : db::CompletenessRules::failingCounts(c, db::CandidateSelection::notDeleted()))
+            incomplete += missing == 0 ? 0 : 1;
         openListStatement(c);
     }
     // every third or fifth: 4667 of 10 000
@@ -350,7 +350,7 @@ void ListOpen10000WithCompletenessUnindexed(benchmark::State &state)
     for (const QString &name : names)
         c.execScript(QStringLiteral("DROP INDEX %1").arg(db::Connection::quoteIdentifier(name)));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(db::CompletenessRules::evaluate(c, db::CandidateSelection::notDeleted()).size());
+        benchmark::DoNotOptimize(db::CompletenessRules::failingCounts(c, db::CandidateSelection::notDeleted()).size());
         openListStatement(c);
     }
     db::CompletenessRules::ensureIndexes(c);

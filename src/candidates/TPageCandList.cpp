@@ -93,11 +93,7 @@ TPageCandList::TPageCandList(QWidget *owner, int tag) : TBasePage(owner, tag)
 void TPageCandList::open()
 {
     // the rules read every listed candidate at once: a few statements, whatever the count
-    const auto found = db::CompletenessRules::evaluate(TGlobalData::instance()->connection(),
-                                                       db::CandidateSelection::notDeleted());
-    m_missing.clear();
-    for (const db::CandidateCompleteness &c : found)
-        m_missing.insert(c.id, c.failingCount());
+    m_missing = db::CompletenessRules::failingCounts(TGlobalData::instance()->connection(), db::CandidateSelection::notDeleted());
     QueryCandList->open();
 }
 

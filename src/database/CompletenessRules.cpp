@@ -9,6 +9,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace ovra::db {
@@ -71,22 +72,21 @@ const std::vector<Item> &academicianItems()
     return list;
 }
 
+// places in opinionItems()
+enum OpinionPlace { Review, Recommendation, Photo, Achievements, Selection, Votes, Secrecy, SecrecyTerm, OpinionCount };
+
 // the opinion items a channel requires, in checking order
-std::vector<QString> requiredOpinions(qint64 channel, const QString &secrecy)
+const std::vector<int> &requiredOpinions(qint64 channel, const QString &secrecy)
 {
+    static const std::vector<int> academicians{Review, Photo, Achievements};
+    static const std::vector<int> others{Review, Recommendation, Photo, Achievements, Selection, Votes};
+    static const std::vector<int> channel5{Review, Recommendation, Photo, Achievements, Votes, Secrecy, SecrecyTerm};
+    static const std::vector<int> channel5Open{Review, Recommendation, Photo, Achievements, Votes, Secrecy};
     if (channel == 1)
-        return {QStringLiteral("单位审核意见"), QStringLiteral("照片"), QStringLiteral("主要成就文档")};
-    std::vector<QString> l{QStringLiteral("单位审核意见"), QStringLiteral("推荐单位意见"), QStringLiteral("照片"),
-                           QStringLiteral("主要成就文档")};
+        return academicians;
     if (channel != 5)
-        l.push_back(QStringLiteral("遴选部门意见"));
-    l.push_back(QStringLiteral("遴选得票数"));
-    if (channel == 5) {
-        l.push_back(QStringLiteral("单位附件密级"));
-        if (secrecy != QStringLiteral("不涉密"))
-            l.push_back(QStringLiteral("单位密级时限"));
-    }
-    return l;
+        return others;
+    return secrecy == QStringLiteral("不涉密") ? channel5Open : channel5;
 }
 
 // Every character Qt counts as a blank: a text is empty when it consists of
@@ -222,52 +222,55 @@ QString CompletenessRules::logLine(const QString &name, const MissingItem &item)
     return format.arg(name, displayName(item.column));
 }
 
-QHash<qint64, CandidateCompleteness> CompletenessRules::evaluate(Connection &connection, const CandidateSelection &selection)
+namespace {
+
+// The rules over the selected candidates, one statement per table. `found`
+// is told each candidate (ID, 姓名) before anything of it; `lacks` each
+// missing item (candidate, group, item, row), in checking order per candidate.
+template <class Found, class Lacks>
+void applyRules(Connection &connection, const CandidateSelection &selection, Found &&found, Lacks &&lacks)
 {
-    QHash<qint64, CandidateCompleteness> out;
-    QHash<qint64, qint64> channels;
+    QHash<qint64, qint64> channels; // every candidate read, with its channel
     QSet<qint64> noVotes;
     {
         // 遴选得票数 is an opinion item kept on the candidate row: read here, used with the opinions
         Statement q(connection.handle(),
                     QStringLiteral("SELECT ID,姓名,提名渠道ID,%1 FROM 候选人 WHERE %2").arg(candidateTests(), selection.condition()));
         while (q.step()) {
-            CandidateCompleteness &c = out[q.value(0).toLongLong()];
-            c.id = q.value(0).toLongLong();
-            c.name = text(q.value(1));
-            // a record with nothing in it lacks about this many: one allocation, not a growing list
-            c.missing.reserve(40);
-            channels.insert(c.id, q.isNull(2) ? 0 : q.value(2).toLongLong());
+            const qint64 id = q.value(0).toLongLong();
+            found(id, text(q.value(1)));
+            channels.insert(id, q.isNull(2) ? 0 : q.value(2).toLongLong());
             if (q.value(3).toInt())
-                noVotes.insert(c.id);
+                noVotes.insert(id);
             const auto &list = basicItems();
             for (size_t i = 0; i < list.size(); ++i)
                 if (q.value(4 + int(i)).toInt())
-                    c.missing << missing(MissingItem::Basic, list[i]);
+                    lacks(id, MissingItem::Basic, list[i], 0);
         }
     }
     // the rows of a child table, each item checked; no row at all counts as an empty one
     const auto group = [&](MissingItem::Group kind, const std::vector<Item> &list, bool onlyChannel1) {
         const QString table = Connection::quoteIdentifier(list.front().table);
-        // the index on 候选人ID gives each candidate's rows in rowid order
         Statement q(connection.handle(), QStringLiteral("SELECT 候选人ID,rowid,%1 FROM %2%3 ORDER BY 候选人ID,rowid")
                                              .arg(emptyTests(list), table, selection.childWhere()));
         QSet<qint64> seen;
         while (q.step()) {
             const qint64 owner = q.value(0).toLongLong();
-            if (q.isNull(0) || !out.contains(owner) || (onlyChannel1 && channels.value(owner) != 1))
+            if (q.isNull(0))
+                continue;
+            const auto channel = channels.constFind(owner);
+            if (channel == channels.constEnd() || (onlyChannel1 && *channel != 1))
                 continue;
             seen.insert(owner);
-            CandidateCompleteness &c = out[owner];
             for (size_t i = 0; i < list.size(); ++i)
                 if (q.value(2 + int(i)).toInt())
-                    c.missing << missing(kind, list[i], kind == MissingItem::Academician ? q.value(1).toLongLong() : 0);
+                    lacks(owner, kind, list[i], kind == MissingItem::Academician ? q.value(1).toLongLong() : 0);
         }
-        for (auto it = out.begin(); it != out.end(); ++it) {
-            if (seen.contains(it.key()) || (onlyChannel1 && channels.value(it.key()) != 1))
+        for (auto it = channels.constBegin(); it != channels.constEnd(); ++it) {
+            if (seen.contains(it.key()) || (onlyChannel1 && *it != 1))
                 continue;
             for (const Item &i : list)
-                it->missing << missing(kind, i);
+                lacks(it.key(), kind, i, 0);
         }
     };
     group(MissingItem::Contact, contactItems(), false);
@@ -275,36 +278,65 @@ QHash<qint64, CandidateCompleteness> CompletenessRules::evaluate(Connection &con
     {
         // each 补充信息 row with the candidate's votes; a candidate without one gives one row of nothing
         const auto &list = opinionItems();
-        const auto check = [&](CandidateCompleteness &c, QHash<QString, bool> empty, const QString &secrecy) {
-            empty.insert(QStringLiteral("遴选得票数"), noVotes.contains(c.id));
-            for (const QString &column : requiredOpinions(channels.value(c.id), secrecy)) {
-                if (!empty.value(column, true))
-                    continue;
-                for (const Item &i : list)
-                    if (i.column == column)
-                        c.missing << missing(MissingItem::Opinion, i);
-            }
+        using Empty = std::array<bool, OpinionCount>;
+        const auto check = [&](qint64 id, qint64 channel, Empty empty, const QString &secrecy) {
+            empty[Votes] = noVotes.contains(id); // on the candidate's row
+            for (int at : requiredOpinions(channel, secrecy))
+                if (empty[size_t(at)])
+                    lacks(id, MissingItem::Opinion, list[size_t(at)], 0);
         };
+        Empty nothing;
+        nothing.fill(true);
         Statement q(connection.handle(), QStringLiteral("SELECT 候选人ID,单位附件密级,%1 FROM 候选人补充信息%2 ORDER BY 候选人ID,rowid")
                                              .arg(opinionTests(), selection.childWhere()));
         QSet<qint64> seen;
         while (q.step()) {
             const qint64 owner = q.value(0).toLongLong();
-            if (q.isNull(0) || !out.contains(owner))
+            if (q.isNull(0))
+                continue;
+            const auto channel = channels.constFind(owner);
+            if (channel == channels.constEnd())
                 continue;
             seen.insert(owner);
-            QHash<QString, bool> empty;
-            int at = 2;
-            for (const Item &i : list)
-                if (i.table != QStringLiteral("候选人"))
-                    empty.insert(i.column, q.value(at++).toInt() != 0);
-            check(out[owner], empty, empty.value(QStringLiteral("单位附件密级")) ? QString() : text(q.value(1)));
+            Empty empty = nothing;
+            int column = 2;
+            for (size_t i = 0; i < list.size(); ++i)
+                if (list[i].table != QStringLiteral("候选人"))
+                    empty[i] = q.value(column++).toInt() != 0;
+            check(owner, *channel, empty, empty[Secrecy] ? QString() : text(q.value(1)));
         }
-        for (auto it = out.begin(); it != out.end(); ++it)
+        for (auto it = channels.constBegin(); it != channels.constEnd(); ++it)
             if (!seen.contains(it.key()))
-                check(*it, {}, QString());
+                check(it.key(), *it, nothing, QString());
     }
     group(MissingItem::Academician, academicianItems(), true);
+}
+
+} // namespace
+
+QHash<qint64, CandidateCompleteness> CompletenessRules::evaluate(Connection &connection, const CandidateSelection &selection)
+{
+    QHash<qint64, CandidateCompleteness> out;
+    applyRules(
+        connection, selection,
+        [&out](qint64 id, const QString &name) {
+            CandidateCompleteness &c = out[id];
+            c.id = id;
+            c.name = name;
+        },
+        [&out](qint64 id, MissingItem::Group group, const Item &item, qint64 row) { out[id].missing << missing(group, item, row); });
+    return out;
+}
+
+QHash<qint64, int> CompletenessRules::failingCounts(Connection &connection, const CandidateSelection &selection)
+{
+    QHash<qint64, int> out;
+    applyRules(
+        connection, selection, [&out](qint64 id, const QString &) { out.insert(id, 0); },
+        [&out](qint64 id, MissingItem::Group, const Item &item, qint64) {
+            if (item.makesFail)
+                ++out[id];
+        });
     return out;
 }
 

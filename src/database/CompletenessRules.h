@@ -37,6 +37,9 @@ class CompletenessRules {
 public:
     // by candidate ID; a chosen candidate that does not exist is absent
     static QHash<qint64, CandidateCompleteness> evaluate(Connection &connection, const CandidateSelection &selection);
+    // The same rules, only counted: by candidate ID, how many items leave the
+    // record incomplete (CandidateCompleteness::failingCount), 0 when none.
+    static QHash<qint64, int> failingCounts(Connection &connection, const CandidateSelection &selection);
 
     // Adds the indexes that let evaluate() read every candidate without
     // touching the rows themselves, and drops those of earlier rules.

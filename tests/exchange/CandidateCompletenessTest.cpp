@@ -108,6 +108,9 @@ TEST(CandidateCompleteness, EveryCandidateAtOnceAgreesWithTheCheckOfEachAlone)
     const auto all = db::CompletenessRules::evaluate(*c, db::CandidateSelection::notDeleted());
     EXPECT_EQ(all.size(), qsizetype(cases.size()));
     EXPECT_FALSE(all.contains(deleted));
+    // what the list shows: only the counts
+    const QHash<qint64, int> counts = db::CompletenessRules::failingCounts(*c, db::CandidateSelection::notDeleted());
+    EXPECT_EQ(counts.size(), qsizetype(cases.size()));
     const auto checked = exchange::CompletenessCheck(*c, kPassword).evaluate(ids);
     ASSERT_EQ(checked.size(), cases.size());
     for (size_t i = 0; i < cases.size(); ++i) {
@@ -115,6 +118,7 @@ TEST(CandidateCompleteness, EveryCandidateAtOnceAgreesWithTheCheckOfEachAlone)
         const db::CandidateCompleteness &listed = all.value(ids[qsizetype(i)]);
         EXPECT_EQ(listed.name, QString::fromUtf8(cases[i].name));
         EXPECT_EQ(listed.failingCount(), cases[i].failing);
+        EXPECT_EQ(counts.value(ids[qsizetype(i)], -1), cases[i].failing);
         EXPECT_EQ(listed.complete(), cases[i].failing == 0);
         // the same items, in the same order, whether read for all or for the chosen
         ASSERT_EQ(listed.missing.size(), checked[i].missing.size());
