@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -273,4 +274,59 @@ TEST_F(Templates, PapersAreSetInTheSongTypeface)
         EXPECT_GE(f.heightAsian, 10.5) << name;
         doc->close();
     }
+}
+
+// What the papers' 宋体 prints as in a PDF: the simplified Chinese shapes of
+// the face it stands for, never the Japanese ones that the same font
+// collection also holds (直 and 骨 differ). The PDF names the embedded face
+// after the collection's shared outline table (…CJKjp…) either way, so the
+// shapes are compared, page against page, rendered by poppler.
+TEST_F(Templates, SongTypefacePrintsSimplifiedChineseShapes)
+{
+    const auto page = [](const char *family, const char *language, const char *country) {
+        return QStringLiteral(R"(<text:p text:style-name="%1">直骨没写</text:p>)")
+            .arg(QString::fromUtf8(family) + QLatin1Char('-') + QLatin1String(language) + QLatin1Char('-') + QLatin1String(country));
+    };
+    const char *faces[][3] = {{"宋体", "zh", "CN"}, {"Noto Serif CJK SC", "zh", "CN"}, {"Noto Serif CJK JP", "ja", "JP"}};
+    QString styles, body;
+    for (const auto &f : faces) {
+        const QString name = QString::fromUtf8(f[0]) + QLatin1Char('-') + QLatin1String(f[1]) + QLatin1Char('-') + QLatin1String(f[2]);
+        styles += QStringLiteral(R"(<style:style style:name="%1" style:family="paragraph"><style:paragraph-properties fo:break-before="page"/>)"
+                                 R"(<style:text-properties style:font-name-asian="%2" style:font-size-asian="28pt" fo:font-size="28pt")"
+                                 R"( style:language-asian="%3" style:country-asian="%4"/></style:style>)")
+                      .arg(name, QString::fromUtf8(f[0]), QLatin1String(f[1]), QLatin1String(f[2]));
+        body += page(f[0], f[1], f[2]);
+    }
+    QString faceDecls;
+    for (const auto &f : faces)
+        faceDecls += QStringLiteral(R"(<style:font-face style:name="%1" svg:font-family="%1"/>)").arg(QString::fromUtf8(f[0]));
+    const QString source = dir->filePath(QStringLiteral("shapes.fodt"));
+    {
+        QFile file(source);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0" xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"
+ office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.text">
+<office:font-face-decls>%1</office:font-face-decls><office:automatic-styles>%2</office:automatic-styles>
+<office:body><office:text>%3</office:text></office:body></office:document>
+)").arg(faceDecls, styles, body).toUtf8());
+    }
+    const QString pdf = dir->filePath(QStringLiteral("shapes.pdf"));
+    auto doc = session->openText(source);
+    doc->saveAs(pdf, office::TextFormat::Pdf);
+    doc->close();
+    QList<QByteArray> pages;
+    for (int n = 1; n <= 3; ++n) {
+        QProcess render;
+        render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-gray"), QStringLiteral("-r"), QStringLiteral("100"),
+                                                  QStringLiteral("-f"), QString::number(n), QStringLiteral("-l"),
+                                                  QString::number(n), pdf});
+        ASSERT_TRUE(render.waitForFinished(30000));
+        pages << render.readAllStandardOutput();
+        ASSERT_GT(pages.last().size(), 1000);
+    }
+    EXPECT_EQ(pages[0], pages[1]) << "宋体 is not printed in the simplified Chinese shapes";
+    EXPECT_NE(pages[1], pages[2]) << "the comparison cannot tell the shapes apart";
 }
