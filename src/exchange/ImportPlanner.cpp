@@ -149,4 +149,25 @@ QList<ImportPlan> ImportPlanner::planFiles(const QStringList &files, const QStri
     return plans;
 }
 
+bool ImportPlanner::samePlan(const ImportPlan &a, const ImportPlan &b)
+{
+    const auto sameCommittee = [](const ImportPlan::Committee &x, const ImportPlan::Committee &y) {
+        return x.carried == y.carried && x.offered == y.offered && x.reason == y.reason && x.departmentRows == y.departmentRows &&
+               x.groupsNew == y.groupsNew && x.groupsReplaced == y.groupsReplaced && x.members == y.members;
+    };
+    if (a.refusal != b.refusal || a.entries.size() != b.entries.size() || !sameCommittee(a.committee, b.committee))
+        return false;
+    for (qsizetype i = 0; i < a.entries.size(); ++i) {
+        const ImportPlan::Entry &x = a.entries.at(i);
+        const ImportPlan::Entry &y = b.entries.at(i);
+        if (x.candidate.uuid != y.candidate.uuid || x.action != y.action || x.reason != y.reason ||
+            x.earlierFile != y.earlierFile || x.local.size() != y.local.size())
+            return false;
+        for (qsizetype k = 0; k < x.local.size(); ++k)
+            if (x.local.at(k).id != y.local.at(k).id || x.local.at(k).modified != y.local.at(k).modified)
+                return false;
+    }
+    return true;
+}
+
 } // namespace ovra::exchange

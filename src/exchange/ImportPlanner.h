@@ -31,6 +31,11 @@ public:
     // refusal.
     QList<ImportPlan> planFiles(const QStringList &files, const QString &password, bool replace, bool takeCommittee);
 
+    // Two unanswered plans of the same package meet the same local data: the
+    // same refusal, the same action, local candidates and reason for every
+    // candidate, the same committee offer.
+    static bool samePlan(const ImportPlan &a, const ImportPlan &b);
+
 private:
     void planCommittee(PackageFile &package, ImportPlan::Committee &committee);
     // what a settled plan writes, seen by the plans of the files after it

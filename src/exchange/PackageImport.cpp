@@ -72,6 +72,11 @@ QString PackageImport::failureText(const std::exception &e)
     return QString::fromUtf8(e.what());
 }
 
+QString PackageImport::changedMeanwhileText()
+{
+    return QStringLiteral("导入期间本地候选人或委员会数据被其他程序修改，导入没有进行，本地数据没有改变。请重新导入。");
+}
+
 QString PackageImport::busyText() { return QStringLiteral("数据库正被其他程序使用，请稍后再试。"); }
 
 void PackageImport::makeSafetyCopy(Result &result)
@@ -102,6 +107,9 @@ void PackageImport::importInto(PackageFile &package, const QStringList &uuids, R
     ImportPlan plan = ImportPlanner(m_local).plan(package, uuids);
     if (!plan.refusal.isEmpty())
         throw shell::AppError(plan.refusal);
+    const ImportPlan asked = plan; // what the questions were about
+    // changes when another program commits to the file
+    const QVariant version = m_local.scalar(QStringLiteral("PRAGMA data_version"));
     // every question first, in the order the user expects them
     plan.answer(m_questions);
     result.skipped += plan.count(ImportPlan::Action::Refused);
@@ -124,6 +132,13 @@ void PackageImport::importInto(PackageFile &package, const QStringList &uuids, R
                                                        : db::EngineErrorText::withExplanation(e.code(), e.message());
         throw shell::AppError(why + QStringLiteral("\n导入没有进行，本地数据没有改变。"));
     }
+    // The plan was made before the lock, and the user answered it: another
+    // program may have written meanwhile. Then the plan is made again under
+    // the lock and must meet the same local candidates, or nothing is
+    // written (a new candidate would otherwise become a second copy).
+    if (m_local.scalar(QStringLiteral("PRAGMA data_version")) != version &&
+        !ImportPlanner::samePlan(asked, ImportPlanner(m_local).plan(package, uuids)))
+        throw shell::AppError(changedMeanwhileText());
     if (replacing) {
         try {
             makeSafetyCopy(result);

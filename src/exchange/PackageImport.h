@@ -62,6 +62,8 @@ public:
     static QString committeeQuestion();
     static QString replaceQuestion(const QString &name, const QString &number);
     static QString busyText();
+    // the local data changed between the plan and the write lock
+    static QString changedMeanwhileText();
 
 private:
     void importInto(PackageFile &package, const QStringList &uuids, Result &result);

@@ -1,3 +1,4 @@
+#include "AppError.h"
 #include "CandidateFactory.h"
 #include "CompletenessCheck.h"
 #include "ExchangeProgress.h"
@@ -412,6 +413,55 @@ TEST(PackageImport, AnotherProgramHoldingTheFileStopsTheImportBeforeAnythingIsWr
     EXPECT_TRUE(x.questions.errors.first().startsWith(PackageImport::busyText())) << x.questions.errors.first().toStdString();
     EXPECT_EQ(test::snapshot(*x.receiver), before);
     EXPECT_FALSE(QFile::exists(db::SafetyCopy::pathFor(x.receiver->path()))) << "no copy before the lock is held";
+}
+
+// Another program adds, while the user answers, a candidate with the number
+// of one that the plan called new: importing it now would make a second
+// copy. Planned again under the write lock, the import sees that and writes
+// nothing; the next import asks about both.
+TEST(PackageImport, ALocalChangeWhileTheUserAnswersStopsTheImport)
+{
+    Exchange x;
+    test::CandidateFactory factory(*x.sender);
+    const qint64 first = factory.add(1);
+    const qint64 second = factory.add(2);
+    const QString path = x.exportPackage({first, second});
+    test::CandidateFactory(*x.receiver).add(1); // the first one's number: a question
+    struct Meanwhile : test::ScriptedQuestions {
+        std::function<void()> change;
+        bool ask(Question question, const QString &text) override
+        {
+            if (change)
+                std::exchange(change, nullptr)();
+            return ScriptedQuestions::ask(question, text);
+        }
+    } questions;
+    questions.replace = true;
+    auto other = db::Connection::open(x.receiver->path(), kPassword);
+    questions.change = [&] { test::CandidateFactory(*other).add(2); };
+    QStringList afterChange;
+    try {
+        const auto package = PackageFile::open(path, kPassword);
+        PackageImport(*x.receiver, questions).importAll(*package);
+        ADD_FAILURE() << "imported over a change it had not planned for";
+    } catch (const shell::AppError &e) {
+        EXPECT_EQ(e.message(), PackageImport::changedMeanwhileText());
+    }
+    EXPECT_EQ(x.liveCount(numberOf(*x.sender, second)), 1) << "the other program's candidate, and no second copy";
+    EXPECT_EQ(x.liveCount(numberOf(*x.sender, first)), 1);
+    EXPECT_FALSE(QFile::exists(db::SafetyCopy::pathFor(x.receiver->path())));
+
+    // a change elsewhere meanwhile is no reason to stop
+    const qint64 unrelated = test::CandidateFactory(*x.receiver).add(9);
+    questions.change = [&] {
+        other->exec(QStringLiteral("UPDATE 候选人 SET 姓名 = '别人' WHERE ID = :ID"), {{QStringLiteral("ID"), unrelated}});
+    };
+    const auto package = PackageFile::open(path, kPassword);
+    const auto result = PackageImport(*x.receiver, questions).importAll(*package);
+    EXPECT_FALSE(questions.change);
+    EXPECT_EQ(questions.count(Question::Replace), 3);
+    EXPECT_EQ(result.replaced, 2);
+    EXPECT_EQ(x.liveCount(numberOf(*x.sender, second)), 1);
 }
 
 TEST(PackageImport, CraftedPackagesAreRefusedWholeOrImportedExactly)
