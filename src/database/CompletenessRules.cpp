@@ -5,6 +5,8 @@
 #include "Statement.h"
 #include "Transaction.h"
 
+#include <sqlite3.h>
+
 #include <QCryptographicHash>
 #include <QSet>
 
@@ -342,6 +344,9 @@ QHash<qint64, int> CompletenessRules::failingCounts(Connection &connection, cons
 
 void CompletenessRules::ensureIndexes(Connection &connection)
 {
+    // a file that may not be written is read as it is: the rules read the rows then
+    if (sqlite3_db_readonly(connection.handle(), "main") == 1)
+        return;
     QStringList wanted;
     QStringList statements;
     for (const RulesIndex &index : rulesIndexes()) {

@@ -4,6 +4,8 @@
 #include "DbError.h"
 #include "Transaction.h"
 
+#include <sqlite3.h>
+
 #include <QFile>
 #include <QRegularExpression>
 
@@ -166,6 +168,9 @@ void Schema::createIn(Connection &connection) const
 
 void Schema::ensureIndexes(Connection &connection) const
 {
+    // a file that may not be written is read as it is, only slower
+    if (sqlite3_db_readonly(connection.handle(), "main") == 1)
+        return;
     QStringList missing;
     for (const auto &t : m_tables) {
         if (t.indexes.empty() || !connection.tableExists(t.name))

@@ -9,6 +9,10 @@
 #include "TestDatabase.h"
 #include "Transaction.h"
 
+#include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -99,6 +103,39 @@ TEST(Transaction, AWholeTransactionUndoneByTheEngineKeepsTheFirstError)
     EXPECT_FALSE(outer.rolledBackByEngine());
     outer.commit();
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT group_concat(x) FROM log")).toString(), QStringLiteral("kept"));
+}
+
+// A database the user may only read (a write-protected stick, a file of
+// another user) of an older version, without the indexes: it opens and is
+// read as it is; adding the indexes would have stopped the open.
+TEST(Schema, AReadOnlyDatabaseWithoutIndexesStillOpens)
+{
+    test::TestDatabase t;
+    const QString path = t.buildDelivered(QStringLiteral("old.mdb"));
+    {
+        auto c = Connection::open(path, QString::fromLatin1(test::kPassword));
+        db::Statement q(c->handle(), QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE 'ix\\_%' ESCAPE '\\'"));
+        QStringList names;
+        while (q.step())
+            names << q.value(0).toString();
+        for (const QString &name : names)
+            c->execScript(QStringLiteral("DROP INDEX %1").arg(Connection::quoteIdentifier(name)));
+    }
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    // root writes whatever the permissions say, unless the file is immutable
+    bool immutable = false;
+    if (QFile(path).open(QIODevice::WriteOnly | QIODevice::Append))
+        immutable = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path}) == 0;
+    const auto writable = qScopeGuard([&] {
+        if (immutable)
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), path});
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    });
+    if (QFile(path).open(QIODevice::WriteOnly | QIODevice::Append))
+        GTEST_SKIP() << "neither permissions nor chattr make the file read-only here";
+    std::unique_ptr<Connection> c;
+    ASSERT_NO_THROW(c = db::LocalDatabase::open(path, QString::fromLatin1(test::kPassword)));
+    EXPECT_GT(c->scalar(QStringLiteral("SELECT count(*) FROM 字典民族")).toInt(), 0);
 }
 
 TEST(Schema, AnOpenedDatabaseGetsTheIndexesItsQueriesNeed)
