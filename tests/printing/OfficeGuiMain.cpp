@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+
 namespace ovra::test {
 
 int runOfficeGuiTest(int argc, char **argv, const std::function<std::unique_ptr<QObject>()> &make)
@@ -23,6 +25,10 @@ int runOfficeGuiTest(int argc, char **argv, const std::function<std::unique_ptr<
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
     qputenv("OVRA_OFFICE_HEADLESS", "1");
 
+    // As the program has it once it starts an office: a write to an office
+    // that has ended fails instead of ending us. Set before QtTest's crash
+    // handler, which would otherwise take the signal and stop the test.
+    signal(SIGPIPE, SIG_IGN);
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     widgets::ChineseEnvironment::install(app);

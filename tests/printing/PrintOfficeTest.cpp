@@ -33,6 +33,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <csignal>
+
 using namespace ovra;
 using printing::AchievementsDocument;
 using printing::CandidateListPrint;
@@ -373,6 +375,8 @@ private slots:
 int main(int argc, char **argv)
 {
     qputenv("OVRA_OFFICE_HEADLESS", "1");
+    // before QtTest's crash handler takes the signal: see OfficeGuiMain
+    signal(SIGPIPE, SIG_IGN);
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     widgets::ChineseEnvironment::install(app);
