@@ -105,6 +105,23 @@ TEST(Transaction, AWholeTransactionUndoneByTheEngineKeepsTheFirstError)
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT group_concat(x) FROM log")).toString(), QStringLiteral("kept"));
 }
 
+namespace {
+
+// The database as an earlier version made it: without our indexes. Returns how many there were.
+qsizetype dropIndexes(const QString &path)
+{
+    auto c = Connection::open(path, QString::fromLatin1(test::kPassword));
+    db::Statement q(c->handle(), QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE 'ix\\_%' ESCAPE '\\'"));
+    QStringList names;
+    while (q.step())
+        names << q.value(0).toString();
+    for (const QString &name : names)
+        c->execScript(QStringLiteral("DROP INDEX %1").arg(Connection::quoteIdentifier(name)));
+    return names.size();
+}
+
+} // namespace
+
 // A database the user may only read (a write-protected stick, a file of
 // another user) of an older version, without the indexes: it opens and is
 // read as it is; adding the indexes would have stopped the open.
@@ -112,15 +129,7 @@ TEST(Schema, AReadOnlyDatabaseWithoutIndexesStillOpens)
 {
     test::TestDatabase t;
     const QString path = t.buildDelivered(QStringLiteral("old.mdb"));
-    {
-        auto c = Connection::open(path, QString::fromLatin1(test::kPassword));
-        db::Statement q(c->handle(), QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE 'ix\\_%' ESCAPE '\\'"));
-        QStringList names;
-        while (q.step())
-            names << q.value(0).toString();
-        for (const QString &name : names)
-            c->execScript(QStringLiteral("DROP INDEX %1").arg(Connection::quoteIdentifier(name)));
-    }
+    ASSERT_GT(dropIndexes(path), 0);
     QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
     // root writes whatever the permissions say, unless the file is immutable
     bool immutable = false;
@@ -142,17 +151,7 @@ TEST(Schema, AnOpenedDatabaseGetsTheIndexesItsQueriesNeed)
 {
     test::TestDatabase t;
     const QString path = t.buildDelivered(QStringLiteral("old.mdb"));
-    {
-        // as an earlier version made it: no indexes
-        auto c = Connection::open(path, QString::fromLatin1(test::kPassword));
-        db::Statement q(c->handle(), QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE 'ix\\_%' ESCAPE '\\'"));
-        QStringList names;
-        while (q.step())
-            names << q.value(0).toString();
-        ASSERT_FALSE(names.isEmpty()) << "the delivered database has them";
-        for (const QString &name : names)
-            c->execScript(QStringLiteral("DROP INDEX %1").arg(Connection::quoteIdentifier(name)));
-    }
+    ASSERT_GT(dropIndexes(path), 0) << "the delivered database has them";
     auto c = db::LocalDatabase::open(path, QString::fromLatin1(test::kPassword));
     const auto plan = [&c](const QString &sql) {
         db::Statement q(c->handle(), QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
