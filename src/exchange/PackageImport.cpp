@@ -104,12 +104,12 @@ PackageImport::Result PackageImport::importCandidates(PackageFile &package, cons
 
 void PackageImport::importInto(PackageFile &package, const QStringList &uuids, Result &result)
 {
+    // changes when another program commits to the file; read before the plan, so nothing slips in between
+    const QVariant version = m_local.scalar(QStringLiteral("PRAGMA data_version"));
     ImportPlan plan = ImportPlanner(m_local).plan(package, uuids);
     if (!plan.refusal.isEmpty())
         throw shell::AppError(plan.refusal);
     const ImportPlan asked = plan; // what the questions were about
-    // changes when another program commits to the file
-    const QVariant version = m_local.scalar(QStringLiteral("PRAGMA data_version"));
     // every question first, in the order the user expects them
     plan.answer(m_questions);
     result.skipped += plan.count(ImportPlan::Action::Refused);
