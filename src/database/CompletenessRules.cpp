@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace ovra::db {
@@ -250,24 +251,31 @@ void applyRules(Connection &connection, const CandidateSelection &selection, Fou
                     lacks(id, MissingItem::Basic, list[i], 0);
         }
     }
+    // Each row of a child statement (候选人ID first) that belongs to a candidate
+    // read above, with that candidate's channel; returns the candidates seen.
+    const auto ownedRows = [&](Statement &q, const std::function<void(qint64 owner, qint64 channel)> &row) {
+        QSet<qint64> seen;
+        while (q.step()) {
+            const auto channel = q.isNull(0) ? channels.constEnd() : channels.constFind(q.value(0).toLongLong());
+            if (channel == channels.constEnd())
+                continue;
+            seen.insert(channel.key());
+            row(channel.key(), *channel);
+        }
+        return seen;
+    };
     // the rows of a child table, each item checked; no row at all counts as an empty one
     const auto group = [&](MissingItem::Group kind, const std::vector<Item> &list, bool onlyChannel1) {
         const QString table = Connection::quoteIdentifier(list.front().table);
         Statement q(connection.handle(), QStringLiteral("SELECT 候选人ID,rowid,%1 FROM %2%3 ORDER BY 候选人ID,rowid")
                                              .arg(emptyTests(list), table, selection.childWhere()));
-        QSet<qint64> seen;
-        while (q.step()) {
-            const qint64 owner = q.value(0).toLongLong();
-            if (q.isNull(0))
-                continue;
-            const auto channel = channels.constFind(owner);
-            if (channel == channels.constEnd() || (onlyChannel1 && *channel != 1))
-                continue;
-            seen.insert(owner);
+        const QSet<qint64> seen = ownedRows(q, [&](qint64 owner, qint64 channel) {
+            if (onlyChannel1 && channel != 1)
+                return;
             for (size_t i = 0; i < list.size(); ++i)
                 if (q.value(2 + int(i)).toInt())
                     lacks(owner, kind, list[i], kind == MissingItem::Academician ? q.value(1).toLongLong() : 0);
-        }
+        });
         for (auto it = channels.constBegin(); it != channels.constEnd(); ++it) {
             if (seen.contains(it.key()) || (onlyChannel1 && *it != 1))
                 continue;
@@ -291,22 +299,14 @@ void applyRules(Connection &connection, const CandidateSelection &selection, Fou
         nothing.fill(true);
         Statement q(connection.handle(), QStringLiteral("SELECT 候选人ID,单位附件密级,%1 FROM 候选人补充信息%2 ORDER BY 候选人ID,rowid")
                                              .arg(opinionTests(), selection.childWhere()));
-        QSet<qint64> seen;
-        while (q.step()) {
-            const qint64 owner = q.value(0).toLongLong();
-            if (q.isNull(0))
-                continue;
-            const auto channel = channels.constFind(owner);
-            if (channel == channels.constEnd())
-                continue;
-            seen.insert(owner);
+        const QSet<qint64> seen = ownedRows(q, [&](qint64 owner, qint64 channel) {
             Empty empty = nothing;
             int column = 2;
             for (size_t i = 0; i < list.size(); ++i)
                 if (list[i].table != QStringLiteral("候选人"))
                     empty[i] = q.value(column++).toInt() != 0;
-            check(owner, *channel, empty, empty[Secrecy] ? QString() : text(q.value(1)));
-        }
+            check(owner, channel, empty, empty[Secrecy] ? QString() : text(q.value(1)));
+        });
         for (auto it = channels.constBegin(); it != channels.constEnd(); ++it)
             if (!seen.contains(it.key()))
                 check(it.key(), *it, nothing, QString());
