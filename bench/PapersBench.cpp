@@ -4,7 +4,10 @@
 // the same input format (the filled flat XML, as our path gives the office)
 // and, for reference, from the .doc. The whole document as one PDF beside
 // the office's own load and PDF export of the same bound flat document.
-// The ratios are Paper/OfficeFlatLoadAndSave and Pdf/OfficeFlatLoadAndPdf.
+// The machine's speed drifts over a run, so PaperVsOffice and PdfVsOffice
+// time ours and the office's own work in turn, iteration by iteration, and
+// report the ratio of the two sums ("ratio"); the single timings stay for
+// reference.
 #include "Connection.h"
 #include "DocumentPrint.h"
 #include "FlatOdfBinder.h"
@@ -17,9 +20,12 @@
 #include "TextDocument.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
+
+#include <functional>
 
 #include <benchmark/benchmark.h>
 
@@ -180,6 +186,63 @@ void loadAndSave(benchmark::State &state, const QString &source)
     }
 }
 
+// Ours and the office's own, one after the other in every iteration.
+void paired(benchmark::State &state, const std::function<bool()> &ours, const std::function<void()> &office)
+{
+    qint64 oursNs = 0, officeNs = 0;
+    QElapsedTimer timer;
+    for (auto _ : state) {
+        timer.start();
+        if (!ours()) {
+            state.SkipWithError("printing failed");
+            return;
+        }
+        oursNs += timer.nsecsElapsed();
+        timer.start();
+        office();
+        officeNs += timer.nsecsElapsed();
+    }
+    const double n = double(state.iterations());
+    state.counters["ours_ms"] = double(oursNs) / n / 1e6;
+    state.counters["office_ms"] = double(officeNs) / n / 1e6;
+    state.counters["ratio"] = officeNs > 0 ? double(oursNs) / double(officeNs) : 0.0;
+}
+
+void PaperVsOffice(benchmark::State &state)
+{
+    Fixture &f = Fixture::get();
+    const PaperKind kind = kKinds[state.range(0)];
+    const QString source = f.filledFlat[state.range(0)];
+    const QString target = f.out.filePath(QStringLiteral("again.doc"));
+    paired(
+        state,
+        [&] {
+            const auto result = f.print(kind);
+            QFile::remove(result.savedPath);
+            return result.ok;
+        },
+        [&] {
+            auto document = f.session.openText(source, false);
+            document->saveAs(target);
+            document->close();
+            QFile::remove(target);
+        });
+}
+
+void PdfVsOffice(benchmark::State &state)
+{
+    Fixture &f = Fixture::get();
+    printing::NominationDocument whole(f.session, f.query, f.association, [] { return 0; });
+    const QString target = f.out.filePath(QStringLiteral("again.pdf"));
+    paired(
+        state, [&] { return whole.writePdf(f.out.path()).ok; },
+        [&] {
+            auto document = f.session.openText(f.boundFlat, false);
+            document->saveAs(target, office::TextFormat::Pdf);
+            document->close();
+        });
+}
+
 void OfficeFlatLoadAndSave(benchmark::State &state) { loadAndSave(state, Fixture::get().filledFlat[state.range(0)]); }
 void OfficeDocLoadAndSave(benchmark::State &state) { loadAndSave(state, Fixture::get().filledDoc[state.range(0)]); }
 
@@ -212,6 +275,8 @@ void kinds(benchmark::internal::Benchmark *b)
     b->ArgName("paper")->DenseRange(0, 5)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 }
 
+BENCHMARK(PaperVsOffice)->ArgName("paper")->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(PdfVsOffice)->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(Paper)->Apply(kinds);
 BENCHMARK(OfficeFlatLoadAndSave)->Apply(kinds);
 BENCHMARK(OfficeDocLoadAndSave)->Apply(kinds);

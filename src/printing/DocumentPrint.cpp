@@ -85,7 +85,7 @@ std::unique_ptr<office::TextDocument> openFilledFlat(office::OfficeSession &sess
     std::unique_ptr<office::TextDocument> document;
     {
         const auto remove = qScopeGuard([&filled] { QFile::remove(filled); });
-        document = session.openText(filled, true);
+        document = session.openWorkText(filled);
     }
     try {
         for (const FillPlan::Document &d : plan.documents) {

@@ -295,6 +295,18 @@ TEST_F(PapersOfficeTest, AchievementsDocumentPastedMissingOrUnreadable)
     EXPECT_TRUE(p.note.isEmpty());
     EXPECT_TRUE(p.text.contains(QStringLiteral("主要成就正文：发现了新的病理分型。")));
 
+    // the one PDF too, in its place: after the particulars, before the unit's review
+    const qint64 other = fixture->add(QStringLiteral("苏雨桐"), 1);
+    fixture->setAchievementsDocument(other, wordDocument(QStringLiteral("主要成就正文：发现了新的病理分型。")));
+    printing::NominationDocument whole(test::OfficeEnvironment::session(), *query, other, [] { return 0; });
+    const auto pdf = whole.writePdf(out.path());
+    ASSERT_TRUE(pdf.ok) << pdf.errorText.toStdString();
+    const QString content = test::pdfText(pdf.path).remove(QLatin1Char(' '));
+    const int personal = content.indexOf(QStringLiteral("一、候选人基本情况"));
+    const int pasted = content.indexOf(QStringLiteral("主要成就正文：发现了新的病理分型。"));
+    const int review = content.indexOf(QStringLiteral("同意推荐。"));
+    EXPECT_TRUE(personal >= 0 && personal < pasted && pasted < review) << personal << " " << pasted << " " << review;
+
     // the office itself would take both without a word: a cut-off Word file
     // as nothing, random bytes as text
     QByteArray cut = wordDocument(QStringLiteral("x"));

@@ -25,6 +25,8 @@
 #include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/frame/XDesktop2.hpp>
 #include <com/sun/star/frame/XFrame.hpp>
+#include <com/sun/star/frame/XLoadable.hpp>
+#include <com/sun/star/lang/XMultiComponentFactory.hpp>
 #include <com/sun/star/lang/XComponent.hpp>
 #include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
 #include <com/sun/star/text/XTextDocument.hpp>
@@ -188,6 +190,7 @@ struct OfficeSession::Impl {
     void closeDocuments(bool onlyHidden);
     void endProcess();
     template <class Interface> Reference<Interface> load(const OUString &url, bool asTemplate, const QString &path);
+    Reference<css::frame::XModel> loadWithoutView(const QString &path);
 };
 
 void OfficeSession::Impl::connect(const QString &pipeName)
@@ -304,6 +307,26 @@ Reference<Interface> OfficeSession::Impl::load(const OUString &url, bool asTempl
         throw OfficeError(QStringLiteral("“%1”不是这一类文档。").arg(path));
     }
     return typed;
+}
+
+Reference<css::frame::XModel> OfficeSession::Impl::loadWithoutView(const QString &path)
+{
+    Reference<css::frame::XLoadable> loadable(
+        remote->getServiceManager()->createInstanceWithContext("com.sun.star.text.TextDocument", remote), UNO_QUERY_THROW);
+    try {
+        loadable->load(props({{"URL", Any(fileUrl(path))},
+                              {"FilterName", Any(OUString("OpenDocument Text Flat XML"))},
+                              {"AsTemplate", Any(true)},
+                              {"MacroExecutionMode", Any(sal_Int16(0))},
+                              {"UpdateDocMode", Any(sal_Int16(0))}}));
+    } catch (...) {
+        try {
+            Reference<css::util::XCloseable>(loadable, UNO_QUERY_THROW)->close(true);
+        } catch (const css::uno::Exception &) {
+        }
+        throw;
+    }
+    return Reference<css::frame::XModel>(loadable, UNO_QUERY_THROW);
 }
 
 OfficeSession::OfficeSession(const QString &profileName) : d(std::make_unique<Impl>())
@@ -454,6 +477,16 @@ std::unique_ptr<TextDocument> OfficeSession::openText(const QString &path, bool 
                          [&] { return d->load<css::text::XTextDocument>(fileUrl(path), asTemplate, path); });
     return std::make_unique<UnoTextDocument>(Reference<css::frame::XModel>(model, UNO_QUERY_THROW), d->headless,
                                              d->watchdog.get(), d->watches, d->filler);
+}
+
+std::unique_ptr<TextDocument> OfficeSession::openWorkText(const QString &flatOdfPath)
+{
+    if (!QFileInfo::exists(flatOdfPath))
+        throw OfficeError(QStringLiteral("文件“%1”不存在。").arg(flatOdfPath));
+    start();
+    auto model = guarded(d->watchdog.get(), [&] { return d->loadWithoutView(flatOdfPath); });
+    return std::make_unique<UnoTextDocument>(model, d->headless, d->watchdog.get(), d->watches, d->filler,
+                                             Reference<css::frame::XComponentLoader>(d->desktop, UNO_QUERY_THROW));
 }
 
 std::unique_ptr<Spreadsheet> OfficeSession::openSpreadsheet(const QString &templatePath)

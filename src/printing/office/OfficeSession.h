@@ -66,6 +66,10 @@ public:
     // Opens a document file hidden. With asTemplate the file is opened as a new
     // untitled document made from it (any extension, the content decides).
     std::unique_ptr<TextDocument> openText(const QString &path, bool asTemplate = true);
+    // A flat ODF work file of ours, opened as a template without a window: the
+    // office lays it out once, when it is first saved, shown or asked for its
+    // pages, so documents pasted before that cost no layout of their own.
+    std::unique_ptr<TextDocument> openWorkText(const QString &flatOdfPath);
     // A new workbook made from the template file; an empty path gives an empty workbook.
     std::unique_ptr<Spreadsheet> openSpreadsheet(const QString &templatePath);
 

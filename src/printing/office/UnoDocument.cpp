@@ -123,6 +123,7 @@ void UnoDocument::store(const QString &path, const char *filter, bool takeLocati
         throw OfficeError(own);
     const QFileInfo target(path);
     OfficeLockFiles::noteDocument(path);
+    ensureView();
     guarded(m_watchdog, [&] {
         // an older document of that name, open in the office, would keep the
         // file locked or write its old content over the new one later
@@ -172,8 +173,20 @@ void UnoDocument::reopenAt(const QString &path)
     m_model = saved;
 }
 
+void UnoDocument::ensureView()
+{
+    guarded(m_watchdog, [&] {
+        if (m_model->getCurrentController().is() || !m_desktop.is())
+            return;
+        const auto args = props({{"Model", Any(m_model)}, {"Hidden", Any(true)}});
+        if (!m_desktop->loadComponentFromURL("private:object", "_blank", 0, args).is())
+            throw OfficeError(QStringLiteral("办公软件无法为文档建立窗口。"));
+    });
+}
+
 void UnoDocument::storeInPlace()
 {
+    ensureView();
     guarded(m_watchdog, [&] { Reference<css::frame::XStorable>(m_model, UNO_QUERY_THROW)->store(); });
 }
 
@@ -181,6 +194,7 @@ bool UnoDocument::showWindow()
 {
     if (m_headless)
         return false;
+    ensureView();
     return guarded(m_watchdog, [&] {
         Reference<css::frame::XFrame> frame = m_model->getCurrentController()->getFrame();
         Reference<css::awt::XWindow> window = frame->getContainerWindow();

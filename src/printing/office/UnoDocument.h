@@ -2,14 +2,18 @@
 // What the text document and the workbook share: the model, its frame, show and close.
 #include "UnoSupport.h"
 
+#include <com/sun/star/frame/XComponentLoader.hpp>
 #include <com/sun/star/frame/XModel.hpp>
 
 namespace ovra::office {
 
 class UnoDocument {
 public:
-    UnoDocument(uno::Reference<com::sun::star::frame::XModel> model, bool headless, OfficeWatchdog *watchdog)
-        : m_model(std::move(model)), m_headless(headless), m_watchdog(watchdog)
+    // `desktop` gives a document loaded without a view its window when it
+    // first needs one (see ensureView).
+    UnoDocument(uno::Reference<com::sun::star::frame::XModel> model, bool headless, OfficeWatchdog *watchdog,
+                uno::Reference<com::sun::star::frame::XComponentLoader> desktop = nullptr)
+        : m_model(std::move(model)), m_headless(headless), m_watchdog(watchdog), m_desktop(std::move(desktop))
     {
     }
 
@@ -25,6 +29,9 @@ public:
     // replaced a file is the saved file loaded again, so do not replace a
     // file under a watched document.
     void store(const QString &path, const char *filter, bool takeLocation);
+    // A document loaded without a view gets its (hidden) window and with it
+    // its layout: before it is stored, shown or asked for its view.
+    void ensureView();
     static QString openElsewhereMessage(const QString &path);
     void storeInPlace();
     bool showWindow();
@@ -37,6 +44,7 @@ private:
     uno::Reference<com::sun::star::frame::XModel> m_model;
     bool m_headless;
     OfficeWatchdog *m_watchdog;
+    uno::Reference<com::sun::star::frame::XComponentLoader> m_desktop;
 };
 
 } // namespace ovra::office

@@ -139,8 +139,10 @@ void appendParagraphs(QStringList &lines, const Reference<css::text::XText> &tex
 } // namespace
 
 UnoTextDocument::UnoTextDocument(Reference<css::frame::XModel> model, bool headless, OfficeWatchdog *watchdog,
-                                 std::shared_ptr<WatchRegistry> watches, std::shared_ptr<BasicFiller> filler)
-    : m_doc(std::move(model), headless, watchdog), m_watches(std::move(watches)), m_filler(std::move(filler))
+                                 std::shared_ptr<WatchRegistry> watches, std::shared_ptr<BasicFiller> filler,
+                                 Reference<css::frame::XComponentLoader> desktop)
+    : m_doc(std::move(model), headless, watchdog, std::move(desktop)), m_watches(std::move(watches)),
+      m_filler(std::move(filler))
 {
 }
 
@@ -286,12 +288,24 @@ void UnoTextDocument::insertDocumentAtBookmark(const QString &bookmark, const QS
         Reference<css::text::XTextRange> anchor = bookmarkContent(model(), bookmark)->getAnchor();
         Reference<css::text::XTextCursor> cursor = anchor->getText()->createTextCursorByRange(anchor->getEnd());
         Reference<css::document::XDocumentInsertable> insertable(cursor, UNO_QUERY_THROW);
+        // without a view following the insertion, the office lays the
+        // document out once instead of after every pasted paragraph
+        const Reference<css::frame::XModel> document = model();
+        document->lockControllers();
+        const auto unlock = qScopeGuard([&document] {
+            try {
+                document->unlockControllers();
+            } catch (const css::uno::Exception &) {
+                // the document went away with the office: nothing to unlock
+            }
+        });
         insertable->insertDocumentFromURL(fileUrl(path), Sequence<css::beans::PropertyValue>());
     });
 }
 
 void UnoTextDocument::gotoStart()
 {
+    m_doc.ensureView();
     guarded(m_doc.watchdog(), [&] {
         auto cursor = viewCursor(model());
         Reference<css::text::XPageCursor> pages(cursor, UNO_QUERY_THROW);
@@ -323,6 +337,7 @@ void UnoTextDocument::applyStandardFormatting()
 
 TextStatistics UnoTextDocument::statistics()
 {
+    m_doc.ensureView();
     return guarded(m_doc.watchdog(), [&] {
         Reference<css::util::XRefreshable> refreshable(model(), UNO_QUERY);
         if (refreshable.is())

@@ -13,7 +13,8 @@ class WatchRegistry;
 class UnoTextDocument : public TextDocument {
 public:
     UnoTextDocument(uno::Reference<com::sun::star::frame::XModel> model, bool headless, OfficeWatchdog *watchdog,
-                    std::shared_ptr<WatchRegistry> watches, std::shared_ptr<BasicFiller> filler = nullptr);
+                    std::shared_ptr<WatchRegistry> watches, std::shared_ptr<BasicFiller> filler = nullptr,
+                    uno::Reference<com::sun::star::frame::XComponentLoader> desktop = nullptr);
     ~UnoTextDocument() override;
 
     const uno::Reference<com::sun::star::frame::XModel> &model() const { return m_doc.model(); }

@@ -178,7 +178,7 @@ NominationDocument::PdfOutcome NominationDocument::writePdf(const QString &folde
                 pasted.insert(d.bookmark);
             const QString boundPath = work.filePath(QStringLiteral("bound.fodt"));
             writeFile(boundPath, FlatOdfBinder::bind(filledXml, pasted));
-            binder.document = m_session.openText(boundPath, true);
+            binder.document = m_session.openWorkText(boundPath);
             for (int i = 0; i < documents.size(); ++i) {
                 const QString path = work.filePath(QStringLiteral("pasted%1.doc").arg(i));
                 writeFile(path, documents.at(i).bytes);
@@ -205,7 +205,7 @@ NominationDocument::PdfOutcome NominationDocument::writePdf(const QString &folde
             outcome.errorCaption = pdfErrorCaption();
             const QString binderPath = work.filePath(QStringLiteral("binder.fodt"));
             writeFile(binderPath, binderDocument(int(filled.size())));
-            binder.document = m_session.openText(binderPath, true);
+            binder.document = m_session.openWorkText(binderPath);
             for (int i = 0; i < filled.size(); ++i)
                 binder->insertDocumentAtBookmark(QStringLiteral("纸%1").arg(i), filled.at(i));
         }
