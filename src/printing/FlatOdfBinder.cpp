@@ -1,5 +1,6 @@
 #include "FlatOdfBinder.h"
 
+#include "OdfLanguage.h"
 #include "OfficeError.h"
 
 #include <QHash>
@@ -189,10 +190,9 @@ private:
                     m_inDefaultStyle = true;
                 const bool languageHere =
                     m_inDefaultStyle && r.namespaceUri() == kStyle && r.name() == QLatin1String("text-properties");
-                for (const auto &a : r.attributes()) {
-                    if (languageHere && a.namespaceUri() == kStyle &&
-                        (a.name() == QLatin1String("language-asian") || a.name() == QLatin1String("country-asian")))
-                        continue; // set below
+                // the whole document in one language (see OdfLanguage)
+                const QXmlStreamAttributes attributes = languageHere ? OdfLanguage::chinese(r.attributes()) : r.attributes();
+                for (const auto &a : attributes) {
                     if (a.qualifiedName() == QLatin1String("xml:id"))
                         continue; // identifiers stay unique
                     if (opensPaper && a.namespaceUri() == kText && a.name() == QLatin1String("style-name"))
@@ -207,11 +207,6 @@ private:
                 if (opensPaper) {
                     m_writer.writeAttribute(kText, QStringLiteral("style-name"), m_startParagraph);
                     firstParagraph = false;
-                }
-                if (languageHere) {
-                    // Han text is simplified Chinese: the office takes the SC faces
-                    m_writer.writeAttribute(kStyle, QStringLiteral("language-asian"), QStringLiteral("zh"));
-                    m_writer.writeAttribute(kStyle, QStringLiteral("country-asian"), QStringLiteral("CN"));
                 }
             } else if (token == QXmlStreamReader::EndElement) {
                 if (depth == 0)

@@ -10,8 +10,7 @@ namespace ovra::printing {
 // with its own page style (size, margins, header) and its own styles: the
 // names of every paper's styles, page styles and tables get the paper's
 // prefix. Bookmarks go, except those named in `keep` (where the office still
-// pastes documents). Han text is marked simplified Chinese, so the office
-// takes the SC faces of the CJK fonts.
+// pastes documents). The text is marked simplified Chinese (OdfLanguage).
 class FlatOdfBinder {
 public:
     static QByteArray bind(const QList<QByteArray> &papers, const QSet<QString> &keep = {});

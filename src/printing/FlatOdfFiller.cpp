@@ -1,5 +1,6 @@
 #include "FlatOdfFiller.h"
 
+#include "OdfLanguage.h"
 #include "OfficeError.h"
 
 #include <QHash>
@@ -193,12 +194,18 @@ public:
                         if (kept != tables.repeated())
                             attributes = withRepeat(attributes, kept); // equal rows: dropping some is counting fewer
                     }
+                    if (reader.namespaceUri() == OdfLanguage::styleNamespace() &&
+                        reader.name() == QLatin1String("text-properties") && inDefaultParagraphStyle()) {
+                        attributes = OdfLanguage::chinese(attributes);
+                        m_languageMarked = true;
+                    }
                     // declared before the element, so that it takes the template's prefixes
                     for (const auto &decl : reader.namespaceDeclarations())
                         w.writeNamespace(decl.namespaceUri().toString(), decl.prefix().toString());
                     w.writeStartElement(reader.namespaceUri().toString(), reader.name().toString());
                     w.writeAttributes(attributes);
-                    m_open.push_back({reader.namespaceUri().toString(), reader.name().toString(), attributes});
+                    m_open.push_back({reader.namespaceUri().toString(), reader.name().toString(), attributes,
+                                      OdfLanguage::isDefaultParagraphStyle(reader)});
                 }
                 break;
             case QXmlStreamReader::EndElement:
@@ -206,6 +213,12 @@ public:
                 if (skipping) {
                     --skipping;
                     break;
+                }
+                if (m_open.back().defaultParagraphStyle && !m_languageMarked) {
+                    // a default style without text properties gets them for the language
+                    w.writeEmptyElement(OdfLanguage::styleNamespace(), QStringLiteral("text-properties"));
+                    w.writeAttributes(OdfLanguage::chinese({}));
+                    m_languageMarked = true;
                 }
                 w.writeEndElement();
                 if (isBookmark(reader)) {
@@ -239,7 +252,10 @@ private:
     struct Open {
         QString ns, name;
         QXmlStreamAttributes attributes;
+        bool defaultParagraphStyle = false;
     };
+
+    bool inDefaultParagraphStyle() const { return !m_open.empty() && m_open.back().defaultParagraphStyle; }
 
     // Template text: its placeholders get their values; the rest is copied.
     void writeTemplateText(const QString &text)
@@ -335,6 +351,7 @@ private:
     QHash<QString, QString> m_texts;
     std::vector<Open> m_open;
     QStringList m_leftOver;
+    bool m_languageMarked = false;
 };
 
 } // namespace

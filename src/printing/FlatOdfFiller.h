@@ -11,7 +11,8 @@ namespace ovra::printing {
 // values, texts go after their bookmarks as paragraphs of the bookmark's
 // paragraph style, table rows are dropped. Values are written as the office
 // reads them back: runs of spaces, tabs and line ends encoded, characters XML
-// forbids left out; nothing written is searched again. Bookmarks stay, so the
+// forbids left out; nothing written is searched again. The default paragraph
+// style is marked simplified Chinese (see OdfLanguage). Bookmarks stay, so the
 // office can still paste the plan's documents. Throws OfficeError for a
 // bookmark the document lacks and for a placeholder left unfilled.
 class FlatOdfFiller {

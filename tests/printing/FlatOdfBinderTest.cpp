@@ -74,7 +74,9 @@ TEST(FlatOdfBinderTest, EachPaperKeepsItsPageStyleAndStartsAPageWithIt)
             styleMaster[currentStyle] = a.value(style, QStringLiteral("master-page-name")).toString();
             styleParent[currentStyle] = a.value(style, QStringLiteral("parent-style-name")).toString();
         } else if (r.name() == QLatin1String("text-properties") && a.hasAttribute(style, QStringLiteral("language-asian")))
-            language = a.value(style, QStringLiteral("language-asian")).toString() + QLatin1Char('-') +
+            language = a.value(fo, QStringLiteral("language")).toString() + QLatin1Char('-') +
+                       a.value(fo, QStringLiteral("country")).toString() + QLatin1Char(' ') +
+                       a.value(style, QStringLiteral("language-asian")).toString() + QLatin1Char('-') +
                        a.value(style, QStringLiteral("country-asian")).toString();
         else if (r.name() == QLatin1String("text-properties") && a.hasAttribute(fo, QStringLiteral("font-size")))
             titles << currentStyle + QLatin1Char('=') + a.value(fo, QStringLiteral("font-size")).toString();
@@ -104,7 +106,7 @@ TEST(FlatOdfBinderTest, EachPaperKeepsItsPageStyleAndStartsAPageWithIt)
     EXPECT_EQ(bookmarks, QStringList{QStringLiteral("主要成就")});
     EXPECT_EQ(defaults, 1);
     EXPECT_EQ(sequences, 1);
-    EXPECT_EQ(language, QStringLiteral("zh-CN"));
+    EXPECT_EQ(language, QStringLiteral("zh-CN zh-CN"));
 }
 
 } // namespace

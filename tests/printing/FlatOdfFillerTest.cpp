@@ -185,4 +185,48 @@ TEST(FlatOdfFillerTest, RowsCutsAndFailures)
     EXPECT_FALSE(FlatOdfFiller::isFlatOdf(QByteArrayLiteral("\xD0\xCF\x11\xE0 a Word file")));
 }
 
+// The office lays out text that switches between two languages several times
+// slower: the default paragraph style says simplified Chinese for both.
+TEST(FlatOdfFillerTest, TheTextIsMarkedSimplifiedChinese)
+{
+    const QByteArray cell = QByteArrayLiteral(
+        "<style:default-style style:family=\"table-cell\"><style:text-properties fo:language=\"en\"/></style:default-style>");
+    const struct {
+        QByteArray paragraphDefaults;
+        QStringList languages; // family: Western / Asian, other properties
+    } cases[] = {
+        {QByteArrayLiteral("<style:default-style style:family=\"paragraph\"><style:text-properties fo:language=\"en\" "
+                           "fo:country=\"US\" style:language-asian=\"ja\" style:country-asian=\"JP\" fo:font-size=\"12pt\"/>"
+                           "</style:default-style>"),
+         {QStringLiteral("paragraph: zh-CN / zh-CN 12pt"), QStringLiteral("table-cell: en- / - ")}},
+        {QByteArrayLiteral("<style:default-style style:family=\"paragraph\"><style:paragraph-properties/></style:default-style>"),
+         {QStringLiteral("paragraph: zh-CN / zh-CN "), QStringLiteral("table-cell: en- / - ")}},
+    };
+    const QString style = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:style:1.0");
+    const QString fo = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0");
+    for (const auto &c : cases) {
+        QByteArray t = kTemplate;
+        t.replace(QByteArrayLiteral("<office:master-styles>"),
+                  QByteArrayLiteral("<office:styles xmlns:fo=\"") + fo.toUtf8() + QByteArrayLiteral("\">") +
+                      c.paragraphDefaults + cell + QByteArrayLiteral("</office:styles><office:master-styles>"));
+        QXmlStreamReader r(FlatOdfFiller::fill(t, plan(QStringLiteral("甲"))));
+        QStringList languages;
+        QString family;
+        while (!r.atEnd()) {
+            if (r.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            const auto a = r.attributes();
+            if (r.name() == QLatin1String("default-style"))
+                family = a.value(style, QStringLiteral("family")).toString();
+            else if (r.name() == QLatin1String("text-properties"))
+                languages << QStringLiteral("%1: %2-%3 / %4-%5 %6")
+                                 .arg(family, a.value(fo, QStringLiteral("language")), a.value(fo, QStringLiteral("country")),
+                                      a.value(style, QStringLiteral("language-asian")),
+                                      a.value(style, QStringLiteral("country-asian")), a.value(fo, QStringLiteral("font-size")));
+        }
+        EXPECT_FALSE(r.hasError()) << r.errorString().toStdString();
+        EXPECT_EQ(languages, c.languages);
+    }
+}
+
 } // namespace
