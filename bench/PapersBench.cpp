@@ -1,8 +1,8 @@
 // Each paper of the nomination document for a maximal candidate (every column
 // and list at its full size, a real achievements document) with a warm
 // office, beside the office's own load and save of the filled result: from
-// the same input format (the filled flat XML, as our path gives the office)
-// and, for reference, from the .doc. The whole document as one PDF beside
+// the same input format (the filled document as flat XML, as our path gives
+// the office) and, for reference, from the .doc. The whole document as one PDF beside
 // the office's own load and PDF export of the same bound flat document.
 // The machine's speed drifts over a run, so PaperVsOffice and PdfVsOffice
 // time ours and the office's own work in turn, iteration by iteration, and
@@ -65,10 +65,14 @@ struct Fixture {
             if (!result.ok)
                 throw std::runtime_error(result.errorText.toStdString());
             filledDoc[i] = result.savedPath;
+            // the filled document itself, not read back from the .doc: Word's
+            // format drops what it cannot hold (tables kept from breaking
+            // between rows), and the office lays out the poorer copy faster
             filledFlat[i] = out.filePath(QStringLiteral("filled%1.fodt").arg(i));
-            auto saved = session.openText(result.savedPath, false);
-            saved->saveAs(filledFlat[i], office::TextFormat::FlatOdf);
-            saved->close();
+            const auto p = paper(kKinds[i]);
+            auto filled = printing::DocumentPrint::openFilled(session, query, p->job());
+            filled->saveAs(filledFlat[i], office::TextFormat::FlatOdf);
+            filled->close();
         }
         boundFlat = bindWholeDocument();
     }
@@ -141,11 +145,14 @@ struct Fixture {
         document->close();
         return flat;
     }
+    std::unique_ptr<printing::CandidatePaper> paper(PaperKind kind)
+    {
+        return printing::NominationPapers::make(kind, query, kind == PaperKind::AcademicianOpinions ? academicians : association);
+    }
     printing::DocumentPrintResult print(PaperKind kind)
     {
-        const qint64 id = kind == PaperKind::AcademicianOpinions ? academicians : association;
-        auto paper = printing::NominationPapers::make(kind, query, id);
-        return printing::DocumentPrint::run(session, query, paper->job(out.path() + QLatin1Char('/')));
+        const auto p = paper(kind);
+        return printing::DocumentPrint::run(session, query, p->job(out.path() + QLatin1Char('/')));
     }
     static Fixture &get()
     {
