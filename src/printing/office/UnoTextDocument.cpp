@@ -40,7 +40,6 @@
 
 #include <QFileInfo>
 #include <QHash>
-#include <QScopeGuard>
 #include <QRegularExpression>
 
 namespace ovra::office {
@@ -136,6 +135,28 @@ void appendParagraphs(QStringList &lines, const Reference<css::text::XText> &tex
     }
 }
 
+// Keeps the document's views from following changes while it lives.
+class ControllerLock {
+public:
+    explicit ControllerLock(Reference<css::frame::XModel> document) : m_document(std::move(document))
+    {
+        m_document->lockControllers();
+    }
+    ~ControllerLock()
+    {
+        try {
+            m_document->unlockControllers();
+        } catch (const css::uno::Exception &) {
+            // the document went away with the office: nothing to unlock
+        }
+    }
+    ControllerLock(const ControllerLock &) = delete;
+    ControllerLock &operator=(const ControllerLock &) = delete;
+
+private:
+    Reference<css::frame::XModel> m_document;
+};
+
 } // namespace
 
 UnoTextDocument::UnoTextDocument(Reference<css::frame::XModel> model, bool headless, OfficeWatchdog *watchdog,
@@ -191,14 +212,7 @@ void UnoTextDocument::replacePlaceholders(const QList<QPair<QString, QString>> &
     guarded(m_doc.watchdog(), [&] {
         // no view follows the changes one by one
         const Reference<css::frame::XModel> document = model();
-        document->lockControllers();
-        const auto unlock = qScopeGuard([&document] {
-            try {
-                document->unlockControllers();
-            } catch (const css::uno::Exception &) {
-                // the document went away with the office: nothing to unlock
-            }
-        });
+        const ControllerLock lock(document);
         // the whole batch in one call inside the office; three calls a mark otherwise
         if (m_filler && m_filler->replace(document, marks))
             return;
@@ -288,17 +302,8 @@ void UnoTextDocument::insertDocumentAtBookmark(const QString &bookmark, const QS
         Reference<css::text::XTextRange> anchor = bookmarkContent(model(), bookmark)->getAnchor();
         Reference<css::text::XTextCursor> cursor = anchor->getText()->createTextCursorByRange(anchor->getEnd());
         Reference<css::document::XDocumentInsertable> insertable(cursor, UNO_QUERY_THROW);
-        // without a view following the insertion, the office lays the
-        // document out once instead of after every pasted paragraph
-        const Reference<css::frame::XModel> document = model();
-        document->lockControllers();
-        const auto unlock = qScopeGuard([&document] {
-            try {
-                document->unlockControllers();
-            } catch (const css::uno::Exception &) {
-                // the document went away with the office: nothing to unlock
-            }
-        });
+        // no view follows the pasted paragraphs one by one
+        const ControllerLock lock(model());
         insertable->insertDocumentFromURL(fileUrl(path), Sequence<css::beans::PropertyValue>());
     });
 }
