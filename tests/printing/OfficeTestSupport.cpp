@@ -81,4 +81,20 @@ QString pdfText(const QString &path)
     return QString::fromUtf8(pdftotext.readAllStandardOutput());
 }
 
+QStringList pdfFonts(const QString &path)
+{
+    QProcess pdffonts;
+    pdffonts.start(QStringLiteral("pdffonts"), {path});
+    if (!pdffonts.waitForFinished(30000) || pdffonts.exitCode() != 0)
+        return {};
+    // two heading lines, then one font a line, its name first
+    QStringList names;
+    const QStringList lines = QString::fromUtf8(pdffonts.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (qsizetype i = 2; i < lines.size(); ++i) {
+        const QString name = lines[i].section(QLatin1Char(' '), 0, 0);
+        names << name.section(QLatin1Char('+'), -1);
+    }
+    return names;
+}
+
 } // namespace ovra::test

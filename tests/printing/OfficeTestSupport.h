@@ -26,5 +26,8 @@ bool waitUntil(const std::function<bool()> &done, int msecs = 10000);
 
 // The text of a PDF file as poppler reads it.
 QString pdfText(const QString &path);
+// The names of the fonts embedded in a PDF file, without the subset prefix, as
+// pdffonts lists them.
+QStringList pdfFonts(const QString &path);
 
 } // namespace ovra::test

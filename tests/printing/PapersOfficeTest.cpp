@@ -320,6 +320,22 @@ TEST_F(PapersOfficeTest, AchievementsDocumentPastedMissingOrUnreadable)
     }
 }
 
+// The one PDF names the faces it embeds: the simplified Chinese ones, never
+// the Japanese face whose name the font collections' shared outlines carry.
+TEST_F(PapersOfficeTest, OnePdfEmbedsTheSimplifiedChineseFaces)
+{
+    const qint64 id = fixture->add(QStringLiteral("林清远"), 2);
+    printing::NominationDocument whole(test::OfficeEnvironment::session(), *query, id, [] { return 0; });
+    const auto pdf = whole.writePdf(out.path());
+    ASSERT_TRUE(pdf.ok) << pdf.errorText.toStdString();
+    // each named after the face and one of its CID font dictionaries (…-Regular-VKana)
+    const QStringList fonts = test::pdfFonts(pdf.path);
+    const std::string list = fonts.join(QLatin1Char(' ')).toStdString();
+    EXPECT_FALSE(fonts.filter(QRegularExpression(QStringLiteral("^NotoSerifCJKsc-Regular\\b"))).isEmpty()) << list;
+    EXPECT_FALSE(fonts.filter(QRegularExpression(QStringLiteral("^NotoSerifCJKsc-Bold\\b"))).isEmpty()) << list;
+    EXPECT_TRUE(fonts.filter(QStringLiteral("CJKjp")).isEmpty()) << list;
+}
+
 TEST_F(PapersOfficeTest, UnitReviewVolumesAndSecrecy)
 {
     const qint64 none = fixture->add(QStringLiteral("林清远"), 2);

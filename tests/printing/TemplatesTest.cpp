@@ -278,9 +278,9 @@ TEST_F(Templates, PapersAreSetInTheSongTypeface)
 
 // What the papers' 宋体 prints as in a PDF: the simplified Chinese shapes of
 // the face it stands for, never the Japanese ones that the same font
-// collection also holds (直 and 骨 differ). The PDF names the embedded face
-// after the collection's shared outline table (…CJKjp…) either way, so the
-// shapes are compared, page against page, rendered by poppler.
+// collection also holds (直 and 骨 differ), compared page against page as
+// poppler renders them; and the PDF names the face it embeds (the collection's
+// faces share one outline table named after the Japanese face).
 TEST_F(Templates, SongTypefacePrintsSimplifiedChineseShapes)
 {
     const auto page = [](const char *family, const char *language, const char *country) {
@@ -329,4 +329,11 @@ TEST_F(Templates, SongTypefacePrintsSimplifiedChineseShapes)
     }
     EXPECT_EQ(pages[0], pages[1]) << "宋体 is not printed in the simplified Chinese shapes";
     EXPECT_NE(pages[1], pages[2]) << "the comparison cannot tell the shapes apart";
+    // one font a face (the PDF keeps one set of fonts for all pages), each named
+    // after its face and one of its CID font dictionaries (…-Regular-VKana)
+    const QStringList fonts = test::pdfFonts(pdf);
+    const std::string list = fonts.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(fonts.size(), 2) << list;
+    EXPECT_EQ(fonts.filter(QRegularExpression(QStringLiteral("^NotoSerifCJKsc-Regular\\b"))).size(), 1) << list;
+    EXPECT_EQ(fonts.filter(QRegularExpression(QStringLiteral("^NotoSerifCJKjp-Regular\\b"))).size(), 1) << list;
 }

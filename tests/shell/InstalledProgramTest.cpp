@@ -58,6 +58,10 @@ TEST(InstalledProgram, RunsFromItsPrefixWithTheDatabaseInTheUsersDataFolder)
     EXPECT_TRUE(QFileInfo(bin + QStringLiteral("/ovra-cli")).isExecutable());
     EXPECT_TRUE(QFileInfo::exists(delivered));
     EXPECT_FALSE(QFileInfo::exists(bin + QStringLiteral("/ovra2019.mdb")));
+    // the office's SC faces, which the program looks for in its data folder
+    const QStringList faces{QStringLiteral("*.otf")};
+    EXPECT_EQ(QDir(share + QStringLiteral("/ovra/fonts")).entryList(faces),
+              QDir(QStringLiteral(OVRA_BUILD_DIR "/bin/fonts")).entryList(faces));
     if (OVRA_GUI_BUILT) {
         EXPECT_TRUE(QFileInfo(bin + QStringLiteral("/ovra")).isExecutable());
         const QString desktop = readText(share + QStringLiteral("/applications/org.ovra.Ovra.desktop"));

@@ -1,6 +1,7 @@
 #include "OfficeProcess.h"
 
 #include "OfficeError.h"
+#include "OfficeFonts.h"
 #include "OfficeLockFiles.h"
 
 #include <QByteArray>
@@ -198,8 +199,6 @@ void OfficeProcess::chooseProfileFolder()
 
 QByteArray OfficeProcess::prepareFonts() const
 {
-    // The Chinese faces the templates name (宋体, 黑体, ...) map to the installed
-    // Noto CJK faces through our own aliases, whatever the system has set up.
     initOfficeResources();
     QFile aliases(QStringLiteral(":/office/64-ovra-zh-aliases.conf"));
     const QString aliasPath = m_profileFolder + QStringLiteral("/64-ovra-zh-aliases.conf");
@@ -215,11 +214,7 @@ QByteArray OfficeProcess::prepareFonts() const
     QFile conf(confPath);
     if (!conf.open(QIODevice::WriteOnly))
         return {};
-    conf.write(QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
-                              "<fontconfig>\n  <include ignore_missing=\"yes\">%1</include>\n"
-                              "  <include ignore_missing=\"yes\">%2</include>\n</fontconfig>\n")
-                   .arg(base.toHtmlEscaped(), aliasPath.toHtmlEscaped())
-                   .toUtf8());
+    conf.write(OfficeFonts::config(base, aliasPath, OfficeFonts::facesFolder()));
     return QFile::encodeName(confPath);
 }
 

@@ -49,7 +49,8 @@ public:
 private:
     void chooseProfileFolder();
     void prepareProfile() const;
-    // Our font aliases for the office; the path of its fonts.conf, empty when it cannot be written.
+    // The office's fonts.conf (see OfficeFonts) in the profile folder; its
+    // path, empty when it cannot be written.
     QByteArray prepareFonts() const;
     // A headless office is of no use without us: a small watcher process ends
     // it when we end in any way (a crash too), noticing our end of a pipe close.
