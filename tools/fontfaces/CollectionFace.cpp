@@ -13,10 +13,15 @@ struct Unreadable {
     QString why;
 };
 
+void need(const QByteArray &d, qsizetype at, qsizetype bytes)
+{
+    if (at < 0 || bytes < 0 || at + bytes > d.size())
+        throw Unreadable{QStringLiteral("the file ends inside a table")};
+}
+
 quint32 read(const QByteArray &d, qsizetype at, int bytes)
 {
-    if (at < 0 || bytes <= 0 || at + bytes > d.size())
-        throw Unreadable{QStringLiteral("the file ends inside a table")};
+    need(d, at, bytes);
     quint32 v = 0;
     for (int i = 0; i < bytes; ++i)
         v = (v << 8) | static_cast<quint8>(d[at + i]);
@@ -79,7 +84,7 @@ QString nameOf(const QByteArray &d, const Face &face, quint16 id)
         const quint32 platform = read(d, r, 2), encoding = read(d, r + 2, 2), language = read(d, r + 4, 2);
         const qsizetype at = strings + read(d, r + 10, 2);
         const int length = static_cast<int>(read(d, r + 8, 2));
-        read(d, at, length); // bounds
+        need(d, at, length);
         const QByteArray raw = d.mid(at, length);
         if (platform == 3 && (encoding == 1 || encoding == 10) && !windowsUs) {
             QString text;
@@ -107,7 +112,7 @@ QByteArray cffName(const QByteArray &cff)
     const qsizetype data = index + 3 + qsizetype(count + 1) * offSize - 1; // offsets count from 1
     if (first < 1 || next < first)
         throw Unreadable{QStringLiteral("the CFF Name INDEX is malformed")};
-    read(cff, data + next - 1, 1); // bounds
+    need(cff, data + first, next - first);
     return cff.mid(data + first, next - first);
 }
 
