@@ -67,12 +67,27 @@ TTabPromise::TTabPromise(QWidget *owner, const QList<db::RecordSet *> &dataSets)
     bindDataSets(dataSets);
     FTabCaption = QStringLiteral("个人声明");
 
+    // a declaration nobody made shows nothing chosen: a half-ticked single
+    // box, a pair with neither ticked, until the user chooses
     for (auto [box, memo] : {std::pair{cxCheckBox5, MemoOffice}, std::pair{cxCheckBox6, MemoArmy}}) {
+        if (undeclared(memo)) {
+            box->setCheckState(Qt::PartiallyChecked);
+            box->setToolTip(QStringLiteral("尚未选择"));
+            memo->setEnabled(false);
+            continue;
+        }
         box->setChecked(!noCase(memo));
         memo->setEnabled(!noCase(memo));
     }
-    setPair(cxCheckBox1, cxCheckBox2, MemoEthics, noCase(MemoEthics));
-    setPair(cxCheckBox3, cxCheckBox4, MemoSanction, noCase(MemoSanction));
+    for (auto [none, some, memo] : {std::tuple{cxCheckBox1, cxCheckBox2, MemoEthics}, std::tuple{cxCheckBox3, cxCheckBox4, MemoSanction}}) {
+        if (undeclared(memo)) {
+            none->setChecked(false);
+            some->setChecked(false);
+            memo->setEnabled(false);
+            continue;
+        }
+        setPair(none, some, memo, noCase(memo));
+    }
 
     connect(cxCheckBox1, &QCheckBox::clicked, this, &TTabPromise::cxCheckBox1Click);
     connect(cxCheckBox2, &QCheckBox::clicked, this, &TTabPromise::cxCheckBox2Click);
@@ -104,6 +119,11 @@ void TTabPromise::setPair(QCheckBox *none, QCheckBox *some, widgets::DBMemo *mem
 
 QString TTabPromise::column(widgets::DBMemo *memo) const { return memo->fieldLink()->field(); }
 
+bool TTabPromise::undeclared(widgets::DBMemo *memo) const
+{
+    return memo->fieldLink()->read().toString().trimmed().isEmpty();
+}
+
 bool TTabPromise::noCase(widgets::DBMemo *memo) const
 {
     const QVariant value = memo->fieldLink()->read();
@@ -134,7 +154,9 @@ void TTabPromise::pairClicked(QCheckBox *none, QCheckBox *some, widgets::DBMemo 
         clicked->setChecked(true);
         return;
     }
-    if (!none->isChecked() || !some->isChecked())
+    // the click ticked the box: a change of answer (both are ticked now) or
+    // the first answer of an undecided pair
+    if (!clicked->isChecked())
         return;
     write(memo, noneClicked ? kNone : QStringLiteral(""), noneClicked);
     setPair(none, some, memo, noneClicked);
@@ -142,9 +164,14 @@ void TTabPromise::pairClicked(QCheckBox *none, QCheckBox *some, widgets::DBMemo 
 
 void TTabPromise::singleClicked(QCheckBox *box, widgets::DBMemo *memo)
 {
+    // from nothing chosen the click ticks; from then on two states only
+    box->setTristate(false);
+    box->setToolTip(QString());
     if (box->isChecked()) {
-        if (!noCase(memo))
+        if (!noCase(memo)) {
+            memo->setEnabled(true);
             return;
+        }
         memo->setEnabled(true);
         write(memo, QStringLiteral(""), false);
         return;

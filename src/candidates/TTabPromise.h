@@ -39,6 +39,7 @@ private:
     void setPair(QCheckBox *none, QCheckBox *some, widgets::DBMemo *memo, bool noCase);
     QString column(widgets::DBMemo *memo) const;
     bool noCase(widgets::DBMemo *memo) const;
+    bool undeclared(widgets::DBMemo *memo) const;
     // writes the column; `post` ends the editing of the row
     void write(widgets::DBMemo *memo, const QString &value, bool post);
 };

@@ -2,6 +2,7 @@
 
 #include "Connection.h"
 #include "DBGrid.h"
+#include "DeclarationGaps.h"
 #include "Dialogs.h"
 #include "DocumentPrint.h"
 #include "ErrorReporter.h"
@@ -140,6 +141,12 @@ TPagePrintOne::TPagePrintOne(QWidget *owner, int tag) : TBasePage(owner, tag)
     connectClick(btnPreview, &TPagePrintOne::btnPreviewClick);
     connect(DBGrid1, &QAbstractItemView::clicked, this,
             [this] { widgets::ErrorReporter::run([this] { DBGrid1CellClick(); }, this); });
+    // a row reached by the keyboard is chosen as a clicked one: the heading,
+    // the buttons and the prints always name the same candidate
+    connect(QueryCandList, &db::RecordSet::rowMoved, this, [this] {
+        if (DBGrid1->hasFocus() || dxLayoutControl1Group2->isVisible())
+            widgets::ErrorReporter::run([this] { DBGrid1CellClick(); }, this);
+    });
 
     QueryCandList->open();
     DBGrid1->setSource(QueryCandList,
@@ -159,14 +166,16 @@ QPushButton *TPagePrintOne::button(const QString &objectName) const
     return dxLayoutControl1Group2->findChild<QPushButton *>(objectName);
 }
 
-qint64 TPagePrintOne::currentId() const { return QueryCandList->value(QStringLiteral("ID")).toLongLong(); }
+qint64 TPagePrintOne::currentId() const { return m_chosenId; }
 
 void TPagePrintOne::DBGrid1CellClick()
 {
     if (QueryCandList->isEmpty())
         return;
-    dxLayoutControl1Group2->setTitle(
-        QStringLiteral("打印候选人 %1 的资料").arg(PaperText::value(QueryCandList->value(QStringLiteral("姓名")))));
+    m_chosenId = QueryCandList->value(QStringLiteral("ID")).toLongLong();
+    m_chosenName = PaperText::value(QueryCandList->value(QStringLiteral("姓名")));
+    m_chosenChannel = QueryCandList->value(QStringLiteral("提名渠道ID")).toInt();
+    dxLayoutControl1Group2->setTitle(QStringLiteral("打印候选人 %1 的资料").arg(m_chosenName));
     dxLayoutControl1Group2->show();
     btnPrintVouch->show();
     const int channel = QueryCandList->value(QStringLiteral("提名渠道ID")).toInt();
@@ -203,8 +212,18 @@ void TPagePrintOne::printPaper(PaperKind kind)
         Dialogs::information(told.join(QLatin1Char('\n')), this);
 }
 
+bool TPagePrintOne::declarationsAccepted()
+{
+    const QStringList gaps = DeclarationGaps::of(*TGlobalData::instance()->QueryTemp, currentId());
+    return gaps.isEmpty() || Dialogs::question(DeclarationGaps::question(m_chosenName, gaps), this);
+}
+
 void TPagePrintOne::btnPrintCoverClick() { printPaper(PaperKind::Cover); }
-void TPagePrintOne::btnPrintInfoClick() { printPaper(PaperKind::PersonalInformation); }
+void TPagePrintOne::btnPrintInfoClick()
+{
+    if (declarationsAccepted())
+        printPaper(PaperKind::PersonalInformation);
+}
 void TPagePrintOne::btnPrintVouchClick() { printPaper(PaperKind::UnitReview); }
 void TPagePrintOne::btnPrintAcadClick() { printPaper(PaperKind::AcademicianOpinions); }
 void TPagePrintOne::btnDepSelectClick() { printPaper(PaperKind::Recommendation); }
@@ -212,6 +231,8 @@ void TPagePrintOne::btnPrintSelectClick() { printPaper(PaperKind::SelectionOpini
 
 void TPagePrintOne::btnPrintAllClick()
 {
+    if (!declarationsAccepted())
+        return;
     NominationDocument document(office::OfficeSession::shared(), *TGlobalData::instance()->QueryTemp, currentId(),
                                 nominatingUnitSetting);
     BusyCursor wait;
@@ -234,6 +255,8 @@ void TPagePrintOne::btnPrintAllClick()
 
 void TPagePrintOne::btnPrintPdfClick()
 {
+    if (!declarationsAccepted())
+        return;
     NominationDocument document(office::OfficeSession::shared(), *TGlobalData::instance()->QueryTemp, currentId(),
                                 nominatingUnitSetting);
     BusyCursor wait;
@@ -250,9 +273,11 @@ void TPagePrintOne::btnPrintPdfClick()
 
 void TPagePrintOne::btnPreviewClick()
 {
+    if (!declarationsAccepted())
+        return;
     TGlobalData *data = TGlobalData::instance();
-    const QString name = PaperText::value(QueryCandList->value(QStringLiteral("姓名")));
-    const bool academicians = QueryCandList->value(QStringLiteral("提名渠道ID")).toInt() == PaperText::AcademicianChannel;
+    const QString name = m_chosenName;
+    const bool academicians = m_chosenChannel == PaperText::AcademicianChannel;
     QTemporaryDir work;
     if (!work.isValid())
         throw office::OfficeError(QStringLiteral("无法建立临时文件夹：%1").arg(work.errorString()));

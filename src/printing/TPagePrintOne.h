@@ -50,11 +50,15 @@ public:
     widgets::DBGrid *grid() const { return DBGrid1; }
     QGroupBox *buttonBox() const { return dxLayoutControl1Group2; }
     QPushButton *button(const QString &objectName) const;
+    // the candidate the heading names, whom every print takes; 0 before one is chosen
+    qint64 chosenId() const { return m_chosenId; }
     // the last preview while it is open
     PdfPreviewDialog *previewDialog() const;
 
 private:
     void printPaper(PaperKind kind);
+    // asks before a paper with declarations nobody made is printed
+    bool declarationsAccepted();
     qint64 currentId() const;
 
     db::RecordSet *QueryCandList;
@@ -70,6 +74,9 @@ private:
     QPushButton *btnPrintPdf;
     QPushButton *btnPreview;
     QLabel *LabelNote;
+    qint64 m_chosenId = 0;
+    QString m_chosenName;
+    int m_chosenChannel = 0;
     // previews get an office of their own: cancelling one ends that office
     // without touching the documents the user has open in the shared one
     std::unique_ptr<office::OfficeSession> m_previewOffice;

@@ -71,7 +71,7 @@ TEST_F(PaperFillTest, PersonalInformationDeclarationsAndMissingAchievements)
                                         "[$学$学校0$][$学$学位1$][$学$学校2$][«主要成就»]");
     QString note;
     const QString filled = fill<printing::PersonalInformationPaper>(id, text, nullptr, &note);
-    EXPECT_EQ(filled, QStringLiteral("[林清][☑□][□无][□☑][中共 九三学社 ][1965/03/08][中国科协][学校1][医学学士][][«主要成就»]"));
+    EXPECT_EQ(filled, QStringLiteral("[林清][☑□][□无][□□][中共 九三学社 ][1965/03/08][中国科协][学校1][医学学士][][«主要成就»]"));
     EXPECT_EQ(note, printing::PersonalInformationPaper::missingAchievementsNote());
 
     fixture->setAchievementsDocument(id, QByteArrayLiteral("{\\rtf1 主要成就正文}"));

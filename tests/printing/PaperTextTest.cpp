@@ -30,18 +30,27 @@ TEST(PaperText, TwoCharacterNamesGetAnIdeographicSpace)
 
 TEST(PaperText, DeclarationBoxes)
 {
-    const auto none = PaperText::declaration(QStringLiteral("无"));
-    EXPECT_EQ(none.first, QStringLiteral("☑"));
-    EXPECT_EQ(none.second, QStringLiteral("□"));
-    EXPECT_EQ(none.text, QString());
-    for (const QString &value : {QString(), QStringLiteral("有，见附件"), QStringLiteral("无 ")}) {
-        const auto other = PaperText::declaration(value);
-        EXPECT_EQ(other.first, QStringLiteral("□"));
-        EXPECT_EQ(other.second, QStringLiteral("☑"));
-        EXPECT_EQ(other.text, value);
+    // a declaration nobody made ticks neither box: no paper declares a case unasked
+    const struct {
+        QString value;
+        const char *first, *second;
+        QString text;
+        const char *single;
+    } cases[] = {
+        {QStringLiteral("无"), "☑", "□", QString(), "□"},
+        {QStringLiteral("有，见附件"), "□", "☑", QStringLiteral("有，见附件"), "☑"},
+        {QStringLiteral("无 "), "□", "☑", QStringLiteral("无 "), "☑"},
+        {QString(), "□", "□", QString(), "□"},
+        {QStringLiteral(""), "□", "□", QString(), "□"},
+        {QStringLiteral(" \n\u3000"), "□", "□", QString(), "□"},
+    };
+    for (const auto &c : cases) {
+        const auto boxes = PaperText::declaration(c.value);
+        EXPECT_EQ(boxes.first, QString::fromUtf8(c.first)) << c.value.toStdString();
+        EXPECT_EQ(boxes.second, QString::fromUtf8(c.second)) << c.value.toStdString();
+        EXPECT_EQ(boxes.text, c.text) << c.value.toStdString();
+        EXPECT_EQ(PaperText::tickedWhenDeclared(c.value), QString::fromUtf8(c.single)) << c.value.toStdString();
     }
-    EXPECT_EQ(PaperText::tickedUnlessNone(QStringLiteral("无")), QStringLiteral("□"));
-    EXPECT_EQ(PaperText::tickedUnlessNone(QString()), QStringLiteral("☑"));
 }
 
 TEST(PaperText, PlacesSubjectsPartiesAndVotes)

@@ -232,7 +232,8 @@ TEST_F(PapersOfficeTest, DeclarationsTickTheirBoxes)
         const char *printed;
     } cases[] = {
         {"无", "无", "无", "无", 2, nullptr},          // first boxes of 学风道德 and 党政处分
-        {"曾有署名争议", "无", "无", "", 2, "曾有署名争议"}, // second boxes; an empty value ticks too
+        {"曾有署名争议", "无", "无", "", 1, "曾有署名争议"}, // second box; an empty value ticks neither
+        {"", "", "", "", 0, nullptr},                    // nothing declared: nothing ticked
         {"无", "兼任市政府参事", "无", "无", 3, "兼任市政府参事"},
     };
     for (const auto &c : cases) {

@@ -84,6 +84,19 @@ private slots:
         }
     }
 
+    void theCoverIsOfTheCandidateTheKeyboardMovedTo()
+    {
+        test::GuiEnvironment env;
+        env.setChannel("2", "0");
+        auto page = pageOnFirstCandidate();
+        QTest::keyClick(page->grid(), Qt::Key_Down);
+        QCOMPARE(page->buttonBox()->title(), QStringLiteral("打印候选人 苏雨桐 的资料"));
+        QTest::mouseClick(page->button(QStringLiteral("btnPrintCover")), Qt::LeftButton);
+        QVERIFY2(Dialogs::shownTexts(Dialogs::Kind::Error).isEmpty(), qPrintable(Dialogs::shownTexts(Dialogs::Kind::Error).join('\n')));
+        QCOMPARE(QDir(shell::FileUtilities::GetDocumentFolder()).entryList(QDir::Files),
+                 QStringList{QStringLiteral("苏雨桐的提名书封皮.doc")});
+    }
+
     void aFailureShowsTheErrorUnderThePapersCaption()
     {
         test::GuiEnvironment env;

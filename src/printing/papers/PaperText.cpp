@@ -39,13 +39,17 @@ PaperText::Declaration PaperText::declaration(const QString &value)
 {
     if (value == QStringLiteral("无"))
         return {QStringLiteral("☑"), QStringLiteral("□"), QString()};
+    if (undeclared(value))
+        return {QStringLiteral("□"), QStringLiteral("□"), QString()};
     return {QStringLiteral("□"), QStringLiteral("☑"), value};
 }
 
-QString PaperText::tickedUnlessNone(const QString &value)
+QString PaperText::tickedWhenDeclared(const QString &value)
 {
-    return value == QStringLiteral("无") ? QStringLiteral("□") : QStringLiteral("☑");
+    return value == QStringLiteral("无") || undeclared(value) ? QStringLiteral("□") : QStringLiteral("☑");
 }
+
+bool PaperText::undeclared(const QString &value) { return value.trimmed().isEmpty(); }
 
 QString PaperText::parties(const QStringList &names)
 {

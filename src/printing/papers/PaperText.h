@@ -22,14 +22,18 @@ public:
     // The subject, with the speciality in brackets when there is one.
     static QString speciality(const QString &subject, const QString &speciality);
     // The ticked and empty boxes and the text of a declaration: "无" ticks
-    // the first box and prints nothing; anything else (also empty) ticks the
-    // second and prints itself.
+    // the first box and prints nothing; a text ticks the second and prints
+    // itself. A declaration nobody made (no value, or blanks only) ticks
+    // neither: a paper must never declare a case that was not declared.
     struct Declaration {
         QString first, second, text;
     };
     static Declaration declaration(const QString &value);
-    // "☑" unless the value is "无".
-    static QString tickedUnlessNone(const QString &value);
+    // "☑" when the value declares a post (a text other than "无"); "□" for
+    // "无" and for a declaration nobody made.
+    static QString tickedWhenDeclared(const QString &value);
+    // no value, or blanks only
+    static bool undeclared(const QString &value);
     // Every party name followed by one blank, 中国共产党 shortened to 中共.
     static QString parties(const QStringList &names);
     // The date in the short form the date editors show; a time follows only

@@ -50,9 +50,9 @@ void PersonalInformationPaper::fillCandidate(office::TextDocument &document)
     put("$候$学风道德2$", conduct.second);
     put("$候$学风道德$", conduct.text);
     put("$候$领导干部$", QStringLiteral(" "));
-    put("$候$机关干部1$", PaperText::tickedUnlessNone(text(row, "机关干部")));
+    put("$候$机关干部1$", PaperText::tickedWhenDeclared(text(row, "机关干部")));
     put("$候$机关干部$", text(row, "机关干部"));
-    put("$候$军队干部1$", PaperText::tickedUnlessNone(text(row, "军队干部")));
+    put("$候$军队干部1$", PaperText::tickedWhenDeclared(text(row, "军队干部")));
     put("$候$军队干部$", text(row, "军队干部"));
     const PaperText::Declaration sanctions = PaperText::declaration(text(row, "党政处分"));
     put("$候$党政处分1$", sanctions.first);

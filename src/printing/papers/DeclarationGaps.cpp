@@ -1,0 +1,31 @@
+#include "DeclarationGaps.h"
+
+#include "CompletenessRules.h"
+#include "PaperText.h"
+#include "RecordSet.h"
+
+namespace ovra::printing {
+
+QStringList DeclarationGaps::of(db::RecordSet &query, qint64 candidateId)
+{
+    query.setSql(QStringLiteral("SELECT 学风道德, 机关干部, 军队干部, 党政处分 FROM 候选人 WHERE ID=:ID"));
+    query.setParam(QStringLiteral("ID"), candidateId);
+    query.open();
+    QStringList gaps;
+    if (!query.isEmpty())
+        for (const char *column : {"学风道德", "机关干部", "军队干部", "党政处分"}) {
+            const QString name = QString::fromUtf8(column);
+            if (PaperText::undeclared(PaperText::value(query.value(name))))
+                gaps << db::CompletenessRules::displayName(name);
+        }
+    query.close();
+    return gaps;
+}
+
+QString DeclarationGaps::question(const QString &candidateName, const QStringList &gaps)
+{
+    return QStringLiteral("候选人 %1 的个人声明尚未填写：%2。\n提名书中这些栏目将不勾选任何一项。要继续打印吗？")
+        .arg(candidateName, gaps.join(QStringLiteral("、")));
+}
+
+} // namespace ovra::printing
