@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QPdfDocument>
 #include <QPdfView>
 #include <QProgressDialog>
