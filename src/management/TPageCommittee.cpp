@@ -13,6 +13,7 @@
 #include "SettingValue.h"
 #include "TGlobalData.h"
 
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QRadioButton>
@@ -155,6 +156,12 @@ TPageCommittee::TPageCommittee(QWidget *owner, int tag) : TBasePage(owner, tag)
             [this] { widgets::ErrorReporter::run([this] { followGroup(); }, this); });
     connect(QueryCommittee, &db::RecordSet::rowsReset, this,
             [this] { widgets::ErrorReporter::run([this] { followGroup(); }, this); });
+    // once a group was chosen the caption names the current one, also after
+    // a key move or the save of a new group
+    connect(QueryCommittee, &db::RecordSet::rowMoved, this, [this] {
+        if (m_memberCaptionFollows)
+            DBGridGroupCellClick();
+    });
 
     m_recommending = shell::SettingValue::toInteger(setting("遴选部门类别ID")) == 5;
     if (m_recommending) {
@@ -275,12 +282,31 @@ void TPageCommittee::ActionGroupSaveExecute()
     const int index = QueryCommittee->currentIndex();
     postTranslated(QStringLiteral("遴选委员会"), {}, [this] { QueryCommittee->post(); });
     reopenAt(QueryCommittee, index); // the new row's key comes with the reread
+    // the member box is now the saved group's
+    DBGridGroupCellClick();
 }
 
 void TPageCommittee::ActionGroupCancelExecute() { QueryCommittee->cancel(); }
 
+bool TPageCommittee::CloseQuery()
+{
+    if (!editing(QueryCommittee) && !editing(QueryMember))
+        return true;
+    return Dialogs::confirm(QStringLiteral("%1信息尚未保存，要继续吗？")
+                                .arg(m_recommending ? QStringLiteral("推荐委员会") : QStringLiteral("提名委员会")),
+                            this);
+}
+
 void TPageCommittee::ActionIsGroupingSaveExecute()
 {
+    // the switch rewrites every candidate: asked first, as nothing brings it back
+    const QString question = RBNotGroup->isChecked()
+                                 ? QStringLiteral("改为不分组后，所有候选人都将归入“不分组”，所有候选人的提名得票数都将被清除。要继续吗？")
+                                 : QStringLiteral("改为分组后，所有候选人的委员会分组和提名得票数都将被清除，需重新分组和录入得票数。要继续吗？");
+    if (!Dialogs::confirm(question, this)) {
+        (setting("是否分组") == QLatin1String("1") ? RBDoGroup : RBNotGroup)->setChecked(true);
+        return;
+    }
     CommitteeKeeper keeper(*TGlobalData::instance());
     if (RBNotGroup->isChecked())
         keeper.switchToSingleGroup();
@@ -318,10 +344,21 @@ void TPageCommittee::DBGridGroupCellClick()
 {
     if (QueryCommittee->isEmpty() || QueryCommittee->isNull(QStringLiteral("CommID")))
         return;
-    GroupBoxMember->setTitle(
-        QStringLiteral("%1 %2-%3 分组成员")
-            .arg(m_recommending ? QStringLiteral("推荐委员会") : QStringLiteral("提名委员会"),
-                 QueryCommittee->field(QStringLiteral("序号")).asString(), QueryCommittee->field(kName).asString()));
+    m_memberCaptionFollows = true;
+    const QString committee = m_recommending ? QStringLiteral("推荐委员会") : QStringLiteral("提名委员会");
+    const QString number = QueryCommittee->field(QStringLiteral("序号")).asString();
+    const QString name = QueryCommittee->field(kName).asString();
+    // a box is as wide as its caption: a long name is shortened to the room
+    // its grid and buttons leave, and shown whole in the tip
+    const QString whole = QStringLiteral("%1 %2-%3 分组成员").arg(committee, number, name);
+    const QFontMetrics metrics(GroupBoxMember->font());
+    const int room = GroupBoxMember->layout()->minimumSize().width() -
+                     metrics.horizontalAdvance(QStringLiteral("%1 %2- 分组成员").arg(committee, number)) - 24;
+    const QString shortName = metrics.horizontalAdvance(whole) + 24 <= GroupBoxMember->layout()->minimumSize().width()
+                                  ? name
+                                  : metrics.elidedText(name, Qt::ElideRight, std::max(room, 0));
+    GroupBoxMember->setTitle(QStringLiteral("%1 %2-%3 分组成员").arg(committee, number, shortName));
+    GroupBoxMember->setToolTip(shortName == name ? QString() : whole);
 }
 
 } // namespace ovra::management

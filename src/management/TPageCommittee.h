@@ -21,6 +21,7 @@ class TPageCommittee : public shell::TBasePage {
     Q_OBJECT
 public:
     TPageCommittee(QWidget *owner, int tag);
+    bool CloseQuery() override;
 
     void ActionGroupAppendExecute();
     void ActionGroupDeleteExecute();
@@ -62,6 +63,7 @@ private:
     static void reopenAt(db::RecordSet *set, int index);
 
     bool m_recommending = false;
+    bool m_memberCaptionFollows = false;
     db::RecordSet *QueryCommittee;
     db::RecordSet *QueryMember;
     QGroupBox *GroupBoxMode;

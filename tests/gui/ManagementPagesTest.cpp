@@ -23,6 +23,8 @@
 #include <QLineEdit>
 #include <QStyleOptionViewItem>
 #include <QRadioButton>
+#include <QApplication>
+#include <QAbstractButton>
 #include <QTest>
 
 using namespace ovra;
@@ -129,6 +131,7 @@ private slots:
 
         // grouping mode: groups may be added again, the default group is out of sight
         page->groupingButton()->setChecked(true);
+        Dialogs::queueAnswer(true);
         page->groupingSave()->execute();
         widgets::Action::updateAll();
         QCOMPARE(column(page->groupGrid(), 1), QStringList());
@@ -233,6 +236,17 @@ private slots:
         page->singleGroupButton()->setChecked(true);
         widgets::Action::updateAll();
         QVERIFY(page->groupingSave()->isEnabled());
+        // 否 first: nothing changes and the box shows the stored mode again
+        const QStringList before = rows(env.data().connection(), "SELECT 遴选委员会UUID, 遴选得票数 FROM 候选人 ORDER BY ID");
+        Dialogs::queueAnswer(false);
+        page->groupingSave()->execute();
+        QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Question),
+                 QStringList{"改为不分组后，所有候选人都将归入“不分组”，所有候选人的提名得票数都将被清除。要继续吗？"});
+        QCOMPARE(env.data().ReadSetting("是否分组"), QStringLiteral("1"));
+        QVERIFY(page->groupingButton()->isChecked());
+        QCOMPARE(rows(env.data().connection(), "SELECT 遴选委员会UUID, 遴选得票数 FROM 候选人 ORDER BY ID"), before);
+        page->singleGroupButton()->setChecked(true);
+        Dialogs::queueAnswer(true);
         page->groupingSave()->execute();
         QCOMPARE(env.data().ReadSetting("是否分组"), QStringLiteral("0"));
         QCOMPARE(column(page->groupGrid(), 1), QStringList{"不分组"});
@@ -240,6 +254,61 @@ private slots:
                  QStringList{CommitteeFixture::defaultUuid + "|NULL"});
         widgets::Action::updateAll();
         QVERIFY(!page->groupingSave()->isEnabled());
+    }
+
+    void committeeAsksBeforeAnUnsavedRowIsLeft()
+    {
+        test::GuiEnvironment env;
+        env.setChannel("2");
+        CommitteeFixture::load(env.data(), true);
+        auto page = openPage<management::TPageCommittee>();
+        QVERIFY(page->CloseQuery());
+        QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Question), QStringList());
+        page->groupAppend()->execute();
+        typeCell(page->groupGrid(), page->committee()->currentIndex(), 1, QStringLiteral("第九组"));
+        Dialogs::queueAnswer(false);
+        QVERIFY(!page->CloseQuery());
+        QCOMPARE(page->committee()->state(), db::DataSetState::Insert); // nothing lost
+        QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Question), QStringList{"提名委员会信息尚未保存，要继续吗？"});
+        page->groupSave()->execute();
+        // the member box now belongs to the saved group
+        QCOMPARE(page->committee()->value(QStringLiteral("名称")).toString(), QStringLiteral("第九组"));
+        QVERIFY(page->memberBox()->title().endsWith(QStringLiteral("-第九组 分组成员")));
+        QVERIFY(page->CloseQuery());
+        page->memberAppend()->execute();
+        typeCell(page->memberGrid(), 0, 1, QStringLiteral("邹明"));
+        Dialogs::queueAnswer(true);
+        QVERIFY(page->CloseQuery());
+    }
+
+    void aLongGroupNameKeepsThePageItsWidth()
+    {
+        test::GuiEnvironment env;
+        env.setChannel("2");
+        CommitteeFixture::load(env.data(), true);
+        auto page = openPage<management::TPageCommittee>();
+        page->resize(1000, 700);
+        page->show();
+        page->groupGrid()->setCurrentIndex(page->groupGrid()->model()->index(0, 1));
+        page->DBGridGroupCellClick();
+        const int width = page->minimumSizeHint().width();
+        const QString longName = QString(50, QChar(0x7EC4)); // 组 × 50
+        typeCell(page->groupGrid(), 0, 1, longName);
+        page->groupSave()->execute();
+        QCOMPARE(page->committee()->value(QStringLiteral("名称")).toString(), longName);
+        QVERIFY2(page->minimumSizeHint().width() <= width, qPrintable(QStringLiteral("%1 > %2").arg(page->minimumSizeHint().width()).arg(width)));
+        QVERIFY(page->memberBox()->toolTip().contains(longName));
+        // 新增/删除/保存/取消 stay inside the page
+        page->resize(page->minimumSizeHint().width(), 700);
+        QApplication::processEvents();
+        QStringList captions;
+        for (QAbstractButton *b : page->groupBox()->findChildren<QAbstractButton *>()) {
+            if (!b->isVisible())
+                continue;
+            captions << b->text();
+            QVERIFY2(b->mapTo(page.get(), QPoint(b->width(), 0)).x() <= page->width(), qPrintable(b->text()));
+        }
+        QCOMPARE(captions, (QStringList{"新增", "删除", "保存", "取消"}));
     }
 
     void committeeCaptionsByChannel()

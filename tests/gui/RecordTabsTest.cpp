@@ -300,13 +300,28 @@ private slots:
         auto *p = tab<TTabPromise>();
         db::RecordSet *c = set("CDSCandidate");
         auto value = [c](const char *column) { return c->value(QString::fromUtf8(column)); };
-        // a new candidate: every case open, every memo usable
-        for (QCheckBox *box : {p->cxCheckBox5, p->cxCheckBox6, p->cxCheckBox2, p->cxCheckBox4})
-            QVERIFY(box->isChecked());
-        for (QCheckBox *box : {p->cxCheckBox1, p->cxCheckBox3})
-            QVERIFY(!box->isChecked());
+        // a new candidate declared nothing: nothing chosen, no memo usable
+        for (QCheckBox *box : {p->cxCheckBox5, p->cxCheckBox6})
+            QCOMPARE(box->checkState(), Qt::PartiallyChecked);
+        for (QCheckBox *box : {p->cxCheckBox1, p->cxCheckBox2, p->cxCheckBox3, p->cxCheckBox4})
+            QVERIFY(!box->isChecked() && !TTabPromise::isReadOnly(box));
         for (widgets::DBMemo *memo : {p->MemoOffice, p->MemoArmy, p->MemoEthics, p->MemoSanction})
-            QVERIFY(memo->isEnabled());
+            QVERIFY(!memo->isEnabled());
+        QVERIFY(!saveEnabled());
+
+        // the first answer of an undecided pair is taken as it is
+        p->cxCheckBox4->click();
+        QVERIFY(p->cxCheckBox4->isChecked() && TTabPromise::isReadOnly(p->cxCheckBox4) && !p->cxCheckBox3->isChecked());
+        QVERIFY(p->MemoSanction->isEnabled());
+        QCOMPARE(value("党政处分"), QVariant(QString()));
+        // an undecided single box: the first click ticks it and opens the memo
+        p->cxCheckBox6->click();
+        QCOMPARE(p->cxCheckBox6->checkState(), Qt::Checked);
+        QVERIFY(p->MemoArmy->isEnabled());
+        p->cxCheckBox6->click();
+        QCOMPARE(p->cxCheckBox6->checkState(), Qt::Unchecked);
+        QCOMPARE(value("军队干部").toString(), QStringLiteral("无"));
+        QVERIFY(!p->MemoArmy->isEnabled());
 
         p->cxCheckBox1->click();
         QCOMPARE(value("学风道德").toString(), QStringLiteral("无"));
@@ -322,6 +337,7 @@ private slots:
         QVERIFY(!value("学风道德").isNull());
         QVERIFY(!p->cxCheckBox1->isChecked() && p->MemoEthics->isEnabled());
 
+        p->cxCheckBox5->click(); // from nothing chosen: ticked
         p->cxCheckBox5->click();
         QCOMPARE(value("机关干部").toString(), QStringLiteral("无"));
         QVERIFY(!p->MemoOffice->isEnabled());

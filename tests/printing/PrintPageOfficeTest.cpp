@@ -10,6 +10,7 @@
 #include "OfficeSession.h"
 #include "PdfPreviewDialog.h"
 #include "PersonalInformationPaper.h"
+#include "TGlobalData.h"
 #include "TPagePrintOne.h"
 
 #include <QApplication>
@@ -33,6 +34,9 @@ namespace {
 
 std::unique_ptr<printing::TPagePrintOne> pageOnFirstCandidate()
 {
+    // every declaration made, so that the papers print without the question about them
+    shell::TGlobalData::instance()->connection().exec(
+        QStringLiteral("UPDATE 候选人 SET 学风道德 = '无', 机关干部 = '无', 军队干部 = '无', 党政处分 = '无'"));
     auto page = std::unique_ptr<printing::TPagePrintOne>(
         static_cast<printing::TPagePrintOne *>(shell::TBasePage::create<printing::TPagePrintOne>(nullptr, 0)));
     page->resize(900, 600);
