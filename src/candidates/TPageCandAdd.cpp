@@ -115,6 +115,16 @@ bool TPageCandAdd::ActionSaveUpdate() const
            !TEIDNumber->text().trimmed().isEmpty() && LCBDepartment->currentKey().toLongLong() > 0;
 }
 
+bool TPageCandAdd::CloseQuery()
+{
+    const bool typed = !TEName->text().trimmed().isEmpty() || !CBSex->currentText().trimmed().isEmpty() ||
+                       DEBirthday->date().isValid() || CBIDType->currentText() != QStringLiteral("身份证") ||
+                       !TEIDNumber->text().trimmed().isEmpty() || LCBDepartment->currentKey().toLongLong() > 0;
+    if (!typed)
+        return true;
+    return Dialogs::confirm(QStringLiteral("新增候选人信息尚未保存，要继续吗？"), this);
+}
+
 void TPageCandAdd::CBIDTypePropertiesCloseUp()
 {
     if (CBIDType->currentText() != QStringLiteral("身份证"))

@@ -21,6 +21,7 @@ class TPageCandAdd : public shell::TBasePage {
     Q_OBJECT
 public:
     TPageCandAdd(QWidget *owner, int tag);
+    bool CloseQuery() override;
 
     bool ActionSaveUpdate() const;
     void ActionSaveExecute();

@@ -241,7 +241,7 @@ void TPageCandEdit::installHooks()
         const QString column = QString::fromUtf8(stamp.first);
         const int kind = stamp.second;
         CDSExtraInfo->addFieldHook(QString::fromUtf8(watched), [column, kind](db::RecordSet &rs, int) {
-            rs.setValue(column, Barcode::make(kind));
+            rs.setValue(column, db::Barcode::make(kind));
         });
     }
 }
@@ -253,11 +253,11 @@ void TPageCandEdit::StampBarcode(const QString &column, int kind)
             return;
         if (CDSCandidate->state() == db::DataSetState::Browse)
             CDSCandidate->edit();
-        CDSCandidate->setValue(column, Barcode::make(kind));
+        CDSCandidate->setValue(column, db::Barcode::make(kind));
         CDSCandidate->post();
         return;
     }
-    CDSExtraInfo->setValue(column, Barcode::make(kind));
+    CDSExtraInfo->setValue(column, db::Barcode::make(kind));
 }
 
 void TPageCandEdit::candidateBeforePost()

@@ -2,6 +2,7 @@
 
 #include "Action.h"
 #include "ActionBar.h"
+#include "Barcode.h"
 #include "CommitteeKeeper.h"
 #include "DBGrid.h"
 #include "DBMemo.h"
@@ -21,6 +22,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace ovra::management {
@@ -92,6 +94,19 @@ TPageChooseSugg::TPageChooseSugg(QWidget *owner, int tag) : TBasePage(owner, tag
 
     // a count outside the range is never stored, however the row is left
     QueryCandlist->addHook(db::RecordSetHook::BeforePost, [this](db::RecordSet &set) { checkVotes(set); });
+    // the opinion carries its barcode, as it does when written in the editor
+    QueryDetailInfo->addFieldHook(QStringLiteral("遴选部门意见"), [](db::RecordSet &rs, int) {
+        rs.setValue(QStringLiteral("遴选意见条形码"), db::Barcode::make(4));
+    });
+    // a key that makes no number is refused as typed: the count shown before stays
+    connect(DBEditVotes, &QLineEdit::textEdited, this, [this](const QString &typed) { refuseNoNumber(typed); });
+    const auto remember = [this] {
+        if (QueryCandlist->isActive() && !QueryCandlist->isEmpty() && !editing(QueryCandlist))
+            m_acceptedVotes = QueryCandlist->value(kVotes);
+    };
+    connect(QueryCandlist, &db::RecordSet::rowMoved, this, remember);
+    connect(QueryCandlist, &db::RecordSet::rowsReset, this, remember);
+    connect(QueryCandlist, &db::RecordSet::stateChanged, this, remember);
 
     // Create
     m_recommending = shell::SettingValue::toInteger(data->ReadSetting(QStringLiteral("遴选部门类别ID"))) == 5;
@@ -157,8 +172,24 @@ void TPageChooseSugg::checkVotes(db::RecordSet &set)
 {
     // the limit of the group the candidate belongs to, whatever was clicked last
     setLimitFromGroup();
-    if (!VoteRange::accepts(set.value(kVotes), m_voteLimit))
-        throw db::DbError(VoteRange::refusal(m_voteLimit));
+    const QVariant votes = set.value(kVotes);
+    // code 0: the message is ours and shown as it stands
+    if (!votes.isNull() && !VoteRange::isNumber(votes.toString()))
+        throw db::DbError(VoteRange::noNumber(votes.toString(), m_voteLimit), 0);
+    if (!VoteRange::accepts(votes, m_voteLimit))
+        throw db::DbError(VoteRange::refusal(m_voteLimit), 0);
+}
+
+void TPageChooseSugg::refuseNoNumber(const QString &typed)
+{
+    if (VoteRange::mayBecomeNumber(typed))
+        return;
+    setLimitFromGroup();
+    widgets::Dialogs::error(VoteRange::noNumber(typed, m_voteLimit), this);
+    if (editing(QueryCandlist))
+        QueryCandlist->setValue(kVotes, m_acceptedVotes);
+    const QSignalBlocker block(DBEditVotes);
+    DBEditVotes->setText(m_acceptedVotes.isNull() ? QString() : m_acceptedVotes.toString());
 }
 
 void TPageChooseSugg::DBGridCommitteeCellClick() { setLimitFromGroup(); }
@@ -182,6 +213,15 @@ void TPageChooseSugg::DBGrid1CellClick()
     }
 }
 
+bool TPageChooseSugg::CloseQuery()
+{
+    if (!ActionSaveUpdate())
+        return true;
+    return widgets::Dialogs::confirm(
+        m_recommending ? QStringLiteral("提名得票数尚未保存，要继续吗？") : QStringLiteral("提名得票数和提名意见尚未保存，要继续吗？"),
+        this);
+}
+
 bool TPageChooseSugg::ActionSaveUpdate() const { return editing(QueryCandlist) || editing(QueryDetailInfo); }
 
 void TPageChooseSugg::ActionSaveExecute()
@@ -189,10 +229,16 @@ void TPageChooseSugg::ActionSaveExecute()
     widgets::DataEditor::flushEditors(this);
     setLimitFromGroup();
     const QString text = DBEditVotes->text();
-    bool ok = false;
-    const int votes = text.trimmed().toInt(&ok);
-    if (!ok)
-        throw db::DbError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    if (!VoteRange::isNumber(text)) {
+        // told in our words; the count goes back to the one shown before
+        widgets::Dialogs::error(VoteRange::noNumber(text, m_voteLimit), this);
+        if (editing(QueryCandlist))
+            QueryCandlist->setValue(kVotes, m_acceptedVotes);
+        const QSignalBlocker block(DBEditVotes);
+        DBEditVotes->setText(m_acceptedVotes.isNull() ? QString() : m_acceptedVotes.toString());
+        return;
+    }
+    const int votes = text.trimmed().toInt();
     if (votes < 0 || votes > m_voteLimit) {
         widgets::Dialogs::error(VoteRange::refusal(m_voteLimit), this);
         DBEditVotes->setText(QStringLiteral("0"));

@@ -1,6 +1,8 @@
 #pragma once
 #include "TBasePage.h"
 
+#include <QVariant>
+
 class QGroupBox;
 
 namespace ovra::db {
@@ -22,6 +24,7 @@ class TPageChooseSugg : public shell::TBasePage {
     Q_OBJECT
 public:
     TPageChooseSugg(QWidget *owner, int tag);
+    bool CloseQuery() override;
 
     void DBGridCommitteeCellClick();
     void DBGrid1CellClick();
@@ -44,8 +47,10 @@ private:
     void followGroup();
     void setLimitFromGroup();
     void checkVotes(db::RecordSet &set);
+    void refuseNoNumber(const QString &typed);
 
     int m_voteLimit = 0;
+    QVariant m_acceptedVotes; // the count the row showed before the user typed
     bool m_recommending = false;
     db::RecordSet *QueryCommittee;
     db::RecordSet *QueryCandlist;

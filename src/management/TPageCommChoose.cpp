@@ -4,6 +4,7 @@
 #include "ActionBar.h"
 #include "CommitteeKeeper.h"
 #include "DBGrid.h"
+#include "Dialogs.h"
 #include "RecordSet.h"
 #include "SaveUnit.h"
 #include "TGlobalData.h"
@@ -63,6 +64,13 @@ bool TPageCommChoose::ActionSaveUpdate() const
 {
     return CDSCandList->changeCount() > 0 || CDSCandList->state() == db::DataSetState::Edit ||
            CDSCandList->state() == db::DataSetState::Insert;
+}
+
+bool TPageCommChoose::CloseQuery()
+{
+    if (!ActionSaveUpdate())
+        return true;
+    return widgets::Dialogs::confirm(QStringLiteral("委员会分组尚未保存，要继续吗？"), this);
 }
 
 void TPageCommChoose::ActionSaveExecute()

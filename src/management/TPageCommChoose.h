@@ -17,6 +17,7 @@ class TPageCommChoose : public shell::TBasePage {
     Q_OBJECT
 public:
     TPageCommChoose(QWidget *owner, int tag);
+    bool CloseQuery() override;
 
     void ActionSaveExecute();
     void ActionCancelExecute();

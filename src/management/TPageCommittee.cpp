@@ -227,6 +227,9 @@ void TPageCommittee::checkGroup(db::RecordSet &set)
 {
     if (set.field(kName).asString().isEmpty())
         throw db::DbError(CommitteeKeeper::translatePostError(QStringLiteral("Field '名称' must have a value")));
+    // the number of voters bounds the votes: below 0 no count could be stored
+    if (!set.isNull(QStringLiteral("投票人数")) && set.field(QStringLiteral("投票人数")).asInteger() < 0)
+        throw db::DbError(QStringLiteral("投票人数不能为负数，请重新输入。"), 0);
     if (setting("是否分组") != QLatin1String("1"))
         return;
     const bool zero = !set.isNull(QStringLiteral("序号")) && set.field(QStringLiteral("序号")).asInteger() == 0;

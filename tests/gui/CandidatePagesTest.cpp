@@ -240,10 +240,14 @@ private slots:
         auto *page = open<candidates::TPageCandAdd>(*main, "新增候选人");
         page->idTypeBox()->lineEdit()->selectAll();
         type(page->idTypeBox()->lineEdit(), QStringLiteral("护照"));
+        Dialogs::queueAnswer(true); // the typed type may go
         main->ShowPage(QStringLiteral("候选人列表"), false); // another navigation entry
         QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Plain), QStringList());
         page = open<candidates::TPageCandAdd>(*main, "新增候选人");
         type(page->idTypeBox()->lineEdit(), QStringLiteral("护照"));
+        // back to the untouched form: closing the window asks nothing then
+        page->idTypeBox()->lineEdit()->selectAll();
+        type(page->idTypeBox()->lineEdit(), QStringLiteral("身份证"));
 
         // a real box, as users get it, open while the window closes
         Dialogs::setTestMode(false);
@@ -264,6 +268,27 @@ private slots:
         splash.TimerCloseTimer();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(main.isNull());
+    }
+
+    void aHalfFilledFormAsksBeforeItIsLeft()
+    {
+        test::GuiEnvironment env;
+        env.setChannel("1");
+        shell::TFormMain main;
+        auto *page = open<candidates::TPageCandAdd>(main, "新增候选人");
+        QVERIFY(page->CloseQuery()); // nothing typed: nothing to ask
+        QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Question), QStringList());
+        type(page->nameEdit(), QStringLiteral("王新"));
+        Dialogs::queueAnswer(false);
+        main.ShowPage(QStringLiteral("候选人列表"), false);
+        QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Question), QStringList{"新增候选人信息尚未保存，要继续吗？"});
+        QCOMPARE(main.currentPage(), page);
+        QCOMPARE(page->nameEdit()->text(), QStringLiteral("王新"));
+        Dialogs::queueAnswer(true);
+        main.ShowPage(QStringLiteral("候选人列表"), false);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(qobject_cast<candidates::TPageCandList *>(main.currentPage()));
+        QCOMPARE(count(env, "SELECT COUNT(*) FROM 候选人 WHERE 姓名='王新'"), 0);
     }
 
     void savingCreatesTheCandidateAndCancelReturnsToTheList()

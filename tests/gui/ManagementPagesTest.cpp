@@ -25,6 +25,7 @@
 #include <QRadioButton>
 #include <QApplication>
 #include <QAbstractButton>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace ovra;
@@ -366,7 +367,13 @@ private slots:
 
         typeCell(grid, 1, 3, "{0A0A0A0A-0000-4000-8000-000000000003}");
         QCOMPARE(rows(c, "SELECT 遴选委员会UUID FROM 候选人 WHERE ID = 2"), QStringList{CommitteeFixture::defaultUuid});
+        // leaving with an assignment not saved asks first; 否 keeps it
+        Dialogs::queueAnswer(false);
+        QVERIFY(!page->CloseQuery());
+        QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Question), QStringList{"委员会分组尚未保存，要继续吗？"});
+        QVERIFY(page->saveAction()->isEnabled());
         page->saveAction()->execute();
+        QVERIFY(page->CloseQuery());
         QCOMPARE(rows(c, "SELECT 遴选委员会UUID, 遴选得票数 FROM 候选人 WHERE ID IN (1, 2) ORDER BY ID"),
                  (QStringList{CommitteeFixture::firstUuid + "|12", "{0A0A0A0A-0000-4000-8000-000000000003}|NULL"}));
         QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Error), QStringList());
@@ -435,6 +442,75 @@ private slots:
         page->groups()->open();
         page->DBGridCommitteeCellClick();
         QCOMPARE(page->voteLimit(), 0);
+    }
+
+    void votesTakeNumbersOnlyAndTheOpinionItsBarcode()
+    {
+        test::GuiEnvironment env;
+        env.setChannel("2");
+        CommitteeFixture::load(env.data(), true);
+        db::Connection &c = env.data().connection();
+        auto page = openPage<management::TPageChooseSugg>();
+        page->show();
+        page->DBGrid1CellClick();
+        QCOMPARE(rows(c, "SELECT 遴选得票数 FROM 候选人 WHERE ID = 1"), QStringList{"12"});
+
+        // a letter is refused as it is typed, in Chinese only; the count shown before stays
+        page->voteEdit()->setFocus();
+        page->voteEdit()->selectAll();
+        QTest::keyClicks(page->voteEdit(), "abc");
+        QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Error).value(0), QStringLiteral("“a”不是有效的整数，提名得票数应在 0-15 之间，请重新输入。"));
+        for (const QString &text : Dialogs::shownTexts(Dialogs::Kind::Error))
+            QVERIFY2(!text.contains(QLatin1String("valid")), qPrintable(text));
+        QCOMPARE(page->voteEdit()->text(), QStringLiteral("12"));
+        QCOMPARE(page->candidates()->value(QStringLiteral("遴选得票数")).toString(), QStringLiteral("12"));
+        QCOMPARE(page->candidateGrid()->model()->index(0, 3).data().toString(), QStringLiteral("12"));
+
+        // a text that is no number when saved: our words, the count back as it was
+        Dialogs::clearShown();
+        page->voteEdit()->selectAll();
+        QTest::keyClicks(page->voteEdit(), "-");
+        page->saveAction()->execute();
+        QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Error), QStringList{"“-”不是有效的整数，提名得票数应在 0-15 之间，请重新输入。"});
+        QCOMPARE(page->voteEdit()->text(), QStringLiteral("12"));
+        QCOMPARE(rows(c, "SELECT 遴选得票数 FROM 候选人 WHERE ID = 1"), QStringList{"12"});
+
+        // letters that reach the row are refused with their own message when it is left
+        Dialogs::clearShown();
+        page->candidates()->edit();
+        page->candidates()->setValue(QStringLiteral("遴选得票数"), QStringLiteral("abc"));
+        page->candidateGrid()->setCurrentIndex(page->candidateGrid()->model()->index(1, 0));
+        QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Error), QStringList{"“abc”不是有效的整数，提名得票数应在 0-15 之间，请重新输入。"});
+        QCOMPARE(page->candidates()->currentIndex(), 0);
+        page->ActionCancelExecute();
+
+        // an unsaved opinion asks before the page is left
+        Dialogs::clearShown();
+        page->opinionMemo()->setFocus();
+        page->opinionMemo()->selectAll();
+        page->opinionMemo()->insertPlainText(QStringLiteral("同意提名"));
+        Dialogs::queueAnswer(false);
+        QVERIFY(!page->CloseQuery());
+        QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Question), QStringList{"提名得票数和提名意见尚未保存，要继续吗？"});
+        // saving it stamps the selection barcode: kind 4, "@" and the time
+        page->saveAction()->execute();
+        QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Error), QStringList());
+        const QString barcode = rows(c, "SELECT 遴选意见条形码 FROM 候选人补充信息 WHERE 候选人ID = 1").value(0);
+        QVERIFY2(QRegularExpression(QStringLiteral("^4@\\d{17}$")).match(barcode).hasMatch(), qPrintable(barcode));
+        QVERIFY(page->CloseQuery());
+    }
+
+    void votersOfAGroupAreNeverNegative()
+    {
+        test::GuiEnvironment env;
+        env.setChannel("2");
+        CommitteeFixture::load(env.data(), true);
+        auto page = openPage<management::TPageCommittee>();
+        typeCell(page->groupGrid(), 0, 2, QStringLiteral("-3"));
+        page->groupSave()->execute();
+        QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Error), QStringList{"投票人数不能为负数，请重新输入。"});
+        QCOMPARE(page->committee()->state(), db::DataSetState::Edit);
+        QCOMPARE(rows(env.data().connection(), "SELECT 投票人数 FROM 遴选委员会 WHERE 名称 = '第一组'"), QStringList{"15"});
     }
 
     void votesOnlyForRecommendingDepartments()
