@@ -19,6 +19,10 @@ namespace ovra::candidates {
 
 using widgets::GridColumn;
 
+namespace {
+const QString kManual = QStringLiteral("其他（手工填写）");
+}
+
 TTabParty::TTabParty(QWidget *owner, const QList<db::RecordSet *> &dataSets) : TBaseTab(owner)
 {
     shell::TGlobalData *data = shell::TGlobalData::instance();
@@ -42,7 +46,7 @@ TTabParty::TTabParty(QWidget *owner, const QList<db::RecordSet *> &dataSets) : T
     FTabCaption = QStringLiteral("所属党派");
     FTabDataSet = DSParty->dataSet();
     FMaxRecord = 100;
-    RecordTabForm::showWhileManual(Party, PartyName, QStringLiteral("其他（手工填写）"));
+    RecordTabForm::showWhileManual(Party, PartyName, kManual);
 }
 
 bool TTabParty::eventFilter(QObject *watched, QEvent *event)
@@ -59,7 +63,12 @@ void TTabParty::copyPartyName()
     if (!set || !set->isActive() || (set->isEmpty() && set->state() == db::DataSetState::Browse))
         return;
     const QString name = Party->currentText();
-    if (Party->currentIndex() < 0 || set->value(QStringLiteral("党派名称")).toString() == name)
+    const QString stored = set->value(QStringLiteral("党派名称")).toString();
+    if (Party->currentIndex() < 0 || stored == name)
+        return;
+    // a name the user typed for "其他（手工填写）" stays; only a name copied
+    // from the list (or none) gives way
+    if (name == kManual && !stored.trimmed().isEmpty() && Party->findText(stored) < 0)
         return;
     PartyName->fieldLink()->write(name);
 }

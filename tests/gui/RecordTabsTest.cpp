@@ -31,6 +31,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QApplication>
+#include <QInputMethodEvent>
 #include <QTest>
 
 using namespace ovra;
@@ -272,6 +274,30 @@ private slots:
         QCOMPARE(s->value(QStringLiteral("党派名称")).toString(), QStringLiteral("九三学社"));
         save();
         QCOMPARE(scalar("SELECT 党派名称 FROM 候选人所属党派 WHERE 候选人ID=1").toString(), QStringLiteral("九三学社"));
+
+        // a hand-typed name stays what was typed when the list is left again or the row moves
+        pickText(party->Party, QStringLiteral("其他（手工填写）"));
+        QCoreApplication::sendEvent(party->Party, &leave);
+        QCOMPARE(s->value(QStringLiteral("党派名称")).toString(), QStringLiteral("其他（手工填写）"));
+        party->PartyName->setFocus();
+        party->PartyName->selectAll();
+        {
+            QInputMethodEvent typed; // as an input method commits the typed characters
+            typed.setCommitString(QStringLiteral("中国共产主义青年团"));
+            QApplication::sendEvent(party->PartyName, &typed);
+        }
+        QCoreApplication::sendEvent(party->Party, &leave);
+        QCOMPARE(s->value(QStringLiteral("党派名称")).toString(), QStringLiteral("中国共产主义青年团"));
+        if (party->BaseActionMoveUpUpdate())
+            party->BaseActionMoveUpExecute();
+        QCoreApplication::sendEvent(party->Party, &leave);
+        save();
+        QCOMPARE(scalar("SELECT 党派名称 FROM 候选人所属党派 WHERE 候选人ID=1 AND 党派ID=(SELECT ID FROM 字典党派 WHERE 名称='其他（手工填写）')").toString(),
+                 QStringLiteral("中国共产主义青年团"));
+        // choosing a party of the list again takes its name
+        pickText(party->Party, QStringLiteral("九三学社"));
+        QCoreApplication::sendEvent(party->Party, &leave);
+        QCOMPARE(s->value(QStringLiteral("党派名称")).toString(), QStringLiteral("九三学社"));
     }
 
     void aNationalPostHasNoProvince()
