@@ -1,6 +1,10 @@
 #include "TBaseTab.h"
 
+#include "Abort.h"
 #include "Action.h"
+#include "DbError.h"
+#include "Dialogs.h"
+#include "TPageCandEdit.h"
 #include "DBComboBox.h"
 #include "DBDateEdit.h"
 #include "DBLookupComboBox.h"
@@ -140,7 +144,16 @@ bool TBaseTab::quiet() const
 
 int TBaseTab::number() const { return int(FTabDataSet->field(kNumber).asInteger()); }
 
-bool TBaseTab::BaseActionAppendUpdate() const { return quiet() && FTabDataSet->recordCount() < FMaxRecord; }
+// 增加 takes the row being typed into the editor's cache and opens the next;
+// only the row limit keeps it disabled, and its tip says so
+bool TBaseTab::BaseActionAppendUpdate() const
+{
+    const bool room = FTabDataSet && FTabDataSet->isActive() && FTabDataSet->recordCount() < FMaxRecord;
+    BaseActionAppend->setToolTip(room || !FTabDataSet ? QString() : limitText());
+    return room;
+}
+
+QString TBaseTab::limitText() const { return QStringLiteral("最多只能填写%1项，已填满。").arg(FMaxRecord); }
 bool TBaseTab::BaseActionDeleteUpdate() const { return quiet() && !FTabDataSet->isEmpty(); }
 bool TBaseTab::BaseActionMoveUpUpdate() const { return quiet() && !FTabDataSet->isEmpty() && number() >= 2; }
 bool TBaseTab::BaseActionMoveDownUpdate() const
@@ -152,6 +165,23 @@ void TBaseTab::BaseActionAppendExecute()
 {
     if (!widgets::DataEditor::flushEditors(window()))
         return;
+    db::RecordSet &set = *FTabDataSet;
+    if (set.state() != db::DataSetState::Browse) {
+        // the row typed so far stays in the cache until 保存; a required
+        // value left empty is told the way the save tells it
+        try {
+            set.post();
+        } catch (const db::Abort &) {
+            return; // already told
+        } catch (const db::DbError &e) {
+            widgets::Dialogs::error(TPageCandEdit::translatePostError(e.message()), this);
+            return;
+        }
+    }
+    if (set.recordCount() >= FMaxRecord) {
+        widgets::Dialogs::information(limitText(), this);
+        return;
+    }
     FTabDataSet->append();
     if (FTabDataSet->columnIndex(QStringLiteral("国家ID")) >= 0)
         FTabDataSet->setValue(QStringLiteral("国家ID"), 1);

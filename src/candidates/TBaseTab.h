@@ -49,6 +49,7 @@ public:
     void BaseActionMoveUpExecute();
     void BaseActionMoveDownExecute();
     bool BaseActionAppendUpdate() const;
+    QString limitText() const;
     bool BaseActionDeleteUpdate() const;
     bool BaseActionMoveUpUpdate() const;
     bool BaseActionMoveDownUpdate() const;

@@ -445,8 +445,9 @@ private slots:
         QCOMPARE(order(), (QStringList{"学校1#1", "学校3#2", "学校2#3"}));
         QCOMPARE(s->field("学校").asString(), QStringLiteral("学校3")); // the moved row stays current
         widgets::Action::updateAll();
-        for (auto *a : {tab->BaseActionAppend, tab->BaseActionDelete, tab->BaseActionMoveUp, tab->BaseActionMoveDown})
-            QVERIFY(!a->isEnabled()); // one list change per save
+        for (auto *a : {tab->BaseActionDelete, tab->BaseActionMoveUp, tab->BaseActionMoveDown})
+            QVERIFY(!a->isEnabled()); // one reordering per save
+        QVERIFY(tab->BaseActionAppend->isEnabled()); // a new row may still be typed
         editor->saveAction()->execute();
         widgets::Action::updateAll();
         QVERIFY(tab->BaseActionDelete->isEnabled());

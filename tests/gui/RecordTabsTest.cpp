@@ -151,17 +151,29 @@ private slots:
         openEditor(2);
         auto *paper = tab<TTabPaper>();
         const QString rows = QStringLiteral("SELECT 序号 || ' ' || 著作名称 FROM 候选人论文专著 WHERE 候选人ID=2 ORDER BY 序号");
+        db::RecordSet *s = paper->TabDataSet();
+        // 增加 on a row still being typed takes it into the cache and opens the next
         for (const char *title : {"Paper A", "Paper B"}) {
             QVERIFY(paper->BaseActionAppendUpdate());
             paper->BaseActionAppend->execute();
             QTest::keyClicks(paper->Year->lineEdit(), "2016");
             QTest::keyClicks(editorOf<QLineEdit>(paper, "著作名称"), QString::fromLatin1(title));
-            QVERIFY(!paper->BaseActionAppendUpdate()); // the row is still being edited
+            QVERIFY(paper->BaseActionAppendUpdate());
             QVERIFY(saveEnabled());
-            save();
         }
+        // a row with a required value left empty says why and stays as typed
+        paper->BaseActionAppend->execute();
+        QCOMPARE(s->recordCount(), 3);
+        QTest::keyClicks(paper->Year->lineEdit(), "2017");
+        paper->BaseActionAppend->execute();
+        QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Error), QStringList{"请检查字段 '著作名称' 是否填写完整"});
+        QCOMPARE(s->state(), db::DataSetState::Insert);
+        QCOMPARE(s->recordCount(), 3);
+        Dialogs::clearShown();
+        s->cancel();
+        QCOMPARE(column(rows), QStringList()); // nothing written before 保存
+        save();
         QCOMPARE(column(rows), (QStringList{"1 Paper A", "2 Paper B"}));
-        db::RecordSet *s = paper->TabDataSet();
         s->moveTo(1);
         QVERIFY(!paper->BaseActionMoveDownUpdate());
         paper->BaseActionMoveUp->execute();
@@ -186,6 +198,8 @@ private slots:
         QVERIFY(!tab<TTabSchoolRecord>()->BaseActionAppendUpdate());
         QCOMPARE(tab<TTabSugg2>()->TabDataSet()->recordCount(), 6);
         QVERIFY(!tab<TTabSugg2>()->BaseActionAppendUpdate());
+        // the disabled command says why
+        QCOMPARE(tab<TTabSugg2>()->BaseActionAppend->toolTip(), QStringLiteral("最多只能填写6项，已填满。"));
         QVERIFY(tab<TTabParty>()->BaseActionAppendUpdate());
     }
 
