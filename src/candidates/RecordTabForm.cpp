@@ -69,10 +69,11 @@ void RecordTabForm::bound()
 {
     if (m_grid) {
         m_grid->setSource(m_source->dataSet(), m_columns);
-        // room for every row the list allows, where the page has it
+        // a few rows asked for: at the window's first size the fields below
+        // must be in sight with the list; a taller window gives the list the rest
         if (m_source->dataSet())
             if (const db::CandidateTable *table = db::CandidateTables::bySet(m_source->dataSet()->objectName()))
-                m_grid->setPreferredRows(std::min(table->rowLimit, 10));
+                m_grid->setPreferredRows(std::min(table->rowLimit, 3));
     }
 }
 

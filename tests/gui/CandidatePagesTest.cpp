@@ -14,6 +14,13 @@
 #include "RecordSetModel.h"
 #include "TFormMain.h"
 #include "TPageCandAdd.h"
+#include "TTabSugg2.h"
+#include "PageCatalog.h"
+#include "EditorTabCatalog.h"
+#include "PageControl.h"
+#include "TBaseTab.h"
+#include "DataEditor.h"
+#include "TPageCandEdit.h"
 #include "TPageCandList.h"
 #include "TFormSplash.h"
 
@@ -25,6 +32,9 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QHeaderView>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace ovra;
@@ -268,6 +278,51 @@ private slots:
         splash.TimerCloseTimer();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(main.isNull());
+    }
+
+    void listTabsShowTheGridAndTheFieldsAtTheFirstWindowSize()
+    {
+        test::GuiEnvironment env;
+        env.setChannel("1");
+        app::PageCatalog::registerEditorTabs();
+        const auto unregister = qScopeGuard([] { candidates::EditorTabCatalog::clear(); });
+        shell::TFormMain main;
+        QCOMPARE(main.size(), shell::TFormMain::defaultSize());
+        showActive(main);
+        main.NewPage(QStringLiteral("编辑候选人"), 1, false);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        auto *editor = qobject_cast<candidates::TPageCandEdit *>(main.currentPage());
+        QVERIFY(editor);
+        int checked = 0;
+        QCOMPARE(int(editor->tabs().size()), 16);
+        for (candidates::TBaseTab *tab : editor->tabs()) {
+            auto *grid = tab->findChild<widgets::DBGrid *>();
+            if (!grid || qobject_cast<candidates::TTabSugg2 *>(tab))
+                continue;
+            editor->pageControl()->setCurrentIndex(editor->pageControl()->indexOf(tab));
+            QApplication::processEvents();
+            QScrollArea *area = nullptr;
+            for (QWidget *w = tab->parentWidget(); w && !area; w = w->parentWidget())
+                area = qobject_cast<QScrollArea *>(w);
+            QVERIFY2(area, qPrintable(tab->TabCaption()));
+            const QRect view = area->viewport()->rect();
+            const auto inView = [&](QWidget *w) {
+                return view.contains(QRect(w->mapTo(area->viewport(), QPoint(0, 0)), w->size()));
+            };
+            // the list with its header and two rows, and the first row of fields under it
+            const int twoRows = grid->horizontalHeader()->height() + 2 * grid->verticalHeader()->defaultSectionSize();
+            QVERIFY2(grid->height() >= twoRows && inView(grid), qPrintable(tab->TabCaption()));
+            QWidget *firstField = nullptr;
+            for (QWidget *w : tab->findChildren<QWidget *>())
+                if (dynamic_cast<widgets::DataEditor *>(w) && w->isVisible() && w->y() > grid->y() &&
+                    w->mapTo(tab, QPoint(0, 0)).y() > grid->mapTo(tab, QPoint(0, grid->height())).y() + 40 &&
+                    (!firstField || w->mapTo(tab, QPoint(0, 0)).y() < firstField->mapTo(tab, QPoint(0, 0)).y()))
+                    firstField = w;
+            QVERIFY2(firstField && inView(firstField), qPrintable(tab->TabCaption()));
+            ++checked;
+        }
+        QCOMPARE(checked, 9); // the nine record-list tabs
+        main.hide();
     }
 
     void aHalfFilledFormAsksBeforeItIsLeft()
