@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace ovra::candidates {
@@ -34,15 +35,30 @@ TTabCompanySugg::TTabCompanySugg(QWidget *owner, const QList<db::RecordSet *> &d
     cxDBComboBox1->setMinimumWidth(120);
     cxDBComboBox1->bind(DSExtraInfo, QStringLiteral("单位附件密级"));
     ClearOnDelete::install(cxDBComboBox1);
-    SecrecyYears = new widgets::DBTextEdit(SecrecyRow);
+    // the number of attachment volumes: the unit review paper of every channel
+    // prints "附件共N册，密级情况为：…", so the number and the grade are
+    // entered for every channel, the term only where the cover prints it
+    Volumes = new widgets::DBTextEdit(SecrecyRow);
+    Volumes->setMaximumWidth(60);
+    Volumes->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}")), Volumes));
+    Volumes->bind(DSExtraInfo, QStringLiteral("单位附件册数"));
+    SecrecyTerm = new QWidget(SecrecyRow);
+    auto *term = new QHBoxLayout(SecrecyTerm);
+    term->setContentsMargins(0, 0, 0, 0);
+    SecrecyYears = new widgets::DBTextEdit(SecrecyTerm);
     SecrecyYears->setMaximumWidth(100);
     SecrecyYears->bind(DSExtraInfo, QStringLiteral("单位密级时限"));
+    row->addWidget(new QLabel(QStringLiteral("附件册数："), SecrecyRow));
+    row->addWidget(Volumes);
+    row->addWidget(new QLabel(QStringLiteral("册"), SecrecyRow));
+    row->addSpacing(40);
     row->addWidget(new QLabel(QStringLiteral("密级："), SecrecyRow));
     row->addWidget(cxDBComboBox1);
     row->addSpacing(40);
-    row->addWidget(new QLabel(QStringLiteral("密级时限："), SecrecyRow));
-    row->addWidget(SecrecyYears);
-    row->addWidget(new QLabel(QStringLiteral("年"), SecrecyRow));
+    term->addWidget(new QLabel(QStringLiteral("密级时限："), SecrecyTerm));
+    term->addWidget(SecrecyYears);
+    term->addWidget(new QLabel(QStringLiteral("年"), SecrecyTerm));
+    row->addWidget(SecrecyTerm);
     row->addStretch(1);
 
     auto *caption = new QLabel(
@@ -77,7 +93,7 @@ TTabCompanySugg::TTabCompanySugg(QWidget *owner, const QList<db::RecordSet *> &d
     if (db::NullRule::isNull(channel))
         widgets::Dialogs::warning(QStringLiteral("请先设置提名渠道"), this);
     else
-        SecrecyRow->setVisible(channel.toInt() == 5);
+        SecrecyTerm->setVisible(channel.toInt() == 5);
 }
 
 void TTabCompanySugg::cxDBComboBox1PropertiesChange()

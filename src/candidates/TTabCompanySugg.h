@@ -14,8 +14,8 @@ class DataSource;
 
 namespace ovra::candidates {
 
-// "单位意见": the employer's opinion; recommending departments (channel 5)
-// also grade its secrecy.
+// "单位意见": the employer's opinion with the number of attachment volumes and
+// their secrecy grade; recommending departments (channel 5) also give the term.
 class TTabCompanySugg : public TBaseTab {
     Q_OBJECT
 public:
@@ -23,7 +23,9 @@ public:
 
     widgets::DataSource *DSExtraInfo;
     widgets::DataSource *DSCandidate;
-    QWidget *SecrecyRow;
+    QWidget *SecrecyRow;                // 附件册数, 密级 and the term
+    QWidget *SecrecyTerm;               // 密级时限, channel 5 only
+    widgets::DBTextEdit *Volumes;       // 单位附件册数
     widgets::DBComboBox *cxDBComboBox1; // 密级
     widgets::DBTextEdit *SecrecyYears;  // 密级时限
     widgets::DBMemo *Opinion;

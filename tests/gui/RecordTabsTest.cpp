@@ -434,7 +434,9 @@ private slots:
         if (!groupA.isEmpty())
             QCOMPARE(opinion->GroupA->title(), groupA);
         QCOMPARE(shown(opinion->GroupB), academicians);
-        QCOMPARE(shown(tab<TTabCompanySugg>()->SecrecyRow), secrecy);
+        // the volumes and the grade for every channel, the term for channel 5
+        QVERIFY(shown(tab<TTabCompanySugg>()->SecrecyRow));
+        QCOMPARE(shown(tab<TTabCompanySugg>()->SecrecyTerm), secrecy);
         QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Warning).count(QStringLiteral("请先设置提名渠道")), warnings);
         if (channel == QVariant(2))
             QCOMPARE(opinion->OpinionCaption->text(), QStringLiteral("对被提名人成就、贡献和学风道德的评价，600字以内"));
@@ -450,6 +452,21 @@ private slots:
                                                                        .arg(t->TabCaption(), channel.toString()));
             }
         }
+    }
+
+    void theVolumesAreEnteredBesideTheGrade()
+    {
+        openEditor(1); // channel 2
+        auto *unit = tab<TTabCompanySugg>();
+        QVERIFY(shown(unit->Volumes) && shown(unit->cxDBComboBox1) && !shown(unit->SecrecyTerm));
+        unit->Volumes->setFocus();
+        unit->Volumes->selectAll();
+        QTest::keyClicks(unit->Volumes, "2x");
+        QCOMPARE(unit->Volumes->text(), QStringLiteral("2")); // a number of volumes only
+        pickText(unit->cxDBComboBox1, QStringLiteral("秘密"));
+        save();
+        QCOMPARE(scalar("SELECT 单位附件册数 || '|' || 单位附件密级 FROM 候选人补充信息 WHERE 候选人ID=1").toString(),
+                 QStringLiteral("2|秘密"));
     }
 
     void noSecrecyMeansNoTerm()
