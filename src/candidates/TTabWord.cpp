@@ -14,7 +14,10 @@
 #include "office/OfficeSession.h"
 #include "office/TextDocument.h"
 
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -35,6 +38,8 @@ TTabWord::TTabWord(QWidget *owner, const QList<db::RecordSet *> &dataSets) : TBa
 {
     DSExtraInfo = new widgets::DataSource(nullptr, this);
     DSExtraInfo->setObjectName(QStringLiteral("DSExtraInfo"));
+    DSCandidate = new widgets::DataSource(nullptr, this);
+    DSCandidate->setObjectName(QStringLiteral("DSCandidate"));
 
     auto *limits = new QLabel(QStringLiteral("“主要成就和贡献”内容限填写4页，文字不超过3000字（含字母不含空格字符数）。"), this);
     LblHint = new QLabel(QStringLiteral("点击下方按钮可编辑文字内容（请勿调整word页边距），保存关闭后系统将自动调整格式。"), this);
@@ -86,6 +91,30 @@ TTabWord::~TTabWord()
 
 db::RecordSet *TTabWord::extraInfo() const { return DSExtraInfo->dataSet(); }
 
+QString TTabWord::workFileName()
+{
+    m_workFolder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/ovra-edit-XXXXXX"));
+    if (!m_workFolder->isValid())
+        throw shell::AppError(m_workFolder->errorString());
+    db::RecordSet *candidate = DSCandidate->dataSet();
+    QString name = candidate && candidate->isActive() && !candidate->isEmpty()
+                       ? candidate->value(QStringLiteral("姓名")).toString()
+                       : QString();
+    // a name is a file name here: nothing in it may reach another folder
+    name.replace(QRegularExpression(QStringLiteral("[\\x00-\\x1f/\\\\:*?\"<>|]")), QStringLiteral("_"));
+    if (name.startsWith(QLatin1Char('.')))
+        name.prepend(QLatin1Char('_'));
+    return m_workFolder->filePath(name + QStringLiteral("的主要成就和贡献.doc"));
+}
+
+void TTabWord::dropWorkFile()
+{
+    if (!DocFile.isEmpty())
+        QFile::remove(DocFile);
+    DocFile.clear();
+    m_workFolder.reset();
+}
+
 void TTabWord::showCounts(const office::TextStatistics &s)
 {
     CharCount = s.charactersNoBlanks;
@@ -101,7 +130,7 @@ void TTabWord::BtnEditClick()
     BtnEdit->setEnabled(false);
     const bool started = widgets::ErrorReporter::run(
         [this] {
-            DocFile = shell::FileUtilities::MakeTempFileName(QStringLiteral(".doc"));
+            DocFile = workFileName();
             db::RecordSet *set = extraInfo();
             const QVariant stored = set && !set->isEmpty() ? set->value(kColumn) : QVariant();
             const QByteArray bytes = db::NullRule::isNull(stored) ? QByteArray() : stored.toByteArray();
@@ -165,10 +194,25 @@ bool TTabWord::WordAppDocumentBeforeClose()
         QMetaObject::invokeMethod(this, [this, s = d.stats] { showCounts(s); }, Qt::QueuedConnection);
         return false;
     } catch (const std::exception &e) {
-        // its last state may not be saved: it stays open, and the user hears why
+        // The office could not tidy or count the document (its window may be
+        // gone already). The text typed is kept: saved as it stands it is
+        // stored when the office lets it go; only when even that fails it
+        // stays open. Either way the user hears why.
         const QString text = QString::fromUtf8(e.what());
-        QMetaObject::invokeMethod(this, [this, text] { Dialogs::error(text, this); }, Qt::QueuedConnection);
-        return true;
+        bool saved = false;
+        try {
+            WordDoc->save();
+            saved = true;
+        } catch (const std::exception &) {
+        }
+        const QString told = saved ? QStringLiteral("“主要成就和贡献”文档已按当前内容保存，但关闭前未能整理格式和检查篇幅，"
+                                                    "请再次打开文档检查。\n") + text
+                                   : QStringLiteral("“主要成就和贡献”文档未能保存，仍保持打开。\n") + text;
+        QMetaObject::invokeMethod(this, [this, told] { Dialogs::error(told, this); }, Qt::QueuedConnection);
+        if (!saved)
+            return true;
+        m_closing = true;
+        return false;
     }
 }
 
@@ -222,8 +266,7 @@ void TTabWord::storeDocument()
         set->edit();
     set->setValue(kColumn, bytes);
     set->post();
-    QFile::remove(DocFile);
-    DocFile.clear();
+    dropWorkFile();
 }
 
 void TTabWord::watchDocument()
@@ -274,9 +317,7 @@ void TTabWord::discardEditing()
 {
     quitOffice();
     endSession();
-    if (!DocFile.isEmpty())
-        QFile::remove(DocFile);
-    DocFile.clear();
+    dropWorkFile();
     BtnEdit->setEnabled(true);
 }
 

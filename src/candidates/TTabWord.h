@@ -7,6 +7,7 @@
 
 class QLabel;
 class QPushButton;
+class QTemporaryDir;
 class QTimer;
 
 namespace ovra::office {
@@ -47,11 +48,16 @@ public:
     const QString &docFile() const { return DocFile; }
 
     QString DocFile;
+    // the working copy's folder: the copy carries the candidate's name, the
+    // name the office shows in its window and in its questions
+    std::unique_ptr<QTemporaryDir> m_workFolder;
     int CharCount = 0;
     int PageCount = 0;
 
 private:
     db::RecordSet *extraInfo() const;
+    QString workFileName();
+    void dropWorkFile();
     void showCounts(const office::TextStatistics &s);
     // office thread: the veto decision; never touches widgets
     bool WordAppDocumentBeforeClose();
@@ -68,6 +74,7 @@ private:
     void stopCallbacks();
 
     widgets::DataSource *DSExtraInfo;
+    widgets::DataSource *DSCandidate; // the name of the working copy
     QLabel *LblHint;
     QLabel *LblCount;
     QPushButton *BtnEdit;

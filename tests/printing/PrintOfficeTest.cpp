@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
@@ -203,6 +204,10 @@ private:
         QVERIFY(!tab()->editButton()->isEnabled());
         QVERIFY(tab()->timer()->isActive());
         QVERIFY(QFile::exists(tab()->docFile()));
+        // the office names the working copy in its window and questions: the candidate's document
+        QCOMPARE(QFileInfo(tab()->docFile()).fileName(),
+                 editor->dataSet(QStringLiteral("CDSCandidate"))->value(QStringLiteral("姓名")).toString() +
+                     QStringLiteral("的主要成就和贡献.doc"));
     }
     // the user closes the document in the office; false when it stays open
     bool userCloses()

@@ -32,4 +32,9 @@ QString caughtMessage(const css::uno::Exception &e)
     return text;
 }
 
+QString failureText(const css::uno::Exception &e)
+{
+    return QStringLiteral("办公软件未能完成这项操作。\n") + caughtMessage(e);
+}
+
 } // namespace ovra::office::uno

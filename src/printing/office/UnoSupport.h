@@ -45,13 +45,16 @@ Sequence<css::beans::PropertyValue> props(std::initializer_list<std::pair<const 
 // unchanged; its type name when it has no text.
 QString caughtMessage(const css::uno::Exception &e);
 
+// The office's own text under a first line in the user's words.
+QString failureText(const css::uno::Exception &e);
+
 // Runs `f`, turning every UNO exception into OfficeError with the office's text.
 template <class F> auto guarded(F &&f) -> decltype(f())
 {
     try {
         return f();
     } catch (const css::uno::Exception &e) {
-        throw OfficeError(caughtMessage(e));
+        throw OfficeError(failureText(e));
     }
 }
 
@@ -72,7 +75,7 @@ template <class F> auto guarded(OfficeWatchdog *watchdog, F &&f) -> decltype(f()
             return result;
         }
     } catch (const css::uno::Exception &e) {
-        throw OfficeError(call.fired() ? OfficeWatchdog::hangMessage() : caughtMessage(e));
+        throw OfficeError(call.fired() ? OfficeWatchdog::hangMessage() : failureText(e));
     } catch (const OfficeError &e) {
         if (call.fired() && e.message() != OfficeWatchdog::hangMessage())
             throw OfficeError(OfficeWatchdog::hangMessage());
