@@ -111,4 +111,11 @@ void TPageCommInfo::ActionOKExecute()
 
 void TPageCommInfo::ActionCancelExecute() { QueryCommInfo->cancel(); }
 
+bool TPageCommInfo::CloseQuery()
+{
+    if (!ActionOKUpdate())
+        return true;
+    return widgets::Dialogs::confirm(QStringLiteral("%1尚未保存，要继续吗？").arg(GroupBoxInfo->title()), this);
+}
+
 } // namespace ovra::management

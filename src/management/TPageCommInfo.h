@@ -23,6 +23,7 @@ class TPageCommInfo : public shell::TBasePage {
     Q_OBJECT
 public:
     TPageCommInfo(QWidget *owner, int tag);
+    bool CloseQuery() override;
 
     void ActionOKExecute();
     void ActionCancelExecute();

@@ -543,8 +543,13 @@ private slots:
         page->okAction()->execute();
         QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Error), QStringList{"请填写完整各项信息"});
         QCOMPARE(rows(env.data().connection(), "SELECT COUNT(*) FROM 遴选单位信息"), QStringList{"0"});
+        // what is typed is not left unasked
+        Dialogs::queueAnswer(false);
+        QVERIFY(!page->CloseQuery());
+        QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Question), QStringList{"中国科协信息尚未保存，要继续吗？"});
         QTest::keyClicks(edits[7], "100081");
         page->okAction()->execute();
+        QVERIFY(page->CloseQuery());
         QCOMPARE(rows(env.data().connection(), "SELECT 单位名称, 手机, 邮政编码, 增选年度, 遴选部门ID FROM 遴选单位信息"),
                  QStringList{"text0| |100081|2027|82"});
 
