@@ -14,7 +14,6 @@
 #include "TPopUpMonthEdit.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QTimer>
 
@@ -36,17 +35,13 @@ void probe(const char *milestone)
 
 } // namespace
 
-int StartUp::run(int argc, char **argv)
+int StartUp::run(int argc, char **argv, const QString &database)
 {
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false); // the splash decides when the program ends
     widgets::ChineseEnvironment::install(app);
     const QString title = shell::TGlobalData::applicationTitle();
     widgets::Dialogs::setTitle(title);
-
-    QCommandLineParser parser;
-    parser.addOption({QStringLiteral("database"), QStringLiteral("另一个数据库文件"), QStringLiteral("file")});
-    parser.process(app);
 
     auto splash = std::make_unique<shell::TFormSplash>();
     splash->show();
@@ -56,7 +51,7 @@ int StartUp::run(int argc, char **argv)
     probe("splash");
 
     shell::TGlobalData data;
-    QString path = parser.value(QStringLiteral("database"));
+    QString path = database;
     try {
         if (path.isEmpty())
             path = shell::TGlobalData::defaultDatabasePath();

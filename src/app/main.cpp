@@ -1,9 +1,28 @@
+#include "CommandLine.h"
 #include "OfficeSession.h"
+#include "ProgramVersion.h"
 #include "StartUp.h"
+
+#include <cstdio>
 
 int main(int argc, char **argv)
 {
-    const int result = ovra::app::StartUp::run(argc, argv);
+    using ovra::app::CommandLine;
+    const CommandLine line = CommandLine::parse(argc, argv);
+    switch (line.action()) {
+    case CommandLine::Action::Help:
+        std::fputs(CommandLine::helpText().toUtf8().constData(), stdout);
+        return 0;
+    case CommandLine::Action::Version:
+        std::fputs(ovra::shell::ProgramVersion::text(QStringLiteral("ovra")).toUtf8().constData(), stdout);
+        return 0;
+    case CommandLine::Action::Error:
+        std::fputs((line.error() + QLatin1Char('\n')).toUtf8().constData(), stderr);
+        return 2;
+    case CommandLine::Action::Start:
+        break;
+    }
+    const int result = ovra::app::StartUp::run(argc, argv, line.database());
     // the office ends with us unless the user still has a document open in it
     ovra::office::OfficeSession::shutdownShared();
     return result;

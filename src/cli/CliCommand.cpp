@@ -83,8 +83,8 @@ int CliCommand::run(const QStringList &argv)
 
 QString CliCommand::optionErrorText(const QString &parserError)
 {
-    // the parser's texts: "Unknown option 'x'.", "Unknown options: x, y.",
-    // "Missing value after 'x'.", "Unexpected value after 'x'."
+    // the parser's texts, which are English: "Unknown option 'x'.", "Unknown
+    // options: x, y.", "Missing value after 'x'.", "Unexpected value after 'x'."
     static const struct {
         const char *pattern;
         const char *sentence;
@@ -99,10 +99,10 @@ QString CliCommand::optionErrorText(const QString &parserError)
             QString option = m.captured(1);
             if (!option.startsWith(QLatin1Char('-')))
                 option.prepend(option.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"));
-            return QString::fromUtf8(t.sentence).arg(option) + QLatin1Char('\n') + parserError;
+            return QString::fromUtf8(t.sentence).arg(option);
         }
     }
-    return QStringLiteral("选项有误。") + QLatin1Char('\n') + parserError;
+    return QStringLiteral("选项有误。");
 }
 
 QCommandLineOption CliCommand::outFolderOption(const QString &description)

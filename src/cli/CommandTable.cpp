@@ -9,6 +9,7 @@
 #include "PrintCommand.h"
 #include "PrintListCommand.h"
 
+#include "ProgramVersion.h"
 #include "Terminal.h"
 
 namespace ovra::cli {
@@ -52,7 +53,8 @@ void CommandTable::printHelp()
         out(QStringLiteral("  %1  %2").arg(c->name(), -10).arg(c->description()));
     out(QString());
     out(QStringLiteral("  --database 文件  本地数据库（默认为程序旁的 ovra2019.mdb，密码为本安装的数据库密码）"));
-    out(QStringLiteral("  --help           显示本帮助；ovra-cli 命令 --help 显示该命令的选项"));
+    out(QStringLiteral("  -h, --help       显示本帮助；ovra-cli 命令 --help 显示该命令的选项"));
+    out(QStringLiteral("  -v, --version    显示版本"));
     out(QString());
     out(QStringLiteral("退出状态：0 成功；1 校验发现数据不完整；2 用法错误或操作失败。"));
 }
@@ -65,6 +67,10 @@ int CommandTable::run(const QStringList &arguments)
         const QString &a = arguments.at(i);
         if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
             printHelp();
+            return CliCommand::Success;
+        }
+        if (a == QLatin1String("--version") || a == QLatin1String("-v")) {
+            Terminal::outRaw(shell::ProgramVersion::text(QStringLiteral("ovra-cli")).toUtf8());
             return CliCommand::Success;
         }
         if (a == QLatin1String("--database")) {
@@ -80,6 +86,10 @@ int CommandTable::run(const QStringList &arguments)
             DatabaseCommand::setDefaultDatabase(a.mid(11));
             ++i;
             continue;
+        }
+        if (a.startsWith(QLatin1Char('-')) && a != QLatin1String("-")) {
+            err(QStringLiteral("ovra-cli：没有选项“%1”。用法见 ovra-cli --help").arg(a));
+            return CliCommand::Failure;
         }
         break;
     }

@@ -7,6 +7,7 @@
 #include "MainWindowList.h"
 #include "NavigationBar.h"
 #include "PageRegistry.h"
+#include "ProgramVersion.h"
 #include "SettingValue.h"
 #include "TBasePage.h"
 #include "TGlobalData.h"
@@ -72,7 +73,9 @@ TFormMain::TFormMain(QWidget *parent) : QWidget(parent)
     const InstallationConfig config = InstallationConfig::current();
     LabelInfo1 = new QLabel(QStringLiteral("中国澄川院增选工作办公室"), this);
     LabelInfo2 = new QLabel(config.officeAddress(), this);
-    LabelInfo3 = new QLabel(QStringLiteral("邮政编码：") + config.officePostalCode() + QStringLiteral("  V20190101"), this);
+    LabelInfo3 = new QLabel(QStringLiteral("邮政编码：") + config.officePostalCode() + QStringLiteral("  ") +
+                                    ProgramVersion::windowTag(), this);
+    LabelInfo3->setToolTip(ProgramVersion::summary());
     for (QLabel *label : {LabelInfo1, LabelInfo2, LabelInfo3}) {
         label->setFont(songti(12));
         label->setWordWrap(true);

@@ -2,6 +2,7 @@
 
 #include "IconLists.h"
 
+#include <QEvent>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QFontMetrics>
@@ -9,6 +10,39 @@
 #include <QVBoxLayout>
 
 namespace ovra::widgets {
+
+namespace {
+
+// The bar's own blue look on a light palette; on a dark one the same shapes in
+// the palette's colours, so the text stays readable.
+QString styleFor(const QPalette &palette)
+{
+    if (palette.color(QPalette::Window).lightness() >= 128)
+        return QStringLiteral(
+            "#navContent { background: #eef2f8; }"
+            "QToolButton[navHeader=\"true\"] { background: qlineargradient(x1:0,y1:0,x2:0,y2:1, stop:0 #dfe8f5, stop:1 #c3d3ea);"
+            " border: 1px solid #9fb4d3; border-radius: 3px; padding: 4px; font-weight: bold; color: #15395f; text-align: left; }"
+            "QToolButton[navItem=\"true\"] { border: none; padding: 4px; color: #1b2a3a; }"
+            "QToolButton[navItem=\"true\"]:hover { background: #d8e4f4; border-radius: 4px; }"
+            "QToolButton[navItem=\"true\"]:disabled { color: #9aa3ad; }");
+    const auto name = [&palette](QPalette::ColorGroup group, QPalette::ColorRole role) {
+        return palette.color(group, role).name();
+    };
+    const QColor button = palette.color(QPalette::Button);
+    return QStringLiteral(
+               "#navContent { background: %1; }"
+               "QToolButton[navHeader=\"true\"] { background: qlineargradient(x1:0,y1:0,x2:0,y2:1, stop:0 %2, stop:1 %3);"
+               " border: 1px solid %4; border-radius: 3px; padding: 4px; font-weight: bold; color: %5; text-align: left; }"
+               "QToolButton[navItem=\"true\"] { border: none; padding: 4px; color: %6; }"
+               "QToolButton[navItem=\"true\"]:hover { background: %7; border-radius: 4px; }"
+               "QToolButton[navItem=\"true\"]:disabled { color: %8; }")
+        .arg(name(QPalette::Active, QPalette::Base), button.lighter(130).name(), button.name(),
+             name(QPalette::Active, QPalette::Mid), name(QPalette::Active, QPalette::ButtonText),
+             name(QPalette::Active, QPalette::WindowText), name(QPalette::Active, QPalette::Highlight),
+             name(QPalette::Disabled, QPalette::WindowText));
+}
+
+} // namespace
 
 NavigationBar::NavigationBar(QWidget *parent) : QWidget(parent)
 {
@@ -26,13 +60,21 @@ NavigationBar::NavigationBar(QWidget *parent) : QWidget(parent)
     m_column->addStretch(1);
     scroll->setWidget(content);
     outer->addWidget(scroll);
-    setStyleSheet(QStringLiteral(
-        "#navContent { background: #eef2f8; }"
-        "QToolButton[navHeader=\"true\"] { background: qlineargradient(x1:0,y1:0,x2:0,y2:1, stop:0 #dfe8f5, stop:1 #c3d3ea);"
-        " border: 1px solid #9fb4d3; border-radius: 3px; padding: 4px; font-weight: bold; color: #15395f; text-align: left; }"
-        "QToolButton[navItem=\"true\"] { border: none; padding: 4px; color: #1b2a3a; }"
-        "QToolButton[navItem=\"true\"]:hover { background: #d8e4f4; border-radius: 4px; }"
-        "QToolButton[navItem=\"true\"]:disabled { color: #9aa3ad; }"));
+    followPalette();
+}
+
+void NavigationBar::followPalette()
+{
+    const QString sheet = styleFor(palette());
+    if (sheet != styleSheet()) // a new sheet changes no palette of ours, but it is not set twice
+        setStyleSheet(sheet);
+}
+
+void NavigationBar::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::PaletteChange)
+        followPalette();
+    QWidget::changeEvent(event);
 }
 
 int NavigationBar::addGroup(const QString &caption, int tag)

@@ -35,7 +35,11 @@ public:
 signals:
     void linkClicked(int itemTag);
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
+    void followPalette(); // the style sheet for the palette in force
     // the caption broken where the bar's blanks say, and wherever it is wider than the bar
     QString fitted(const QString &caption, const QFontMetrics &metrics) const;
     struct Group {

@@ -177,7 +177,7 @@ TEST(Cli, AKilledImportLeavesEveryCandidateWholeOrAbsentAndItsPartsAreClearedNex
     }
 }
 
-// Usage faults and empty work are told in Chinese, with the parser's own text below.
+// Usage faults and empty work are told in Chinese, without the parser's English.
 TEST(Cli, UsageFaultsAndNothingToDoAreToldInChinese)
 {
     QTemporaryDir dir;
@@ -188,7 +188,7 @@ TEST(Cli, UsageFaultsAndNothingToDoAreToldInChinese)
         int status;
         QString inErr;
     } cases[] = {
-        {{db, empty, QStringLiteral("list"), QStringLiteral("--json")}, 2, QStringLiteral("没有选项“--json”。\nUnknown option 'json'.")},
+        {{db, empty, QStringLiteral("list"), QStringLiteral("--json")}, 2, QStringLiteral("没有选项“--json”。")},
         {{db, empty, QStringLiteral("check"), QStringLiteral("--id")}, 2, QStringLiteral("选项“--id”之后缺少值。")},
         {{db, empty, QStringLiteral("list"), QStringLiteral("extra")}, 2, QStringLiteral("多余的参数：extra。")},
         {{db, empty, QStringLiteral("print")}, 2, QStringLiteral("请用 --id 给出一名候选人。")},
@@ -200,6 +200,8 @@ TEST(Cli, UsageFaultsAndNothingToDoAreToldInChinese)
         const CliRun r = cli(k.arguments);
         EXPECT_EQ(r.status, k.status);
         EXPECT_TRUE(r.err.contains(k.inErr)) << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains(QStringLiteral("Unknown")) || r.err.contains(QStringLiteral("Missing")))
+            << r.err.toStdString();
         EXPECT_FALSE(r.out.contains(QStringLiteral("成功"))) << r.out.toStdString();
     }
 }

@@ -9,7 +9,9 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QPointer>
+#include <QApplication>
 #include <QPushButton>
+#include <QToolButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -208,6 +210,44 @@ private slots:
         QVERIFY(main.navigationBar()->itemEnabled(itemOf(main.navigationBar(), QStringLiteral("委员会测试"))));
         QVERIFY(widgets::Dialogs::shownTexts(widgets::Dialogs::Kind::Error).isEmpty());
         main.hide();
+    }
+
+    // A dark palette gets a dark bar with light text, and a change of palette
+    // while the bar is shown is followed.
+    void navigationBarFollowsThePalette()
+    {
+        const QPalette original = QApplication::palette();
+        QPalette dark;
+        dark.setColor(QPalette::Window, QColor(0x20, 0x22, 0x25));
+        dark.setColor(QPalette::Base, QColor(0x18, 0x19, 0x1b));
+        dark.setColor(QPalette::Button, QColor(0x30, 0x33, 0x38));
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+            dark.setColor(role, QColor(0xee, 0xee, 0xee));
+        dark.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x80));
+
+        widgets::NavigationBar bar;
+        const int group = bar.addGroup(QStringLiteral("候选人提名"), 0);
+        bar.addItem(group, QStringLiteral("候选人列表"), QIcon(), 1);
+        bar.resize(150, 300);
+        bar.show();
+        const auto background = [&bar] {
+            return bar.grab().toImage().pixelColor(bar.width() / 2, bar.height() - 10).lightness();
+        };
+        const auto itemText = [&bar] {
+            bar.itemButton(0)->ensurePolished();
+            return bar.itemButton(0)->palette().color(QPalette::ButtonText).lightness();
+        };
+        QVERIFY2(background() > 200, "the light bar on the default palette");
+
+        QApplication::setPalette(dark);
+        QCoreApplication::processEvents();
+        const int darkBackground = background();
+        const int darkText = itemText();
+        QApplication::setPalette(original);
+        QCoreApplication::processEvents();
+        QVERIFY2(darkBackground < 60, qPrintable(QString::number(darkBackground)));
+        QVERIFY2(darkText > 200, qPrintable(QString::number(darkText)));
+        QVERIFY2(background() > 200, "back to the light bar");
     }
 };
 

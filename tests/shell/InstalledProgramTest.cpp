@@ -4,6 +4,7 @@
 #include "InstallationConfig.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -46,6 +47,8 @@ TEST(InstalledProgram, RunsFromItsPrefixWithTheDatabaseInTheUsersDataFolder)
     QTemporaryDir prefix;
     QTemporaryDir home;
     ASSERT_TRUE(prefix.isValid() && home.isValid());
+    // a folder that was there before the installation stays after it is removed
+    ASSERT_TRUE(QDir(prefix.path()).mkpath(QStringLiteral(OVRA_DATADIR "/applications")));
     const ProcessRun install = run(QStringLiteral(OVRA_CMAKE),
                             {QStringLiteral("--install"), QStringLiteral(OVRA_BUILD_DIR), QStringLiteral("--prefix"),
                              prefix.path()});
@@ -102,4 +105,15 @@ TEST(InstalledProgram, RunsFromItsPrefixWithTheDatabaseInTheUsersDataFolder)
     QFile after(copy);
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), before);
+
+    // uninstall: every installed file and the folders the installation made go
+    const ProcessRun uninstall = run(QStringLiteral(OVRA_CMAKE), {QStringLiteral("--build"), QStringLiteral(OVRA_BUILD_DIR),
+                                                           QStringLiteral("--target"), QStringLiteral("uninstall")});
+    ASSERT_EQ(uninstall.status, 0) << uninstall.out.toStdString() << uninstall.err.toStdString();
+    QStringList left;
+    QDirIterator it(prefix.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        left << QDir(prefix.path()).relativeFilePath(it.next());
+    left.sort();
+    EXPECT_EQ(left, (QStringList{QStringLiteral(OVRA_DATADIR), QStringLiteral(OVRA_DATADIR "/applications")}));
 }
