@@ -1,5 +1,6 @@
 // The GUI tests of the shell and the pages, one QtTest class per subject.
 #include "ChineseEnvironment.h"
+#include "InputGuard.h"
 
 #include <QApplication>
 #include <QTest>
@@ -14,6 +15,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     ovra::widgets::ChineseEnvironment::install(app);
+    ovra::widgets::InputGuard::install(app);
     // OVRA_GUI_TEST=<class> runs one test class, with the usual QtTest arguments
     const QByteArray only = qgetenv("OVRA_GUI_TEST");
     int failures = 0;
