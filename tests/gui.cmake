@@ -3,7 +3,8 @@ add_executable(test_gui
   gui/BasePageTest.cpp gui/MainWindowTest.cpp gui/SetupPageTest.cpp gui/SplashTest.cpp gui/CandidatePagesTest.cpp gui/EditorTest.cpp gui/LookupWidgetsTest.cpp gui/EditorContractTest.cpp gui/PageTourTest.cpp
   exchange/ExchangePagesTest.cpp gui/CandidateTabsTest.cpp gui/FilledCandidate.cpp
   gui/CommitteeFixture.cpp gui/ManagementPagesTest.cpp gui/RecordTabsTest.cpp gui/PrintPagesTest.cpp
-  gui/PrintListPageTest.cpp gui/CandidatePickerTest.cpp gui/PdfPreviewTest.cpp)
+  gui/PrintListPageTest.cpp gui/CandidatePickerTest.cpp gui/PdfPreviewTest.cpp
+  gui/InputGuardTest.cpp)
 set_target_properties(test_gui PROPERTIES AUTOMOC ON)
 target_include_directories(test_gui PRIVATE gui)
 target_compile_definitions(test_gui PRIVATE ${OVRA_TEST_DEFS} OVRA_SCREENS_DIR="${CMAKE_BINARY_DIR}/screens")
