@@ -7,7 +7,10 @@
 
 namespace ovra::widgets {
 
-PlainTextEdit::PlainTextEdit(QWidget *parent) : QPlainTextEdit(parent) {}
+PlainTextEdit::PlainTextEdit(QWidget *parent) : QPlainTextEdit(parent)
+{
+    setTabChangesFocus(true); // a form is left by Tab; Enter makes the lines
+}
 
 bool PlainTextEdit::canInsertFromMimeData(const QMimeData *source) const
 {

@@ -6,7 +6,8 @@ namespace ovra::widgets {
 // Every multi-line box of ours. A paste or drop takes plain text only and
 // ignores a clipboard with no text: Qt 6.4 crashes inserting from the empty
 // data an X11 clipboard hands out once its owner has gone. With a maximum
-// length (0: none) a paste is cut to the room left, with a sign.
+// length (0: none) a paste is cut to the room left, with a sign. Tab goes on
+// to the next control, as in every other box of a form.
 class PlainTextEdit : public QPlainTextEdit {
     Q_OBJECT
 public:

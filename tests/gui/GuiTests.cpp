@@ -21,6 +21,7 @@ std::unique_ptr<QObject> makeCandidatePickerTest();
 std::unique_ptr<QObject> makePdfPreviewTest();
 std::unique_ptr<QObject> makeInputGuardTest();
 std::unique_ptr<QObject> makeKeyboardTest();
+std::unique_ptr<QObject> makeMonkeyTest();
 std::unique_ptr<QObject> makePageTourTest();
 
 std::vector<std::unique_ptr<QObject>> makeGuiTests()
@@ -44,6 +45,7 @@ std::vector<std::unique_ptr<QObject>> makeGuiTests()
     tests.push_back(makePdfPreviewTest());
     tests.push_back(makeInputGuardTest());
     tests.push_back(makeKeyboardTest());
+    tests.push_back(makeMonkeyTest());
     tests.push_back(makePageTourTest()); // last: it leaves the screenshots
     return tests;
 }
