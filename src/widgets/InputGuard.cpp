@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QValidator>
@@ -139,7 +140,8 @@ bool InputGuard::divertWheel(QWidget *widget, QWheelEvent *event)
     return true;
 }
 
-// Space presses a focused button; Enter does too, as in every other program.
+// Space presses a focused button (a tab of a sheet too); Enter does as well,
+// as in every other program.
 // A dialog's default buttons already take Enter themselves.
 bool InputGuard::pressButton(QWidget *widget, QKeyEvent *event)
 {
@@ -147,8 +149,10 @@ bool InputGuard::pressButton(QWidget *widget, QKeyEvent *event)
         return false;
     if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || event->isAutoRepeat())
         return false;
-    auto *button = qobject_cast<QPushButton *>(widget);
-    if (!button || button->autoDefault() || !button->isEnabled() || !button->hasFocus())
+    auto *button = qobject_cast<QAbstractButton *>(widget);
+    auto *push = qobject_cast<QPushButton *>(widget);
+    if (!(push || qobject_cast<QToolButton *>(widget)) || (push && push->autoDefault()) || !button->isEnabled() ||
+        !button->hasFocus())
         return false;
     button->click();
     return true;

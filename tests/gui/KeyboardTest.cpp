@@ -1,4 +1,6 @@
 #include "Action.h"
+#include "ActionButton.h"
+#include "Connection.h"
 #include "CandidateRows.h"
 #include "DBGrid.h"
 #include "DBImage.h"
@@ -21,6 +23,10 @@
 #include "TTabCandInfo.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QSet>
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
@@ -65,6 +71,65 @@ QString describe(QWidget *w)
     if (auto *b = qobject_cast<QAbstractButton *>(w))
         name += QLatin1Char(':') + b->text();
     return name;
+}
+
+
+QWidget *focus() { return QApplication::focusWidget(); }
+
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+{
+    QWidget *w = focus();
+    QVERIFY2(w, "no control has the focus");
+    QTest::keyClick(w, key, modifiers);
+    QTest::qWait(0);
+    widgets::Action::updateAll(); // the idle between two keys: commands are enabled anew
+}
+
+// what an input method hands over when a user types Chinese
+void typeHan(const QString &text)
+{
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QCoreApplication::sendEvent(focus(), &commit);
+}
+
+// The data-bound editor the focus is in, if any.
+widgets::DataEditor *focusedEditor()
+{
+    for (QWidget *w = focus(); w; w = w->parentWidget())
+        if (auto *editor = dynamic_cast<widgets::DataEditor *>(w))
+            return editor;
+    return nullptr;
+}
+
+QString focusedField()
+{
+    widgets::DataEditor *editor = focusedEditor();
+    return editor ? editor->fieldLink()->field() : QString();
+}
+
+// Tab until `reached` holds; false when Tab went round without it.
+bool tabUntil(const std::function<bool()> &reached, int most = 80)
+{
+    for (int i = 0; i < most; ++i) {
+        widgets::Action::updateAll();
+        if (focus() && reached())
+            return true;
+        QTest::keyClick(focus() ? focus() : QApplication::activeWindow(), Qt::Key_Tab);
+        QTest::qWait(0);
+        widgets::Action::updateAll();
+    }
+    return focus() && reached();
+}
+
+// the check digit of a mainland identity number
+QString identityNumber(const QString &first17)
+{
+    static const int weights[] = {7, 9, 10, 5, 8, 4, 2, 1, 6, 3, 7, 9, 10, 5, 8, 4, 2};
+    int sum = 0;
+    for (int i = 0; i < 17; ++i)
+        sum += first17[i].digitValue() * weights[i];
+    return first17 + QString::fromLatin1("10X98765432").at(sum % 11);
 }
 
 class KeyboardTest : public QObject {
@@ -289,6 +354,131 @@ private slots:
         editor = qobject_cast<TPageCandEdit *>(main->currentPage());
         QVERIFY(editor);
         QCOMPARE(editor->tag(), first);
+    }
+
+    // A whole candidate with the keyboard alone: 新增 from the list, the
+    // registration, one row of every list tab (a month of each kind typed, one
+    // chosen in the picker), 保存; then the rows are in the database.
+    void registersACandidateByKeyboardOnly()
+    {
+        open<candidates::TPageCandList>("候选人列表", 0);
+        QVERIFY(tabUntil([] { return qobject_cast<widgets::DBGrid *>(focus()) != nullptr; }));
+        QVERIFY(tabUntil([] { auto *b = qobject_cast<QPushButton *>(focus()); return b && b->text() == QStringLiteral("新增"); }));
+        press(Qt::Key_Return);
+        QVERIFY(main->currentPage()->metaObject()->className() == QByteArray("ovra::candidates::TPageCandAdd"));
+
+        QVERIFY(tabUntil([] { return focusedField() == QStringLiteral("姓名"); }));
+        typeHan(QStringLiteral("林深"));
+        press(Qt::Key_Tab);
+        QCOMPARE(focusedField(), QStringLiteral("性别"));
+        press(Qt::Key_Down);
+        press(Qt::Key_Tab);
+        QCOMPARE(focusedField(), QStringLiteral("出生日期"));
+        QTest::keyClicks(focus(), "1966/06/06");
+        press(Qt::Key_Tab);
+        QCOMPARE(focusedField(), QStringLiteral("证件类型")); // 身份证 already
+        press(Qt::Key_Tab);
+        QCOMPARE(focusedField(), QStringLiteral("证件号码"));
+        const QString number = identityNumber(QStringLiteral("11010519660606003"));
+        QTest::keyClicks(focus(), number);
+        press(Qt::Key_Tab);
+        QCOMPARE(focusedField(), QStringLiteral("拟提名学部ID"));
+        press(Qt::Key_Down);
+        QVERIFY(tabUntil([] { auto *b = qobject_cast<QPushButton *>(focus()); return b && b->text() == QStringLiteral("保存并继续"); }));
+        press(Qt::Key_Return);
+        auto *editor = qobject_cast<TPageCandEdit *>(main->currentPage());
+        QVERIFY2(editor, qPrintable(Dialogs::shownTexts(Dialogs::Kind::Error).join('\n')));
+        const int id = editor->tag();
+        QVERIFY(id > 0);
+
+        widgets::PageControl *tabs = editor->pageControl();
+        const QStringList lists = {QStringLiteral("所属党派"), QStringLiteral("主要学历"), QStringLiteral("主要经历"),
+                                   QStringLiteral("主要兼职"), QStringLiteral("社会职务"), QStringLiteral("科技奖项"),
+                                   QStringLiteral("发明专利"), QStringLiteral("论文专著"), QStringLiteral("重要成果")};
+        bool picked = false;
+        int typed = 0;
+        for (const QString &caption : lists) {
+            QVERIFY(tabUntil([tabs] { return tabs->isAncestorOf(focus()); }));
+            for (int i = 0; i < tabs->count() && tabs->tabText(tabs->currentIndex()) != caption; ++i)
+                press(Qt::Key_PageDown, Qt::ControlModifier);
+            QCOMPARE(tabs->tabText(tabs->currentIndex()), caption);
+            QWidget *sheet = tabs->widget(tabs->currentIndex());
+            QVERIFY(tabUntil([sheet] {
+                auto *b = qobject_cast<QPushButton *>(focus());
+                return b && sheet->isAncestorOf(b) && b->text() == QStringLiteral("增加");
+            }));
+            QVERIFY2(focus()->isEnabled(), qPrintable(caption));
+            press(Qt::Key_Return);
+            // every editor of the new row, in Tab order, gets a value as a user gives it
+            QSet<QString> done;
+            // (增加 is off now: the focus has gone on by itself)
+            for (int step = 0; step < 40; ++step, press(Qt::Key_Tab)) {
+                if (!sheet->isAncestorOf(focus()) || qobject_cast<widgets::DBGrid *>(focus()))
+                    break;
+                widgets::DataEditor *e = focusedEditor();
+                const QString field = focusedField();
+                if (!e || done.contains(field) || e->fieldLink()->dataSet() == editor->dataSet(QStringLiteral("CDSCandidate")))
+                    continue;
+                done.insert(field);
+                QWidget *w = dynamic_cast<QWidget *>(e);
+                if (auto *month = qobject_cast<widgets::DBPopupEdit *>(w)) {
+                    if (month->property("tag").toInt() == 1 && !picked) { // an end: from the picker
+                        press(Qt::Key_F4);
+                        QTest::keyClick(focus(), Qt::Key_A, Qt::ControlModifier);
+                        QTest::keyClicks(focus(), "2005");
+                        for (int m = 0; m < 7; ++m)
+                            press(Qt::Key_Tab); // 1月 … 7月
+                        press(Qt::Key_Return);
+                        QCOMPARE(month->text(), QStringLiteral("2005.7"));
+                        picked = true;
+                    } else if (month->property("tag").toInt() == 1) {
+                        typeHan(QStringLiteral("至今"));
+                        ++typed;
+                    } else {
+                        QTest::keyClicks(focus(), field.startsWith(QStringLiteral("结束")) ? "2005.07" : "200103");
+                        ++typed;
+                    }
+                } else if (auto *box = qobject_cast<QComboBox *>(w)) {
+                    if (box->property("tag").toInt() == 1 && box->isEditable())
+                        QTest::keyClicks(focus(), "2015");
+                    else if (box->isEditable())
+                        typeHan(QStringLiteral("甲"));
+                    else
+                        press(Qt::Key_Down);
+                } else if (qobject_cast<QLineEdit *>(focus()) || qobject_cast<QPlainTextEdit *>(focus())) {
+                    if (!qobject_cast<QAbstractSpinBox *>(w))
+                        typeHan(QStringLiteral("键盘") + field);
+                }
+            }
+            QVERIFY2(!done.isEmpty(), qPrintable(caption));
+        }
+        QVERIFY(picked);
+        QVERIFY(typed >= 2);
+        QVERIFY(tabUntil([editor] {
+            auto *b = qobject_cast<widgets::ActionButton *>(focus());
+            return b && b->action() == editor->saveAction();
+        }));
+        press(Qt::Key_Return);
+        QVERIFY2(Dialogs::shownTexts(Dialogs::Kind::Error).isEmpty(), qPrintable(Dialogs::shownTexts(Dialogs::Kind::Error).join('\n')));
+
+        db::Connection &c = env->data().connection();
+        const QVariantMap who{{QStringLiteral("ID"), id}};
+        QCOMPARE(c.scalar(QStringLiteral("SELECT 姓名 || 证件号码 FROM 候选人 WHERE ID = :ID"), who).toString(),
+                 QStringLiteral("林深") + number);
+        for (const char *table : {"候选人所属党派", "候选人主要学历", "候选人主要经历", "候选人主要兼职", "候选人社会职务",
+                                  "候选人科技奖项", "候选人发明专利", "候选人论文专著", "候选人主要成果"})
+            QVERIFY2(c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE 候选人ID = :ID AND 序号 = 1").arg(QString::fromUtf8(table)), who)
+                         .toInt() == 1,
+                     table);
+        // the months in their stored form, typed and picked
+        QCOMPARE(c.scalar(QStringLiteral("SELECT 起始日期 || '~' || 截止日期 FROM 候选人所属党派 WHERE 候选人ID = :ID"), who).toString(),
+                 QStringLiteral("2001.3~2005.7"));
+        QCOMPARE(c.scalar(QStringLiteral("SELECT 开始年月 || '~' || 结束年月 FROM 候选人主要学历 WHERE 候选人ID = :ID"), who).toString(),
+                 QStringLiteral("2001.3~2005.7"));
+        QCOMPARE(c.scalar(QStringLiteral("SELECT 开始年月 || '~' || 结束年月 FROM 候选人主要经历 WHERE 候选人ID = :ID"), who).toString(),
+                 QStringLiteral("2001.3~至今"));
+        QCOMPARE(c.scalar(QStringLiteral("SELECT 成果简介 FROM 候选人主要成果 WHERE 候选人ID = :ID"), who).toString(),
+                 QStringLiteral("键盘成果简介"));
     }
 };
 
