@@ -12,7 +12,11 @@ target_link_libraries(test_gui PRIVATE ovra_app ovra_testsupport ovra_exchangete
 add_dependencies(test_gui ovra_fixture_db)
 add_test(NAME test_gui COMMAND test_gui)
 set_tests_properties(test_gui PROPERTIES LABELS gui TIMEOUT 300
-  ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=zh_CN.UTF-8;QTEST_DISABLE_STACK_DUMP=1")
+  ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=zh_CN.UTF-8;QTEST_DISABLE_STACK_DUMP=1;OVRA_GUI_SKIP=MonkeyTest")
+# The seeded input monkey, on its own; OVRA_MONKEY_SEED / OVRA_MONKEY_EVENTS for a longer run by hand.
+add_test(NAME test_gui_monkey COMMAND test_gui)
+set_tests_properties(test_gui_monkey PROPERTIES LABELS gui TIMEOUT 300
+  ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=zh_CN.UTF-8;QTEST_DISABLE_STACK_DUMP=1;OVRA_GUI_TEST=MonkeyTest")
 
 # The candidate list and the achievements tab in the real office (headless).
 add_executable(test_printing_office printing/PrintOfficeTest.cpp printing/OfficeTestDocuments.cpp gui/GuiTestSupport.cpp)

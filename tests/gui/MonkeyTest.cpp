@@ -5,7 +5,7 @@
 // database that changed although nothing was saved.
 //
 //   OVRA_MONKEY_SEED=<n>    replays a stream (the seed is printed at the start)
-//   OVRA_MONKEY_EVENTS=<n>  events on each page and each tab (default 120)
+//   OVRA_MONKEY_EVENTS=<n>  events on each page and each tab (default 400)
 #include "CandidateRows.h"
 #include "CommitteeFixture.h"
 #include "Connection.h"
@@ -303,7 +303,7 @@ int eventsFromEnvironment()
 {
     bool ok = false;
     const int events = qEnvironmentVariableIntValue("OVRA_MONKEY_EVENTS", &ok);
-    return ok && events > 0 ? events : 120;
+    return ok && events > 0 ? events : 400;
 }
 
 class MonkeyTest : public QObject {
