@@ -127,8 +127,8 @@ void DBGrid::paintEvent(QPaintEvent *event)
     if (!row.intersects(event->rect()))
         return;
     QPainter painter(viewport());
-    painter.setPen(QPen(palette().color(QPalette::Active, QPalette::Text), 1, Qt::DotLine));
-    painter.drawRect(row.adjusted(0, 0, -1, -1));
+    painter.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight).darker(170), 2));
+    painter.drawRect(row.adjusted(1, 1, -1, -1));
 }
 
 // the frame of the current row comes and goes with the focus

@@ -333,6 +333,7 @@ private slots:
         widgets::DBGrid *grid = list->grid();
         grid->setFocus();
         QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+        test::GuiEnvironment::saveScreenshot(main.get(), QStringLiteral("候选人列表-键盘")); // the framed current row
         const int last = int(list->list()->field(QStringLiteral("ID")).asInteger());
         widgets::Action::updateAll(); // the idle between two keys
         QTest::keyClick(grid, Qt::Key_Tab);
