@@ -3,6 +3,7 @@
 #include "Connection.h"
 #include "CandidateRows.h"
 #include "DBGrid.h"
+#include "DBDateEdit.h"
 #include "DBImage.h"
 #include "DBPopupEdit.h"
 #include "Dialogs.h"
@@ -293,6 +294,26 @@ private slots:
         QVERIFY(!end->popupVisible());
         QCOMPARE(set->value(QStringLiteral("结束年月")).toString(), QStringLiteral("2019.3"));
         QVERIFY(Dialogs::shown().empty());
+    }
+
+    // A date box likewise: F4 opens the calendar, the arrows move the day, Enter takes it.
+    void dateBoxByKeyboard()
+    {
+        auto *editor = open<TPageCandEdit>("编辑候选人", 1);
+        showTab(editor, QStringLiteral("基本资料"));
+        auto *birth = qobject_cast<widgets::DBDateEdit *>(boxOf(editor, "CDSCandidate", "出生日期"));
+        QVERIFY(birth);
+        const QDate before = birth->date();
+        QVERIFY(before.isValid());
+        birth->lineEdit()->setFocus();
+        QTest::keyClick(birth->lineEdit(), Qt::Key_F4);
+        QVERIFY(birth->popup()->isVisible());
+        QCOMPARE(QApplication::focusWidget()->window(), birth->popup());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(!birth->popup()->isVisible());
+        QCOMPARE(editor->dataSet(QStringLiteral("CDSCandidate"))->value(QStringLiteral("出生日期")).toDateTime().date(),
+                 before.addDays(1));
     }
 
     // The photograph: Enter or Space on it asks for the file, as a double click does.
