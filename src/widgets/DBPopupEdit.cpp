@@ -67,13 +67,12 @@ bool DBPopupEdit::flush()
         return true;
     m_typed = false;
     const QString typed = m_edit->text().trimmed();
+    const bool bound = fieldLink()->dataSet() != nullptr;
     if (typed.isEmpty())
-        return writeUser(QVariant());
+        return bound ? writeUser(QVariant()) : true;
     if (const std::optional<QString> value = m_parser(typed)) {
         m_edit->setText(*value);
-        if (!fieldLink()->dataSet())
-            return true;
-        return writeUser(*value);
+        return bound ? writeUser(*value) : true;
     }
     // refused: the box shows the stored value again before the message takes the focus
     FieldLink *link = fieldLink();
