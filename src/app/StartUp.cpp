@@ -1,6 +1,7 @@
 #include "StartUp.h"
 
 #include "ChineseEnvironment.h"
+#include "InputGuard.h"
 #include "DbError.h"
 #include "EngineErrorText.h"
 #include "Dialogs.h"
@@ -40,6 +41,7 @@ int StartUp::run(int argc, char **argv, const QString &database)
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false); // the splash decides when the program ends
     widgets::ChineseEnvironment::install(app);
+    widgets::InputGuard::install(app);
     const QString title = shell::TGlobalData::applicationTitle();
     widgets::Dialogs::setTitle(title);
 

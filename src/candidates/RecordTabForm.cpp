@@ -9,6 +9,7 @@
 #include "DBLookupComboBox.h"
 #include "DBMemo.h"
 #include "DBPopupEdit.h"
+#include "MonthValue.h"
 #include "DBSpinEdit.h"
 #include "DBTextEdit.h"
 #include "DataSource.h"
@@ -173,6 +174,8 @@ widgets::DBPopupEdit *RecordTabForm::month(const QString &caption, const QString
     edit->bind(m_source, field);
     TBaseTab *tab = m_tab;
     edit->setOnPopup([tab](widgets::DBPopupEdit *f) { tab->MonthPopupEditPropertiesPopup(f); });
+    edit->setTextParser([untilNow](const QString &typed) { return MonthValue::parse(typed, untilNow); },
+                        MonthValue::typingRefusal(untilNow));
     add(caption, edit);
     return edit;
 }

@@ -67,6 +67,18 @@ TPageCandList::TPageCandList(QWidget *owner, int tag) : TBasePage(owner, tag)
             [this] { widgets::ErrorReporter::run([this] { cxButtonClearClick(); }, this); });
     connect(DBGrid1, &widgets::DBGrid::gridDoubleClicked, this,
             [this] { widgets::ErrorReporter::run([this] { DBGrid1DblClick(); }, this); });
+    connect(DBGrid1, &widgets::DBGrid::rowActivated, this, [this] {
+        ActionEdit->evaluate();
+        if (ActionEdit->isEnabled())
+            ActionEdit->execute();
+    });
+    // Tab from the grid reaches 编辑 and 删除 while they still act on its row:
+    // the focus on any other control turns them off
+    setTabOrder(cbIncompleteOnly, DBGrid1);
+    setTabOrder(DBGrid1, btnEdit);
+    setTabOrder(btnEdit, btnDelete);
+    setTabOrder(btnDelete, btnAdd);
+    setTabOrder(btnAdd, cxButtonClear);
 
     QueryCandList->setFilter([this](const db::RecordSet::RowView &row) {
         return m_missing.value(row.value(QStringLiteral("ID")).toLongLong()) > 0;

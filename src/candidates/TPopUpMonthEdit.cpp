@@ -43,6 +43,8 @@ TPopUpMonthEdit::TPopUpMonthEdit() : QWidget(nullptr)
     }
     column->addLayout(grid);
     connect(BtnUntilNow, &QPushButton::clicked, this, &TPopUpMonthEdit::BtnUntilNowClick);
+    // opened from the keyboard: the year first, then Tab to a month and Enter
+    setFocusProxy(SEYear);
 }
 
 TPopUpMonthEdit::~TPopUpMonthEdit()

@@ -136,7 +136,9 @@ TTabCandInfo::TTabCandInfo(QWidget *owner, const QList<db::RecordSet *> &dataSet
     IPhoto->setFrameShape(QFrame::Box);
     IPhoto->setToolTip(QStringLiteral("双击上传证件照*"));
     IPhoto->bind(DSExtraInfo, QStringLiteral("照片"));
-    IPhoto->installEventFilter(this);
+    // a double click, or Enter or Space on the focused picture
+    connect(IPhoto, &widgets::DBImage::activated, this,
+            [this] { widgets::ErrorReporter::run([this] { IPhotoDblClick(); }, this); });
 
     LCBProfTitle = lookup(this, data->QueryHighProfTitle, DSCandidate, "技术职称ID");
     LOtherTitle = label("请填写：", this);
@@ -349,9 +351,6 @@ bool TTabCandInfo::eventFilter(QObject *watched, QEvent *event)
             widgets::ErrorReporter::run([this] { CBNativePlaceAreaEnter(); }, this);
         else if (watched == CBBornPlaceArea)
             widgets::ErrorReporter::run([this] { CBBornPlaceAreaEnter(); }, this);
-    } else if (event->type() == QEvent::MouseButtonDblClick && watched == IPhoto) {
-        widgets::ErrorReporter::run([this] { IPhotoDblClick(); }, this);
-        return true;
     }
     return TBaseTab::eventFilter(watched, event);
 }

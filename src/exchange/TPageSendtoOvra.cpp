@@ -7,7 +7,7 @@
 #include "PageProgress.h"
 #include "TGlobalData.h"
 
-#include <QPlainTextEdit>
+#include "PlainTextEdit.h"
 #include <QProgressBar>
 #include <QVBoxLayout>
 
@@ -17,7 +17,7 @@ using shell::TGlobalData;
 
 TPageSendtoOvra::TPageSendtoOvra(QWidget *owner, int tag) : TCandidatePickerPage(owner, tag)
 {
-    memoLog = new QPlainTextEdit(picker());
+    memoLog = new widgets::PlainTextEdit(picker());
     memoLog->setReadOnly(true);
     memoLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     picker()->addBelowGrid(memoLog, 3, 2);

@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -49,6 +50,7 @@ DBDateEdit::DBDateEdit(QWidget *parent)
     setFocusProxy(m_edit);
 
     connect(m_button, &QToolButton::clicked, this, &DBDateEdit::showPopup);
+    m_edit->installEventFilter(this);
     connect(m_edit, &QLineEdit::editingFinished, this, &DBDateEdit::flush);
     connect(m_edit, &QLineEdit::textEdited, this, [this] {
         if (!m_typed)
@@ -78,10 +80,12 @@ void DBDateEdit::buildPopup()
     buttons->addStretch(1);
     buttons->addWidget(m_clear);
     column->addLayout(buttons);
-    connect(m_calendar, &QCalendarWidget::clicked, this, [this](QDate d) {
-        m_popup->hide();
-        setDate(d);
-    });
+    // a click, or Enter on the day chosen with the arrow keys
+    for (auto signal : {&QCalendarWidget::clicked, &QCalendarWidget::activated})
+        connect(m_calendar, signal, this, [this](QDate d) {
+            m_popup->hide();
+            setDate(d);
+        });
     connect(m_today, &QPushButton::clicked, this, [this] {
         m_popup->hide();
         setDate(QDate::currentDate());
@@ -172,6 +176,19 @@ void DBDateEdit::showPopup()
     m_calendar->setSelectedDate(d.isValid() ? d : QDate::currentDate());
     PopupPlacement::show(m_popup, this);
     m_calendar->setFocus();
+}
+
+bool DBDateEdit::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_edit && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_F4 && !(key->modifiers() & Qt::AltModifier)) ||
+            (key->key() == Qt::Key_Down && (key->modifiers() & Qt::AltModifier))) {
+            showPopup();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void DBDateEdit::changeEvent(QEvent *event)

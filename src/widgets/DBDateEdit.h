@@ -15,7 +15,7 @@ class QToolButton;
 namespace ovra::widgets {
 
 // A date box bound to a date-time column: typed as yyyy/MM/dd or picked from
-// a calendar, which is built the first time it opens. Typed text is written
+// a calendar, which is built the first time it opens (F4 or Alt+Down opens it). Typed text is written
 // when the box is left or flushed; a text that is no date is refused with a
 // message and the stored value stays, unless the box is set to clear instead.
 class DBDateEdit : public QWidget, public DataEditor {
@@ -44,6 +44,7 @@ public:
 
 protected:
     void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void show(const QVariant &value);

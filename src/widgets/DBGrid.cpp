@@ -7,7 +7,9 @@
 #include "RecordSetModel.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -25,6 +27,7 @@ DBGrid::DBGrid(QWidget *parent) : QTableView(parent)
     verticalHeader()->setVisible(false);
     horizontalHeader()->setStretchLastSection(true);
     horizontalHeader()->setHighlightSections(false);
+    setTabKeyNavigation(false); // Tab goes on to the next control
 }
 
 void DBGrid::setSource(db::RecordSet *set, std::vector<GridColumn> columns)
@@ -37,6 +40,7 @@ void DBGrid::setSource(db::RecordSet *set, std::vector<GridColumn> columns)
         setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                         QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
         setItemDelegate(new LookupColumnDelegate(this));
+        setTabKeyNavigation(true); // from cell to cell while typing values
     }
     // the given widths in characters; the others fit their title and rows; the last fills the rest
     const int charWidth = fontMetrics().horizontalAdvance(QLatin1Char('0'));
@@ -98,6 +102,46 @@ void DBGrid::mouseDoubleClickEvent(QMouseEvent *event)
     QTableView::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton)
         emit gridDoubleClicked();
+}
+
+void DBGrid::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && editTriggers() == QAbstractItemView::NoEditTriggers && state() != QAbstractItemView::EditingState &&
+        currentIndex().isValid()) {
+        emit rowActivated();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void DBGrid::paintEvent(QPaintEvent *event)
+{
+    QTableView::paintEvent(event);
+    if (!hasFocus() || !currentIndex().isValid())
+        return;
+    const QModelIndex index = currentIndex();
+    QRect row = visualRect(index.siblingAtColumn(0));
+    row.setLeft(0);
+    row.setRight(viewport()->width() - 1);
+    if (!row.intersects(event->rect()))
+        return;
+    QPainter painter(viewport());
+    painter.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight).darker(170), 2));
+    painter.drawRect(row.adjusted(1, 1, -1, -1));
+}
+
+// the frame of the current row comes and goes with the focus
+void DBGrid::focusInEvent(QFocusEvent *event)
+{
+    QTableView::focusInEvent(event);
+    viewport()->update();
+}
+
+void DBGrid::focusOutEvent(QFocusEvent *event)
+{
+    QTableView::focusOutEvent(event);
+    viewport()->update();
 }
 
 int DBGrid::heightFor(int rows) const

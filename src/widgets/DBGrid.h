@@ -10,7 +10,8 @@ namespace ovra::widgets {
 class RecordSetModel;
 
 // A grid over a record set, read-only unless a column is editable. Selects whole rows; its current row is
-// the record set's current row, both ways.
+// the record set's current row, both ways. Tab leaves a read-only grid; Enter there is `rowActivated`;
+// the current row is framed while the grid has the focus.
 class DBGrid : public QTableView {
     Q_OBJECT
 public:
@@ -28,9 +29,14 @@ public:
 
 signals:
     void gridDoubleClicked(); // on a row or on the empty grid
+    void rowActivated();      // Enter on a row of a read-only grid
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void followRecordSet();

@@ -2,7 +2,11 @@
 
 #include "NullRule.h"
 
+#include <QKeyEvent>
+#include <QPainter>
 #include <QPixmap>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
 namespace ovra::widgets {
 
@@ -11,6 +15,39 @@ DBImage::DBImage(QWidget *parent) : QLabel(parent), DataEditor(this, [this](cons
     setAlignment(Qt::AlignCenter);
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setMinimumSize(120, 160);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void DBImage::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && !event->isAutoRepeat() &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        emit activated();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void DBImage::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QLabel::mouseDoubleClickEvent(event);
+    emit activated();
+}
+
+// the focus shows on the picture as on any other control
+void DBImage::paintEvent(QPaintEvent *event)
+{
+    QLabel::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QPainter painter(this);
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    option.rect = rect().adjusted(2, 2, -2, -2);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    painter.drawRect(rect().adjusted(1, 1, -1, -1));
 }
 
 void DBImage::show(const QVariant &value)

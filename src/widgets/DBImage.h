@@ -9,7 +9,8 @@ namespace ovra::widgets {
 
 // A picture stored as image-file bytes in a blob column, shown scaled. The
 // bytes are decoded once and the scaled picture is kept until the bytes or
-// the size change.
+// the size change. It takes the focus; Enter or Space on it, like a double
+// click, asks for a new picture (activated).
 class DBImage : public QLabel, public DataEditor {
     Q_OBJECT
 public:
@@ -19,8 +20,14 @@ public:
     QString displayText() const override { return hasImage() ? QStringLiteral("(图像)") : QString(); }
     int decodeCount() const { return m_decodes; }
 
+signals:
+    void activated();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void show(const QVariant &value);

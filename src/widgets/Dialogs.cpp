@@ -167,5 +167,11 @@ void Dialogs::clearShown()
 }
 
 int Dialogs::pendingAnswers() { return int(state().answers.size()); }
+void Dialogs::clearQueues()
+{
+    state().answers.clear();
+    state().choices.clear();
+    state().fileNames.clear();
+}
 
 } // namespace ovra::widgets

@@ -56,6 +56,7 @@ public:
     static QStringList shownTexts(Kind kind);
     static void clearShown();
     static int pendingAnswers();
+    static void clearQueues(); // answers, choices and file names not asked for
 
 private:
     static bool yesNo(bool warningIcon, const QString &text, QWidget *parent);

@@ -4,6 +4,7 @@
 
 #include <QButtonGroup>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -25,6 +26,19 @@ PageControl::PageControl(QWidget *parent) : QWidget(parent)
     column->addWidget(m_stack, 1);
     connect(m_group, &QButtonGroup::idClicked, this, &PageControl::setCurrentIndex);
     connect(m_stack, &QStackedWidget::currentChanged, this, &PageControl::currentChanged);
+    // from sheet to sheet by keyboard, wherever the focus is inside
+    const auto step = [this](int by) {
+        if (count() > 0)
+            setCurrentIndex((currentIndex() + by + count()) % count());
+    };
+    for (const auto &[keys, by] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
+                                   std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1},
+                                   std::pair{QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+                                   std::pair{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1}}) {
+        auto *shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, [step, by = by] { step(by); });
+    }
 }
 
 int PageControl::addTab(QWidget *sheet, const QString &caption)

@@ -10,7 +10,8 @@ namespace ovra::widgets {
 class FlowLayout;
 
 // Sheets with a tab strip that wraps onto as many lines as its width needs,
-// so every tab stays in sight (no scroll arrows).
+// so every tab stays in sight (no scroll arrows). Ctrl+PgDn / Ctrl+PgUp (or
+// Ctrl+Tab / Ctrl+Shift+Tab) go to the next or previous sheet.
 class PageControl : public QWidget {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #include "OfficeGuiMain.h"
 
 #include "ChineseEnvironment.h"
+#include "InputGuard.h"
 #include "FileUtilities.h"
 #include "OfficeSession.h"
 
@@ -32,6 +33,7 @@ int runOfficeGuiTest(int argc, char **argv, const std::function<std::unique_ptr<
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     widgets::ChineseEnvironment::install(app);
+    widgets::InputGuard::install(app);
     if (!shell::FileUtilities::GetDocumentFolder().startsWith(documents.path()))
         return 2;
     int failures = 0;

@@ -6,6 +6,7 @@
 #include "CandidateFactory.h"
 #include "CandidateListPrint.h"
 #include "ChineseEnvironment.h"
+#include "InputGuard.h"
 #include "Connection.h"
 #include "DBGrid.h"
 #include "Dialogs.h"
@@ -385,6 +386,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     widgets::ChineseEnvironment::install(app);
+    widgets::InputGuard::install(app);
     int failures = 0;
     CandidateListOfficeTest list;
     failures += QTest::qExec(&list, argc, argv);
