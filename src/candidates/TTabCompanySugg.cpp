@@ -29,19 +29,20 @@ TTabCompanySugg::TTabCompanySugg(QWidget *owner, const QList<db::RecordSet *> &d
     SecrecyRow = new QWidget(group);
     auto *row = new QHBoxLayout(SecrecyRow);
     row->setContentsMargins(0, 0, 0, 0);
+    // the number of attachment volumes: the unit review paper of every channel
+    // prints "附件共N册，密级情况为：…", so the number and the grade are
+    // entered for every channel, the term only where the cover prints it;
+    // made first, so Tab reaches it first as it stands first in the row
+    Volumes = new widgets::DBTextEdit(SecrecyRow);
+    Volumes->setMaximumWidth(60);
+    Volumes->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}")), Volumes));
+    Volumes->bind(DSExtraInfo, QStringLiteral("单位附件册数"));
     cxDBComboBox1 = new widgets::DBComboBox(SecrecyRow);
     cxDBComboBox1->setEditable(true);
     cxDBComboBox1->addItems({QStringLiteral("绝密"), QStringLiteral("机密"), QStringLiteral("秘密"), QStringLiteral("不涉密")});
     cxDBComboBox1->setMinimumWidth(120);
     cxDBComboBox1->bind(DSExtraInfo, QStringLiteral("单位附件密级"));
     ClearOnDelete::install(cxDBComboBox1);
-    // the number of attachment volumes: the unit review paper of every channel
-    // prints "附件共N册，密级情况为：…", so the number and the grade are
-    // entered for every channel, the term only where the cover prints it
-    Volumes = new widgets::DBTextEdit(SecrecyRow);
-    Volumes->setMaximumWidth(60);
-    Volumes->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}")), Volumes));
-    Volumes->bind(DSExtraInfo, QStringLiteral("单位附件册数"));
     SecrecyTerm = new QWidget(SecrecyRow);
     auto *term = new QHBoxLayout(SecrecyTerm);
     term->setContentsMargins(0, 0, 0, 0);

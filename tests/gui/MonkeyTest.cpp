@@ -53,8 +53,7 @@ bool offLimits(const QWidget *w)
     for (const char *word : {"保存", "打印", "主要成就", "清空当前文档", "确定"})
         if (button->text().contains(QString::fromUtf8(word)))
             return true;
-    // 分组/不分组 clear every assignment at once until that page asks first
-    return button->text() == QStringLiteral("分组") || button->text() == QStringLiteral("不分组");
+    return false;
 }
 
 // Every row of every table, a digest for each table.
