@@ -85,8 +85,9 @@ int render()
             if (!pdftoppm.waitForFinished(60000) || pdftoppm.exitCode() != 0)
                 return 1;
             QProcess pdftotext;
-            pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
-                                                          base + QStringLiteral(".pdf"), base + QStringLiteral(".txt")});
+            pdftotext.start(QStringLiteral("pdftotext"),
+                            {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                             base + QStringLiteral(".pdf"), base + QStringLiteral(".txt")});
             if (!pdftotext.waitForFinished(60000) || pdftotext.exitCode() != 0)
                 return 1;
             QFile::remove(base + QStringLiteral(".pdf"));

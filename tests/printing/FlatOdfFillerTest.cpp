@@ -115,11 +115,13 @@ TEST(FlatOdfFillerTest, TemplateBlanksBesideAValueStay)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.paragraph);
-        const QByteArray xml = QByteArrayLiteral(
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document "
-            "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
-            "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body><office:text><text:p>") +
-            QByteArray(c.paragraph) + QByteArrayLiteral("</text:p><text:p>$甲$乙$ 末</text:p></office:text></office:body></office:document>");
+        const QByteArray xml =
+            QByteArrayLiteral(
+                "<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document "
+                "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+                "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body><office:text><text:p>") +
+            QByteArray(c.paragraph) +
+            QByteArrayLiteral("</text:p><text:p>$甲$乙$ 末</text:p></office:text></office:body></office:document>");
         FillPlan p;
         p.placeholders = {{QStringLiteral("$甲$乙$"), QString::fromUtf8(c.value)}};
         const QStringList got = paragraphs(FlatOdfFiller::fill(xml, p));

@@ -51,7 +51,8 @@ inline QStringList odfParagraphs(const QByteArray &xml, QString *error = nullptr
             }
         } else if (r.isCharacters() && depth > 0) {
             for (const QChar c : r.text()) {
-                const bool blank = c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
+                const bool blank =
+                    c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
                 if (blank && !folding)
                     current += QLatin1Char(' ');
                 else if (!blank)

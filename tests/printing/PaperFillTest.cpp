@@ -165,10 +165,14 @@ TEST_F(PaperFillTest, DeliveredTemplatesKeepTheBlankAndRepeatTheirHeadings)
         {QStringLiteral("主要学历（从大学开始填写）"), {QStringLiteral("起止年月|学校（院、系）|专业|学位")}},
         {QStringLiteral("主要经历"), {QStringLiteral("起止年月|工作单位|行政职务/技术职务/职称")}},
         {QStringLiteral("主要学术团体兼职"), {QStringLiteral("起止年月|学术团体名称|兼职职务")}},
-        {QStringLiteral("科技奖项"), {QStringLiteral("序号|奖项名称、类别、等级、排名、年份、证书号码、主要合作者|候选人的主要作用和贡献")}},
-        {QStringLiteral("发明专利"), {QStringLiteral("序号|专利名称、年份、类型、专利号、发明（设计）人、排名、主要合作者|候选人的主要作用和贡献")}},
+        {QStringLiteral("科技奖项"),
+         {QStringLiteral("序号|奖项名称、类别、等级、排名、年份、证书号码、主要合作者|候选人的主要作用和贡献")}},
+        {QStringLiteral("发明专利"),
+         {QStringLiteral(
+             "序号|专利名称、年份、类型、专利号、发明（设计）人、排名、主要合作者|候选人的主要作用和贡献")}},
         {QStringLiteral("代表性论文、著作"),
-         {QStringLiteral("序号|论文（著作）名称、发表年份、排名、通讯作者、主要合作者、发表刊物（出版社）|候选人的主要作用和贡献")}},
+         {QStringLiteral(
+             "序号|论文（著作）名称、发表年份、排名、通讯作者、主要合作者、发表刊物（出版社）|候选人的主要作用和贡献")}},
         {QStringLiteral("主要科技成果"), {QStringLiteral("序号|成果简介|候选人的主要贡献")}},
     };
     const qint64 one = fixture->add(QStringLiteral("林清远"), 1);
