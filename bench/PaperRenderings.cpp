@@ -1,6 +1,8 @@
 // Pictures of every filled paper of a fixture candidate of channels 1, 2 and
 // 5, for looking at: build/screens/papers/<channel>-<n>-<paper>-<page>.png,
-// rendered from the office's PDF with pdftoppm. A job of the bench label, not
+// rendered from the office's PDF with pdftoppm, and the text of each beside
+// them (<channel>-<n>-<paper>.txt, pdftotext -layout; a form feed ends each
+// page), to compare before and after a change. A job of the bench label, not
 // a test: it checks nothing but that every paper is made.
 #include "Connection.h"
 #include "DocumentPrint.h"
@@ -81,6 +83,12 @@ int render()
             pdftoppm.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"),
                                                         base + QStringLiteral(".pdf"), base});
             if (!pdftoppm.waitForFinished(60000) || pdftoppm.exitCode() != 0)
+                return 1;
+            QProcess pdftotext;
+            pdftotext.start(QStringLiteral("pdftotext"),
+                            {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                             base + QStringLiteral(".pdf"), base + QStringLiteral(".txt")});
+            if (!pdftotext.waitForFinished(60000) || pdftotext.exitCode() != 0)
                 return 1;
             QFile::remove(base + QStringLiteral(".pdf"));
             ++pictures;

@@ -172,6 +172,9 @@ public:
                 writeTemplateText(pending);
                 pending.clear();
             }
+            if ((token == QXmlStreamReader::StartElement || token == QXmlStreamReader::EndElement) && !skipping &&
+                foldsSpace(reader))
+                m_afterValue = m_foldNext = false;
             switch (token) {
             case QXmlStreamReader::StartDocument:
                 w.writeStartDocument();
@@ -257,6 +260,15 @@ private:
 
     bool inDefaultParagraphStyle() const { return !m_open.empty() && m_open.back().defaultParagraphStyle; }
 
+    // Elements after which the office reads white space afresh: paragraph
+    // bounds, and the spaces, tabs and line breaks the template writes itself.
+    static bool foldsSpace(const QXmlStreamReader &r)
+    {
+        return r.namespaceUri() == kText &&
+               (r.name() == QLatin1String("p") || r.name() == QLatin1String("h") || r.name() == QLatin1String("s") ||
+                r.name() == QLatin1String("tab") || r.name() == QLatin1String("line-break"));
+    }
+
     // Template text: its placeholders get their values; the rest is copied.
     void writeTemplateText(const QString &text)
     {
@@ -269,11 +281,42 @@ private:
                 m_leftOver << match.captured();
                 continue;
             }
-            m_writer.writeCharacters(text.mid(from, match.capturedStart() - from));
+            writeTemplatePart(text.mid(from, match.capturedStart() - from));
             writeValue(*value, false);
+            m_afterValue = true;
+            m_foldNext = false;
             from = match.capturedEnd();
         }
-        m_writer.writeCharacters(text.mid(from));
+        writeTemplatePart(text.mid(from));
+    }
+
+    // In the template a blank after a placeholder follows its "$" and counts
+    // as one; after the value it would count as nothing when the value is
+    // empty at the start of a paragraph or after a blank ("$x$ 人" would print
+    // "人"). So it is written as text:s, and white space the template folded
+    // into it stays folded.
+    void writeTemplatePart(QString part)
+    {
+        if (m_afterValue || m_foldNext) {
+            qsizetype blank = 0;
+            while (blank < part.size() && isXmlSpace(part.at(blank)))
+                ++blank;
+            if (blank > 0) {
+                if (!m_foldNext)
+                    m_writer.writeEmptyElement(kText, QStringLiteral("s"));
+                m_foldNext = true;
+                part.remove(0, blank);
+            }
+        }
+        if (part.isEmpty())
+            return;
+        m_writer.writeCharacters(part);
+        m_afterValue = m_foldNext = false;
+    }
+
+    static bool isXmlSpace(QChar c)
+    {
+        return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
     }
 
     // A value in the running text: every space the office would fold is
@@ -352,6 +395,8 @@ private:
     std::vector<Open> m_open;
     QStringList m_leftOver;
     bool m_languageMarked = false;
+    bool m_afterValue = false; // a placeholder's value was the last thing written in the paragraph
+    bool m_foldNext = false;   // a blank after it was written: more template white space folds into it
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "DocumentHelpers.h"
 #include "FillPlanRecorder.h"
 #include "FlatOdfFiller.h"
+#include "OdfReading.h"
 #include "OfficeError.h"
 
 #include <QRegularExpression>
@@ -38,44 +39,11 @@ const QByteArray kTemplate = QByteArrayLiteral(R"(<?xml version="1.0" encoding="
 </office:text></office:body></office:document>
 )");
 
-// The paragraphs' texts as the office reads them: literal white space folds
-// to one blank, text:s/tab/line-break give theirs.
 QStringList paragraphs(const QByteArray &xml)
 {
-    const QString ns = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:text:1.0");
-    QStringList out;
-    QXmlStreamReader r(xml);
-    QString current;
-    int depth = 0;
-    QString style;
-    while (!r.atEnd()) {
-        r.readNext();
-        if (r.isStartElement() && r.namespaceUri() == ns) {
-            if (r.name() == QLatin1String("p")) {
-                ++depth;
-                current.clear();
-                style = r.attributes().value(ns, QStringLiteral("style-name")).toString();
-            } else if (r.name() == QLatin1String("s")) {
-                const int c = r.attributes().value(ns, QStringLiteral("c")).toInt();
-                current += QString(std::max(c, 1), QLatin1Char(' '));
-            } else if (r.name() == QLatin1String("tab")) {
-                current += QLatin1Char('\t');
-            } else if (r.name() == QLatin1String("line-break")) {
-                current += QLatin1Char('\n');
-            }
-        } else if (r.isCharacters() && depth > 0) {
-            QString t = r.text().toString();
-            static const QRegularExpression space(QStringLiteral("[ \\t\\n\\r]+"));
-            t.replace(space, QStringLiteral(" "));
-            if (current.endsWith(QLatin1Char(' ')) && t.startsWith(QLatin1Char(' ')))
-                t.remove(0, 1);
-            current += t;
-        } else if (r.isEndElement() && r.namespaceUri() == ns && r.name() == QLatin1String("p")) {
-            --depth;
-            out << (style.isEmpty() ? current : style + QLatin1Char(':') + current);
-        }
-    }
-    EXPECT_FALSE(r.hasError()) << r.errorString().toStdString();
+    QString error;
+    const QStringList out = test::odfParagraphs(xml, &error);
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
     return out;
 }
 
@@ -120,6 +88,44 @@ TEST(FlatOdfFillerTest, FillCases)
         ASSERT_FALSE(got.isEmpty());
         EXPECT_EQ(got.first(), QStringLiteral("页眉 ") + QString(c.name).remove(QChar(1)).remove(QChar(0xFFFE)).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         EXPECT_EQ(got.mid(1), c.expected);
+    }
+}
+
+// A blank of the template beside a placeholder prints as it stands in the
+// template, whatever the value: an empty value at the start of a paragraph
+// or after a blank must not make the office fold it away.
+TEST(FlatOdfFillerTest, TemplateBlanksBesideAValueStay)
+{
+    const struct {
+        const char *paragraph; // content of <text:p>, the mark is $甲$乙$
+        const char *value;
+        const char *printed;
+    } cases[] = {
+        {"$甲$乙$ 人", "", " 人"},
+        {"$甲$乙$ 人", "21", "21 人"},
+        {"$甲$乙$   人", "", " 人"},
+        {"$甲$乙$ 人", "中共 ", "中共  人"},
+        {"共 $甲$乙$ 人", "", "共  人"},
+        {"$甲$乙$<text:span> 人</text:span>", "", " 人"},
+        {"$甲$乙$ <text:span> 人</text:span>", "", " 人"},
+        {"$甲$乙$<text:s/>人", "", " 人"},
+        {"$甲$乙$ $甲$乙$ 人", "", "  人"},
+        {"$甲$乙$人 甲", "", "人 甲"},
+        {" 人$甲$乙$", "", "人"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.paragraph);
+        const QByteArray xml =
+            QByteArrayLiteral(
+                "<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document "
+                "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+                "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body><office:text><text:p>") +
+            QByteArray(c.paragraph) +
+            QByteArrayLiteral("</text:p><text:p>$甲$乙$ 末</text:p></office:text></office:body></office:document>");
+        FillPlan p;
+        p.placeholders = {{QStringLiteral("$甲$乙$"), QString::fromUtf8(c.value)}};
+        const QStringList got = paragraphs(FlatOdfFiller::fill(xml, p));
+        EXPECT_EQ(got, (QStringList{QString::fromUtf8(c.printed), QString::fromUtf8(c.value) + QStringLiteral(" 末")}));
     }
 }
 

@@ -3,6 +3,9 @@
 // office in PapersOfficeTest.
 #include "AcademicianOpinionsPaper.h"
 #include "CoverPaper.h"
+#include "DocumentPrint.h"
+#include "NominationPapers.h"
+#include "OdfReading.h"
 #include "PaperFixture.h"
 #include "PersonalInformationPaper.h"
 #include "RecordSet.h"
@@ -36,6 +39,14 @@ protected:
         if (note)
             *note = paper.note();
         return document.plainText();
+    }
+    // the delivered template of the paper filled in our code, as the office gets it
+    QByteArray filledXml(printing::PaperKind kind, qint64 id)
+    {
+        auto paper = printing::NominationPapers::make(kind, *query, id);
+        const auto filled = printing::DocumentPrint::fillInOurCode(*query, paper->job());
+        EXPECT_TRUE(filled.has_value());
+        return filled ? filled->xml : QByteArray();
     }
     test::TestDatabase files;
     std::unique_ptr<db::Connection> db;
@@ -123,6 +134,67 @@ TEST_F(PaperFillTest, SelectionVotesAndEmptyMemberRows)
               QStringLiteral("«意见»经遴选委员会投票，同意提名。[15][李明(12票)   张立(9票)   ][委员甲/特聘专家][]"));
     const qint64 loose = fixture->add(QStringLiteral("王强"), 2);
     EXPECT_EQ(fill<printing::SelectionOpinionPaper>(loose, text), QStringLiteral("«意见»经遴选委员会投票，同意提名。[][][/][]"));
+}
+
+// The delivered templates as filled: the blank before 人 stays when the
+// candidate has no group, and every table with a heading row prints it again
+// on each page it runs onto (the academicians' opinions take two pages).
+TEST_F(PaperFillTest, DeliveredTemplatesKeepTheBlankAndRepeatTheirHeadings)
+{
+    const QString group = QStringLiteral("{AAAAAAAA-2222-3333-4444-555555555556}");
+    fixture->setGroup(group, 15, {{QStringLiteral("委员甲"), 1, 37}});
+    for (int channel : {2, 5}) {
+        const qint64 loose = fixture->add(QStringLiteral("王强"), channel);
+        const qint64 placed = fixture->add(QStringLiteral("张立"), channel);
+        fixture->assign(placed, group, 9);
+        const struct {
+            qint64 id;
+            QString voters;
+        } cases[] = {{loose, QStringLiteral("Cell: 人")}, {placed, QStringLiteral("Cell:15 人")}};
+        for (const auto &c : cases) {
+            const QStringList text = test::odfParagraphs(filledXml(printing::PaperKind::SelectionOpinion, c.id));
+            const qsizetype label = text.indexOf(QStringLiteral("CellLabel:投票人数"));
+            ASSERT_GE(label, 0) << channel;
+            EXPECT_EQ(text.value(label + 1), c.voters) << channel;
+        }
+    }
+
+    const QStringList opinions{QStringLiteral("提名院士|推荐意见")};
+    const QStringList members{QStringLiteral("序号|姓名|职务（职称）|工作单位|签名")};
+    const QMap<QString, QStringList> personal{
+        {QStringLiteral("主要学历（从大学开始填写）"), {QStringLiteral("起止年月|学校（院、系）|专业|学位")}},
+        {QStringLiteral("主要经历"), {QStringLiteral("起止年月|工作单位|行政职务/技术职务/职称")}},
+        {QStringLiteral("主要学术团体兼职"), {QStringLiteral("起止年月|学术团体名称|兼职职务")}},
+        {QStringLiteral("科技奖项"),
+         {QStringLiteral("序号|奖项名称、类别、等级、排名、年份、证书号码、主要合作者|候选人的主要作用和贡献")}},
+        {QStringLiteral("发明专利"),
+         {QStringLiteral(
+             "序号|专利名称、年份、类型、专利号、发明（设计）人、排名、主要合作者|候选人的主要作用和贡献")}},
+        {QStringLiteral("代表性论文、著作"),
+         {QStringLiteral(
+             "序号|论文（著作）名称、发表年份、排名、通讯作者、主要合作者、发表刊物（出版社）|候选人的主要作用和贡献")}},
+        {QStringLiteral("主要科技成果"), {QStringLiteral("序号|成果简介|候选人的主要贡献")}},
+    };
+    const qint64 one = fixture->add(QStringLiteral("林清远"), 1);
+    fixture->setAcademicians(one, 6);
+    const qint64 two = fixture->add(QStringLiteral("林清远"), 2);
+    fixture->assign(two, group, 9);
+    const struct {
+        printing::PaperKind kind;
+        qint64 id;
+        QMap<QString, QStringList> headings;
+    } papers[] = {
+        {printing::PaperKind::AcademicianOpinions, one, {{QStringLiteral("院士推荐意见"), opinions}}},
+        {printing::PaperKind::SelectionOpinion, two, {{QStringLiteral("成员名单"), members}}},
+        {printing::PaperKind::PersonalInformation, two, personal},
+        {printing::PaperKind::Cover, one, {}},
+        {printing::PaperKind::UnitReview, two, {}},
+        {printing::PaperKind::Recommendation, two, {}},
+    };
+    for (const auto &p : papers) {
+        SCOPED_TRACE(printing::NominationPapers::title(p.kind).toStdString());
+        EXPECT_EQ(test::odfRepeatedHeadings(filledXml(p.kind, p.id)), p.headings);
+    }
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -478,6 +479,91 @@ TEST_F(PapersOfficeTest, AnOfficeEndedDuringPrintAllSaysWhatWasWritten)
     const Printed again = print(PaperKind::Cover, id);
     EXPECT_TRUE(again.result.ok) << again.result.errorText.toStdString();
     EXPECT_NE(session.processId(), qint64(group));
+}
+
+} // namespace
+
+namespace {
+
+// The pages of a saved paper as the user prints it: the .doc laid out by the
+// office, as text, one entry a page.
+QStringList pagesOf(const QString &docPath, const QString &pdfPath)
+{
+    auto document = test::OfficeEnvironment::session().openText(docPath, false);
+    document->saveAs(pdfPath, office::TextFormat::Pdf);
+    document->close();
+    QStringList pages = test::pdfText(pdfPath).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+// A long opinion and a vote text at its full length put the selection
+// paper's signature block at the foot of a page: whatever the opinion's
+// length, the block goes on one page (the members' list on the next, the
+// last), in the saved Word file and in the one PDF.
+TEST_F(PapersOfficeTest, SelectionSignatureBlockNeverBreaksAcrossPages)
+{
+    const qint64 id = fixture->addMaximal(1, 2);
+    const QString group = QStringLiteral("{EEEEEEEE-2222-3333-4444-555555555555}");
+    QList<std::tuple<QString, int, int>> members;
+    for (int k = 1; k <= 20; ++k)
+        members.append({QStringLiteral("委员%1").arg(k), k, 1});
+    fixture->setGroup(group, 25, members);
+    fixture->assign(id, group, 20);
+    for (int k = 0; k < 24; ++k) // a vote text past the 254 of the cut
+        fixture->assign(fixture->add(QStringLiteral("候选人%1").arg(k), 2), group, k);
+
+    static const QRegularExpression date(QStringLiteral("年\\s*月\\s*日"));
+    const QString sign = QStringLiteral("遴选委员会主任（签字）");
+    const auto pageOf = [](const QStringList &pages, const auto &what) {
+        for (int i = 0; i < pages.size(); ++i)
+            if (pages[i].contains(what))
+                return i;
+        return -1;
+    };
+    const QString sentence = QStringLiteral("经遴选委员会投票，同意提名。"); // 14 characters
+    QSet<int> signaturePages;
+    // from a block well on the first page to one past it, in steps of two lines
+    for (int n = 28; n <= 48; n += 2) {
+        SCOPED_TRACE(n * 14);
+        fixture->set(id, QStringLiteral("候选人补充信息"), QStringLiteral("遴选部门意见"), sentence.repeated(n));
+        const Printed p = print(PaperKind::SelectionOpinion, id);
+        ASSERT_TRUE(p.result.ok) << p.result.errorText.toStdString();
+        const QStringList pages = pagesOf(p.result.savedPath, out.filePath(QStringLiteral("selection.pdf")));
+        const int signature = pageOf(pages, sign);
+        ASSERT_GE(signature, 0);
+        EXPECT_EQ(pageOf(pages, date), signature);
+        EXPECT_EQ(pageOf(pages, QStringLiteral("遴选委员会成员名单")), signature + 1);
+        EXPECT_EQ(pages.size(), signature + 2);
+        signaturePages.insert(signature);
+    }
+    EXPECT_EQ(signaturePages, (QSet<int>{0, 1})) << "the opinions tried put the block at the foot of the first page";
+
+    // the one PDF is laid out from the filled XML, not from the Word file
+    fixture->set(id, QStringLiteral("候选人补充信息"), QStringLiteral("遴选部门意见"), sentence.repeated(40));
+    printing::NominationDocument whole(test::OfficeEnvironment::session(), *query, id, [] { return 0; });
+    const auto pdf = whole.writePdf(out.path());
+    ASSERT_TRUE(pdf.ok) << pdf.errorText.toStdString();
+    QStringList pages = test::pdfText(pdf.path).split(QLatin1Char('\f'));
+    const int signature = pageOf(pages, sign);
+    ASSERT_GE(signature, 0);
+    EXPECT_TRUE(date.match(pages[signature]).hasMatch()) << pages[signature].toStdString();
+}
+
+// The academicians' opinions of six take two pages: the second starts with
+// the table's heading again, in the saved Word file.
+TEST_F(PapersOfficeTest, AcademiciansTableRepeatsItsHeadingOnTheNextPage)
+{
+    const qint64 id = fixture->addMaximal(1, 1);
+    const Printed p = print(PaperKind::AcademicianOpinions, id);
+    ASSERT_TRUE(p.result.ok) << p.result.errorText.toStdString();
+    const QStringList pages = pagesOf(p.result.savedPath, out.filePath(QStringLiteral("academicians.pdf")));
+    ASSERT_GE(pages.size(), 2);
+    static const QRegularExpression heading(QStringLiteral("提名院士\\s+推荐意见")); // the cells, not the title
+    for (const QString &page : pages)
+        EXPECT_TRUE(heading.match(page).hasMatch()) << page.toStdString();
+    EXPECT_TRUE(QString(pages.last()).remove(QLatin1Char(' ')).contains(QStringLiteral("院士意见第6条")));
 }
 
 } // namespace

@@ -87,6 +87,7 @@ class Doc:
         self.body = []
         self.auto = []
         self.tables = 0
+        self.whole = set()
 
     def p(self, text="", style="Plain", bookmark=None, page_break=False):
         style = style + "Break" if page_break else style
@@ -97,10 +98,11 @@ class Doc:
         for _ in range(count):
             self.p("", "Space")
 
-    def table(self, name, widths, rows, centered=False, unbroken=False):
+    def table(self, name, widths, rows, centered=False, unbroken=False, heading=False):
         """rows: list of (row style or None, [cell...]); a cell is a dict with
         "p": list of (text, paragraph style[, bookmark]), "span" (columns),
-        "style" (cell style)."""
+        "style" (cell style). With heading, the first row is the table's
+        heading, printed again at the top of every page the table runs onto."""
         self.tables += 1
         tid = f"T{self.tables}"
         total = sum(widths)
@@ -118,7 +120,9 @@ class Doc:
         out = [f'<table:table table:name="{escape(name)}" table:style-name="{tid}">']
         for i in range(len(widths)):
             out.append(f' <table:table-column table:style-name="{tid}.{chr(65 + i)}"/>')
-        for row_style, cells in rows:
+        for n, (row_style, cells) in enumerate(rows):
+            if heading and n == 0:
+                out.append(' <table:table-header-rows>')
             rs = f' table:style-name="{row_style}"' if row_style else ""
             out.append(f' <table:table-row{rs}>')
             for c in cells:
@@ -134,6 +138,8 @@ class Doc:
                 for _ in range(span - 1):
                     out.append('  <table:covered-table-cell/>')
             out.append(' </table:table-row>')
+            if heading and n == 0:
+                out.append(' </table:table-header-rows>')
         out.append('</table:table>')
         self.body.append("\n".join(out))
 
@@ -141,6 +147,15 @@ class Doc:
         prop = "style:min-row-height" if at_least else "style:row-height"
         self.auto.append(f'<style:style style:name="{name}" style:family="table-row">'
                          f'<style:table-row-properties {prop}="{height}" fo:keep-together="auto"/></style:style>')
+
+    def whole_row_style(self):
+        """A row that never breaks across pages (a signature block, a short
+        value): it moves to the next page whole. Word 97 keeps it too."""
+        if "WholeRow" not in self.whole:
+            self.whole.add("WholeRow")
+            self.auto.append('<style:style style:name="WholeRow" style:family="table-row">'
+                             '<style:table-row-properties fo:keep-together="always"/></style:style>')
+        return "WholeRow"
 
     def write(self, outdir, margins=(2.5, 2.5, 2.5, 2.5)):
         top, bottom, left, right = margins
@@ -306,7 +321,7 @@ def personal_information():
         for k in range(count):
             rows.append(("RecordRow", [cell(f"${prefix}${f}{k}$", "CellCenter" if f in ("序号", "起止年月", "学位") else "Cell")
                                        for f, _, _ in fields]))
-        d.table(heading, [w for _, _, w in fields], rows, unbroken=True)
+        d.table(heading, [w for _, _, w in fields], rows, unbroken=True, heading=True)
 
     d.p(f"{CN[len(RECORD_TABLES) + 1]}、主要成就和贡献", "Heading", page_break=True)
     d.p("", "Plain", bookmark="主要成就")
@@ -323,11 +338,11 @@ def unit_review():
         ("OpinionRow", [{"p": [("单位审核意见", "CellBold"),
                                ("（对候选人提名材料的真实性、准确性和候选人的学风道德、廉洁自律等情况提出审核意见）", "Note"),
                                ("", "Opinion", "意见")], "style": "BoxTop"}]),
-        (None, [{"p": [("附件共$提$附件$册$提$密级$。", "Plain"),
-                       ("本提名书$候$密级1$$候$密级2$。", "Plain")], "style": "BoxTop"}]),
-        (None, [{"p": [("", "Plain"),
-                       ("单位负责人（签字）：　　　　　　　　　　（单位公章）", "Sign"),
-                       ("年　　月　　日", "Sign")], "style": "BoxTop"}]),
+        (d.whole_row_style(), [{"p": [("附件共$提$附件$册$提$密级$。", "Plain"),
+                                      ("本提名书$候$密级1$$候$密级2$。", "Plain")], "style": "BoxTop"}]),
+        (d.whole_row_style(), [{"p": [("", "Plain"),
+                                      ("单位负责人（签字）：　　　　　　　　　　（单位公章）", "Sign"),
+                                      ("年　　月　　日", "Sign")], "style": "BoxTop"}]),
     ])
     d.write(OUT)
 
@@ -344,7 +359,7 @@ def academicians():
                                      {"p": [("", "Opinion", f"院士意见{k}")], "style": "BoxTop"}]))
         rows.append(("AcadSign", [cell("签名", "CellLabel"),
                                   cell("提名院士签名：　　　　　　　　　　　　日期：　　　年　　月　　日", "Cell")]))
-    d.table("院士推荐意见", [2.4, 13.6], rows)
+    d.table("院士推荐意见", [2.4, 13.6], rows, heading=True)
     d.write(OUT)
 
 
@@ -354,8 +369,8 @@ def recommendation(name, title, heading, hint, who):
     d.row_style("OpinionRow", "17cm")
     d.table(title, [16.0], [
         ("OpinionRow", [{"p": [(heading, "CellBold"), (hint, "Note"), ("", "Opinion", "意见")], "style": "BoxTop"}]),
-        (None, [{"p": [("", "Plain"), (f"{who}（签字）：　　　　　　　　　　（公章）", "Sign"),
-                       ("年　　月　　日", "Sign")], "style": "BoxTop"}]),
+        (d.whole_row_style(), [{"p": [("", "Plain"), (f"{who}（签字）：　　　　　　　　　　（公章）", "Sign"),
+                                      ("年　　月　　日", "Sign")], "style": "BoxTop"}]),
     ])
     d.write(OUT)
 
@@ -368,10 +383,10 @@ def selection(name, title, body_name, leader):
         ("OpinionRow", [{"p": [(f"{body_name}意见", "CellBold"),
                                ("（对候选人的学术水平、主要贡献和学风道德作出评价）", "Note"),
                                ("", "Opinion", "意见")], "style": "BoxTop", "span": 2}]),
-        (None, [label("投票人数"), cell("$遴选$投票人数$ 人")]),
-        (None, [label("得票情况"), cell("$遴选$得票数$")]),
-        (None, [{"p": [("", "Plain"), (f"{leader}（签字）：　　　　　　　　　　（公章）", "Sign"),
-                       ("年　　月　　日", "Sign")], "style": "BoxTop", "span": 2}]),
+        (d.whole_row_style(), [label("投票人数"), cell("$遴选$投票人数$ 人")]),
+        (d.whole_row_style(), [label("得票情况"), cell("$遴选$得票数$")]),
+        (d.whole_row_style(), [{"p": [("", "Plain"), (f"{leader}（签字）：　　　　　　　　　　（公章）", "Sign"),
+                                      ("年　　月　　日", "Sign")], "style": "BoxTop", "span": 2}]),
     ])
     d.p(f"{body_name}成员名单", "Heading", page_break=True)
     d.row_style("MemberRow", "0.9cm")
@@ -381,7 +396,7 @@ def selection(name, title, body_name, leader):
         rows.append(("MemberRow", [cell(str(k + 1), "CellCenter"), cell(f"$遴选$姓名{k}$", "CellCenter"),
                                    cell(f"$遴选$职务{k}$", "Cell"), cell(f"$遴选$工作单位{k}$", "Cell"),
                                    cell("", "Cell")]))
-    d.table("成员名单", [1.2, 3.0, 3.4, 5.8, 2.6], rows)
+    d.table("成员名单", [1.2, 3.0, 3.4, 5.8, 2.6], rows, heading=True)
     d.write(OUT)
 
 
