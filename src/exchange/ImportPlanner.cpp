@@ -1,6 +1,8 @@
 #include "ImportPlanner.h"
 
+#include "CandidateLastChange.h"
 #include "Connection.h"
+#include "DepartmentName.h"
 #include "LocalSettings.h"
 #include "PackageFile.h"
 #include "PackageImport.h"
@@ -87,7 +89,23 @@ ImportPlan ImportPlanner::plan(PackageFile &package, const QStringList &uuids)
             written.insert(key, package.fileName());
         plan.entries << entry;
     }
+    fillLastChanges(package, plan);
     return plan;
+}
+
+void ImportPlanner::fillLastChanges(PackageFile &package, ImportPlan &plan)
+{
+    const QHash<QString, QString> theirs = CandidateLastChange::ofPackage(package);
+    QList<qint64> ids;
+    for (const ImportPlan::Entry &e : plan.entries)
+        for (const ImportPlan::Local &l : e.local)
+            ids << l.id;
+    const QHash<qint64, QString> ours = CandidateLastChange::ofLocal(m_local, ids);
+    for (ImportPlan::Entry &e : plan.entries) {
+        e.candidate.modified = theirs.value(PackageFile::keyOf(e.candidate.uuid), e.candidate.modified);
+        for (ImportPlan::Local &l : e.local)
+            l.modified = ours.value(l.id, l.modified);
+    }
 }
 
 void ImportPlanner::planCommittee(PackageFile &package, ImportPlan::Committee &committee)
@@ -103,7 +121,8 @@ void ImportPlanner::planCommittee(PackageFile &package, ImportPlan::Committee &c
     const QString theirs = package.setting(QStringLiteral("遴选部门ID"));
     const QString ours = LocalSettings::read(m_local, QStringLiteral("遴选部门ID"));
     if (theirs != ours) {
-        committee.reason = QStringLiteral("数据文件来自其他遴选部门（遴选部门ID %1，本机为 %2）。").arg(theirs, ours);
+        committee.reason = QStringLiteral("数据文件来自其他遴选部门（%1，本机为 %2）。")
+                               .arg(DepartmentName::of(m_local, theirs), DepartmentName::of(m_local, ours));
         return;
     }
     committee.offered = true;

@@ -122,9 +122,9 @@ void TPageReceive::openPackage(const QString &path)
     }
     m_package = std::move(package);
     QueryCandList = list;
-    // the plan's columns first: at the window's smallest size they are in view
+    // the plan's columns first: at the window's smallest size they are in view; 导入方式 as wide as its texts
     DBGrid1->setSource(QueryCandList,
-                       {GridColumn::plain(QStringLiteral("姓名"), 8), GridColumn::plain(QStringLiteral("导入方式"), 11),
+                       {GridColumn::plain(QStringLiteral("姓名"), 8), GridColumn::plain(QStringLiteral("导入方式")),
                         GridColumn::plain(QStringLiteral("本地姓名"), 8), GridColumn::plain(QStringLiteral("修改时间"), 14),
                         GridColumn::plain(QStringLiteral("本地修改时间"), 14), GridColumn::plain(QStringLiteral("性别")),
                         GridColumn::plain(QStringLiteral("证件类型"), 8), GridColumn::plain(QStringLiteral("证件号码"), 18),
@@ -156,11 +156,11 @@ QString TPageReceive::planText(const ImportPlan &plan)
     return candidates + QStringLiteral("。\n") + committee;
 }
 
-void TPageReceive::importDone(const QString &safetyCopy)
+void TPageReceive::importDone(const PackageImport::Result &result)
 {
-    QString text = QStringLiteral("数据导入完成");
-    if (!safetyCopy.isEmpty())
-        text += QStringLiteral("\n导入前的数据库已保存为 %1").arg(safetyCopy);
+    QString text = PackageImport::doneText(result);
+    if (!result.safetyCopy.isEmpty())
+        text += QStringLiteral("\n导入前的数据库已保存为 %1").arg(result.safetyCopy);
     Dialogs::information(text, this);
 }
 
@@ -189,7 +189,7 @@ void TPageReceive::cxButtonEdit1PropertiesButtonClick()
     PackageImport importer(TGlobalData::instance()->connection(), questions);
     importer.setProgress(&progress);
     const auto result = importer.importFiles(files, password());
-    importDone(result.safetyCopy);
+    importDone(result);
 }
 
 void TPageReceive::ActionSelectAllExecute() { GridSelection::selectAll(DBGrid1, QueryCandList); }
@@ -205,7 +205,7 @@ void TPageReceive::ActionImportExecute()
     PackageImport importer(TGlobalData::instance()->connection(), questions);
     importer.setProgress(&progress);
     const auto result = importer.importCandidates(*m_package, uuids);
-    importDone(result.safetyCopy);
+    importDone(result);
     closePackage();
 }
 

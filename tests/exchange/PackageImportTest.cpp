@@ -317,6 +317,49 @@ TEST(PackageImport, SeveralFilesImportEveryCandidateAndGoOnAfterAFailure)
     EXPECT_EQ(x.receiver->scalar(QStringLiteral("SELECT count(*) FROM 候选人")).toInt(), 3);
 }
 
+TEST(PackageImport, AllAtOnceAnswersSettleTheRestOfTheRun)
+{
+    using Answer = exchange::ExchangeQuestions::Answer;
+    Exchange x;
+    test::CandidateFactory factory(*x.sender);
+    const QString one = x.exportPackage({factory.add(1), factory.add(2), factory.add(3)}, QStringLiteral("one.mdb"));
+    const QString two = x.exportPackage({factory.add(4)}, QStringLiteral("two.mdb"));
+    PackageImport(*x.receiver, x.questions).importFiles({one, two}, kPassword);
+    ASSERT_EQ(x.receiver->scalar(QStringLiteral("SELECT count(*) FROM 候选人")).toInt(), 4);
+
+    struct Case {
+        const char *what;
+        std::deque<Answer> answers;
+        int asked, replaced, kept;
+    };
+    const std::vector<Case> cases{
+        {"否, 全部是: the rest of this file and the next file replaced unasked", {Answer::No, Answer::YesToAll}, 2, 3, 1},
+        {"全部否 at once keeps all four", {Answer::NoToAll}, 1, 0, 4},
+        {"one by one: every candidate asked, the last of the run with plain 是/否",
+         {Answer::Yes, Answer::No, Answer::Yes, Answer::No}, 4, 2, 2},
+    };
+    for (const Case &c : cases) {
+        x.questions.asked.clear();
+        x.questions.more.clear();
+        x.questions.inRow = c.answers;
+        const auto result = PackageImport(*x.receiver, x.questions).importFiles({one, two}, kPassword);
+        EXPECT_EQ(x.questions.count(Question::Replace), c.asked) << c.what;
+        EXPECT_EQ(result.replaced, c.replaced) << c.what;
+        EXPECT_EQ(result.skipped, c.kept) << c.what;
+        EXPECT_EQ(x.receiver->scalar(QStringLiteral("SELECT count(*) FROM 候选人")).toInt(), 4) << c.what;
+        ASSERT_FALSE(x.questions.asked.empty());
+        EXPECT_TRUE(x.questions.asked.front().second.contains(QStringLiteral("\n数据文件：one.mdb"))) << c.what;
+        EXPECT_TRUE(x.questions.asked.front().second.contains(QStringLiteral("另有 2 名候选人的信息已存在"))) << c.what;
+    }
+    // the last question of a run cannot settle others
+    EXPECT_EQ(x.questions.more, (std::vector<bool>{true, true, true, false}));
+    PackageImport::Result done;
+    done.added = 1;
+    done.replaced = 2;
+    done.skipped = 3;
+    EXPECT_EQ(PackageImport::doneText(done), QStringLiteral("数据导入完成\n新增 1 人，替换 2 人，保留本地 3 人"));
+}
+
 static QStringList wholeOrAbsent(db::Connection &receiver, const QString &packagePath)
 {
     QStringList faults;
