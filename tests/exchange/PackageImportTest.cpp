@@ -4,6 +4,7 @@
 #include "ExchangeProgress.h"
 #include "Connection.h"
 #include "ExchangeTestSupport.h"
+#include "ImportPlanner.h"
 #include "PackageExport.h"
 #include "PackageFile.h"
 #include "PackageImport.h"
@@ -208,6 +209,15 @@ TEST(PackageImport, CommitteeIsOfferedOnlyToTheSameSelectingDepartment)
         local.addCommittee(QStringLiteral("{G1}"), QStringLiteral("旧的第一组"), 5);
         x.receiver->exec(QStringLiteral("INSERT INTO 遴选委员会成员 (遴选委员会UUID, 姓名) VALUES ('{G2}', '孤立成员')"));
         x.questions.committee = true;
+        if (QByteArray(k.department) == "83") {
+            // the departments by the names this database knows, an unknown one by its ID
+            const auto package = PackageFile::open(path, kPassword);
+            EXPECT_EQ(exchange::ImportPlanner(*x.receiver).planAll(*package).committee.reason,
+                      QStringLiteral("数据文件来自其他遴选部门（中国科学技术协会，本机为 中国机械工程学会）。"));
+            x.receiver->exec(QStringLiteral("UPDATE 下发系统设置 SET 值 = '99999' WHERE 字段 = '遴选部门ID'"));
+            EXPECT_EQ(exchange::ImportPlanner(*x.receiver).planAll(*package).committee.reason,
+                      QStringLiteral("数据文件来自其他遴选部门（中国科学技术协会，本机为 遴选部门ID 99999）。"));
+        }
         const auto result = x.importAll(path);
         SCOPED_TRACE(std::string(k.channel) + "/" + k.unit + "/" + k.department);
         EXPECT_EQ(x.questions.count(Question::Committee), k.offered ? 1 : 0);
