@@ -1,4 +1,5 @@
 #include "Action.h"
+#include "CandidateCheckList.h"
 #include "CompletenessCheck.h"
 #include "Connection.h"
 #include "DBGrid.h"
@@ -146,6 +147,31 @@ private slots:
         QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Error).size(), 1);
         QVERIFY(!receive.list());
         test::GuiEnvironment::saveScreenshot(&receive, QStringLiteral("数据读取-空"));
+    }
+
+    void theCheckPageShowsTheHintsTheEditorsCheckShows()
+    {
+        test::GuiEnvironment env;
+        env.data().connection().exec(QStringLiteral("UPDATE 候选人 SET 出生日期 = '2999-01-01 00:00:00' WHERE 姓名 = '苏雨桐'"));
+        exchange::TPageSendtoOvra check(nullptr, 0);
+        check.ActionSelectAllExecute();
+        check.checkAction()->execute();
+        QStringList shown;
+        for (const QString &line : check.log()->toPlainText().split(QLatin1Char('\n')))
+            if (line.startsWith(QStringLiteral("提示:苏雨桐 ")))
+                shown << line.mid(QStringLiteral("提示:苏雨桐 ").size());
+        QVERIFY2(shown.contains(QStringLiteral("出生日期 2999-01-01 晚于今天")), qPrintable(shown.join('\n')));
+        // the same lines as the editor's 检查 of that candidate
+        candidates::CandidateCheckList list;
+        list.fill(env.data().connection(), 2, false);
+        QStringList editor;
+        for (const QString &entry : list.entries())
+            if (entry.startsWith(QStringLiteral("提示：")))
+                editor << entry.mid(3);
+        QCOMPARE(shown, editor);
+        // after the verdict: they leave it alone
+        QVERIFY(check.log()->toPlainText().indexOf(exchange::CompletenessCheck::failedLine()) <
+                check.log()->toPlainText().indexOf(QStringLiteral("提示:")));
     }
 
     void wipingKeepsASafetyCopyOfTheStateBefore()
