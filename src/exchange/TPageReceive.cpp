@@ -143,7 +143,9 @@ QString TPageReceive::planText(const ImportPlan &plan)
                              .arg(plan.entries.size())
                              .arg(plan.count(ImportPlan::Action::New));
     if (const int replacing = plan.count(ImportPlan::Action::Replace))
-        candidates += QStringLiteral("，替换本地证件号码相同的候选人 %1 名（导入时逐一询问是否替换）").arg(replacing);
+        candidates += QStringLiteral("，替换本地证件号码相同的候选人 %1 名（导入时逐一询问是否替换%2）")
+                          .arg(replacing)
+                          .arg(replacing > 1 ? QStringLiteral("，可选“全部是”或“全部否”一并作答") : QString());
     QStringList newer;
     for (const ImportPlan::Entry &e : plan.entries)
         if (e.localNewer())

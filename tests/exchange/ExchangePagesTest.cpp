@@ -60,7 +60,11 @@ private slots:
             check.checkAction()->execute();
             const QStringList lines = check.log()->toPlainText().split(QLatin1Char('\n'));
             QVERIFY(lines.contains(QStringLiteral("信息:林清远 数据校验不成功，请仔细核对！")));
-            QCOMPARE(lines.last(), exchange::CompletenessCheck::failedLine());
+            // the closing line, then only the hints
+            const qsizetype closing = lines.indexOf(exchange::CompletenessCheck::failedLine());
+            QVERIFY(closing > 0);
+            for (qsizetype i = closing + 1; i < lines.size(); ++i)
+                QVERIFY2(lines.at(i).startsWith(QStringLiteral("提示:")), qPrintable(lines.at(i)));
         }
 
         // changed here after the export: the local copy is the newer
