@@ -122,7 +122,7 @@ void ImportPlan::answer(ExchangeQuestions &questions, Questioning &run)
                    return *run.replaceAll;
                QString text = PackageImport::replaceQuestion(e.candidate.name, e.candidate.number) + fileLine;
                if (left > 0)
-                   text += QStringLiteral("\n本数据文件中另有 %1 名候选人的信息已存在，“全部是”或“全部否”对其余的一并作答。").arg(left);
+                   text += QStringLiteral("\n本数据文件中另有 %1 名候选人的信息已存在，选“全部是”或“全部否”可一并回答。").arg(left);
                switch (questions.askInRow(Q::Replace, text, left > 0 || run.moreFiles)) {
                case A::YesToAll:
                    run.replaceAll = true;

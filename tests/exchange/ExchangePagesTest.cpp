@@ -89,6 +89,9 @@ private slots:
             if (name == QStringLiteral("林清远")) {
                 QCOMPARE(shown("修改时间"), QStringLiteral("2024-03-15 09:30"));
                 QCOMPARE(shown("本地修改时间"), QStringLiteral("2025-01-01 12:00"));
+            } else { // a record that shows no time anywhere
+                QCOMPARE(shown("修改时间"), QStringLiteral("不详"));
+                QCOMPARE(shown("本地修改时间"), QStringLiteral("不详"));
             }
             // the whole text in view
             const int column = 1;
