@@ -1,6 +1,7 @@
 #include "CandidateLastChange.h"
 
 #include "Connection.h"
+#include "ImportPlan.h"
 #include "PackageFile.h"
 #include "PackageTables.h"
 #include "Statement.h"
@@ -13,16 +14,7 @@ namespace ovra::exchange {
 
 namespace {
 
-// "yyyy-MM-dd HH:mm:ss" from a datetime column, NULL for anything else
-QString timeOf(const QString &column)
-{
-    const QString c = db::Connection::quoteIdentifier(column);
-    return QStringLiteral("CASE WHEN %1 GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9]*' "
-                          "THEN substr(%1,1,19) END")
-        .arg(c);
-}
-
-// the same from a barcode "k@yyyymmddhhnnsszzz"
+// "yyyy-MM-dd HH:mm:ss" from a barcode "k@yyyymmddhhnnsszzz", NULL for anything else
 QString barcodeTime(const QString &column)
 {
     const QString c = db::Connection::quoteIdentifier(column);
@@ -32,17 +24,19 @@ QString barcodeTime(const QString &column)
         .arg(c);
 }
 
+// The candidate row's barcode (school record, achievements). The opinions'
+// barcodes are left out: they follow the photograph and the document in
+// their row, and reading them would read every stored file.
 const QStringList &barcodes()
 {
-    static const QStringList list{QStringLiteral("候选人信息条形码"), QStringLiteral("单位审核意见条形码"),
-                                  QStringLiteral("提名院士意见条形码"), QStringLiteral("推荐单位意见条形码"),
-                                  QStringLiteral("遴选意见条形码")};
+    static const QStringList list{QStringLiteral("候选人信息条形码")};
     return list;
 }
 
 // One statement per table (a package allows few terms in a compound
-// statement): the latest time by key. `keyOf` gives a table's key column,
-// empty when it has none; `where` restricts the rows by that key.
+// statement): the latest text by key, its form checked once per candidate
+// afterwards. `keyOf` gives a table's key column, empty when it has none;
+// `where` restricts the rows by that key.
 QStringList statements(const std::function<bool(const QString &, const QString &)> &has,
                        const std::function<QString(const QString &table)> &keyOf, const QString &where)
 {
@@ -53,28 +47,33 @@ QStringList statements(const std::function<bool(const QString &, const QString &
         const QString key = keyOf(table);
         if (key.isEmpty())
             continue;
-        QStringList times;
+        const QString k = db::Connection::quoteIdentifier(key);
+        const QString t = db::Connection::quoteIdentifier(table);
         if (has(table, QStringLiteral("修改时间")))
-            times << timeOf(QStringLiteral("修改时间"));
+            out << QStringLiteral("SELECT %1, max(\"修改时间\") FROM %2 WHERE %3 AND \"修改时间\" >= '0' GROUP BY %1").arg(k, t, where.arg(k));
         for (const QString &b : barcodes())
             if (has(table, b))
-                times << barcodeTime(b);
-        for (QString &t : times)
-            t = QStringLiteral("ifnull(%1,'')").arg(t);
-        if (times.isEmpty())
-            continue;
-        // max() of one argument is the aggregate: the row's latest needs two
-        const QString latest = times.size() == 1 ? times.front() : QStringLiteral("max(%1)").arg(times.join(QLatin1Char(',')));
-        const QString k = db::Connection::quoteIdentifier(key);
-        out << QStringLiteral("SELECT %1, max(%2) FROM %3 WHERE %4 GROUP BY %1")
-                   .arg(k, latest, db::Connection::quoteIdentifier(table), where.arg(k));
+                out << QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4").arg(k, barcodeTime(b), t, where.arg(k));
     }
     return out;
 }
 
-template <class Key>
-void keepLatest(QHash<Key, QString> &out, const Key &key, const QString &time)
+// "yyyy-MM-dd HH:mm:ss" when the text begins so, else empty
+QString wellFormed(const QString &text)
 {
+    static const QString form = QStringLiteral("0000-00-00 00:00:00");
+    if (text.size() < form.size())
+        return {};
+    for (qsizetype i = 0; i < form.size(); ++i)
+        if (form[i] == QLatin1Char('0') ? !text[i].isDigit() || text[i].unicode() > '9' : text[i] != form[i])
+            return {};
+    return text.left(form.size());
+}
+
+template <class Key>
+void keepLatest(QHash<Key, QString> &out, const Key &key, const QString &text)
+{
+    const QString time = wellFormed(text);
     if (time.isEmpty())
         return;
     auto it = out.find(key);
@@ -129,6 +128,21 @@ QHash<qint64, QString> CandidateLastChange::ofLocal(db::Connection &local, const
             keepLatest(out, q.value(0).toLongLong(), q.value(1).toString());
     }
     return out;
+}
+
+void CandidateLastChange::fill(PackageFile &package, db::Connection &local, ImportPlan &plan)
+{
+    const QHash<QString, QString> theirs = ofPackage(package);
+    QList<qint64> ids;
+    for (const ImportPlan::Entry &e : plan.entries)
+        for (const ImportPlan::Local &l : e.local)
+            ids << l.id;
+    const QHash<qint64, QString> ours = ofLocal(local, ids);
+    for (ImportPlan::Entry &e : plan.entries) {
+        e.candidate.modified = theirs.value(PackageFile::keyOf(e.candidate.uuid), e.candidate.modified);
+        for (ImportPlan::Local &l : e.local)
+            l.modified = ours.value(l.id, l.modified);
+    }
 }
 
 } // namespace ovra::exchange

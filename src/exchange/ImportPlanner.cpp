@@ -89,23 +89,7 @@ ImportPlan ImportPlanner::plan(PackageFile &package, const QStringList &uuids)
             written.insert(key, package.fileName());
         plan.entries << entry;
     }
-    fillLastChanges(package, plan);
     return plan;
-}
-
-void ImportPlanner::fillLastChanges(PackageFile &package, ImportPlan &plan)
-{
-    const QHash<QString, QString> theirs = CandidateLastChange::ofPackage(package);
-    QList<qint64> ids;
-    for (const ImportPlan::Entry &e : plan.entries)
-        for (const ImportPlan::Local &l : e.local)
-            ids << l.id;
-    const QHash<qint64, QString> ours = CandidateLastChange::ofLocal(m_local, ids);
-    for (ImportPlan::Entry &e : plan.entries) {
-        e.candidate.modified = theirs.value(PackageFile::keyOf(e.candidate.uuid), e.candidate.modified);
-        for (ImportPlan::Local &l : e.local)
-            l.modified = ours.value(l.id, l.modified);
-    }
 }
 
 void ImportPlanner::planCommittee(PackageFile &package, ImportPlan::Committee &committee)
@@ -156,6 +140,7 @@ QList<ImportPlan> ImportPlanner::planFiles(const QStringList &files, const QStri
         try {
             const auto package = PackageFile::open(file, password);
             plan = planAll(*package);
+            CandidateLastChange::fill(*package, m_local, plan); // a dry run shows them
             plan.decide(replace, takeCommittee);
             remember(plan, package->fileName());
         } catch (const std::exception &e) {

@@ -38,8 +38,6 @@ public:
 
 private:
     void planCommittee(PackageFile &package, ImportPlan::Committee &committee);
-    // 修改时间 of the package's and the local candidates from their whole records
-    void fillLastChanges(PackageFile &package, ImportPlan &plan);
     // what a settled plan writes, seen by the plans of the files after it
     void remember(const ImportPlan &plan, const QString &fileName);
 

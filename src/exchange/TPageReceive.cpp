@@ -2,6 +2,7 @@
 
 #include "Action.h"
 #include "ActionBar.h"
+#include "CandidateLastChange.h"
 #include "DBGrid.h"
 #include "DialogQuestions.h"
 #include "Dialogs.h"
@@ -100,7 +101,8 @@ void TPageReceive::openPackage(const QString &path)
     closePackage();
     auto package = PackageFile::open(path, password());
     // the import's own plan, beside each candidate of the list
-    const ImportPlan plan = ImportPlanner(TGlobalData::instance()->connection()).planAll(*package);
+    ImportPlan plan = ImportPlanner(TGlobalData::instance()->connection()).planAll(*package);
+    CandidateLastChange::fill(*package, TGlobalData::instance()->connection(), plan);
     ImportPlanTable::write(package->connection(), plan);
     // only columns the package has and our catalog knows
     QStringList columns{QStringLiteral("c.ID")};

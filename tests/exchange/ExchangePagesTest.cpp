@@ -68,7 +68,7 @@ private slots:
         }
 
         // changed here after the export: the local copy is the newer
-        env.data().connection().exec(QStringLiteral("UPDATE 候选人补充信息 SET 单位审核意见条形码 = '2@20250101120000000' "
+        env.data().connection().exec(QStringLiteral("UPDATE 候选人补充信息 SET 修改时间 = '2025-01-01 12:00:00' "
                                                     "WHERE 候选人ID = (SELECT ID FROM 候选人 WHERE 姓名 = '林清远')"));
         Dialogs::clearShown();
         exchange::TPageReceive receive(nullptr, 0);
