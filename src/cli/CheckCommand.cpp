@@ -38,23 +38,13 @@ int CheckCommand::execute(QCommandLineParser &parser, db::Connection &database)
         }
     }
     exchange::CompletenessCheck check(database, password());
-    const QList<db::PlausibilityHint> hints = db::PlausibilityHints::evaluate(database, db::CandidateSelection::of(ids));
     if (json)
-        return writeJson(check.evaluate(ids), hints);
+        return writeJson(check.evaluate(ids), check.hints(ids));
 
     TerminalProgress progress;
     check.setProgress(&progress);
-    const bool passed = check.run(ids, [](const QString &line) { printOut(line); });
     // the hints follow the check's own lines and leave its verdict alone
-    if (!hints.isEmpty()) {
-        QHash<qint64, QString> names;
-        db::Statement q(database.handle(), QStringLiteral("SELECT ID, 姓名 FROM 候选人 WHERE %1")
-                                               .arg(db::CandidateSelection::of(ids).condition()));
-        while (q.step())
-            names.insert(q.value(0).toLongLong(), q.isNull(1) ? QString() : q.value(1).toString());
-        for (const db::PlausibilityHint &hint : hints)
-            printOut(db::PlausibilityHints::line(names.value(hint.candidate), hint));
-    }
+    const bool passed = check.run(ids, [](const QString &line) { printOut(line); });
     return passed ? Success : Wanting;
 }
 

@@ -44,6 +44,9 @@ constexpr Span kSpans[] = {
     {"候选人所属党派", "起始日期", "截止日期"},
 };
 
+// the end of the instruction paragraph of the achievements template
+QString templateInstruction() { return QStringLiteral("填写时请删除本段说明"); }
+
 QString tableCaption(const QString &table)
 {
     QString caption = table;
@@ -133,6 +136,32 @@ QList<PlausibilityHint> PlausibilityHints::evaluate(Connection &connection, cons
                 out << PlausibilityHint{q.value(0).toLongLong(), table, QStringLiteral("参加日期"), q.value(1).toLongLong(),
                                         QStringLiteral("%1第 %2 行：参加日期 %3 晚于今天")
                                             .arg(tableCaption(table), text(q.value(2)), joined.toString(Qt::ISODate))};
+        }
+    }
+    {
+        // The template's own instruction paragraph left in the achievements
+        // document. The engine searches the stored bytes: a Word 97 file keeps
+        // Chinese text as UTF-16LE, a flat ODF file as UTF-8. Zipped files are
+        // not looked into.
+        const QString table = QStringLiteral("候选人补充信息");
+        const QString column = QStringLiteral("主要成就文档");
+        const QString needle = templateInstruction();
+        QByteArray utf16;
+        for (const QChar c : needle)
+            utf16.append(char(c.unicode() & 0xff)).append(char(c.unicode() >> 8));
+        Statement q(connection.handle(),
+                    QStringLiteral("SELECT 候选人ID, instr(CAST(主要成就文档 AS BLOB), :W) > 0 OR instr(CAST(主要成就文档 AS BLOB), :U) > 0 "
+                                   "FROM 候选人补充信息%1")
+                        .arg(selection.childWhere()));
+        q.bindAll({{QStringLiteral("W"), utf16}, {QStringLiteral("U"), needle.toUtf8()}});
+        QSet<qint64> told;
+        while (q.step()) {
+            const qint64 owner = q.value(0).toLongLong();
+            if (q.value(1).toInt() == 1 && selected.contains(owner) && !told.contains(owner)) {
+                told.insert(owner);
+                out << PlausibilityHint{owner, table, column, 0,
+                                        QStringLiteral("主要成就文档中仍有模板的填写说明（……%1。），请删除该段").arg(needle)};
+            }
         }
     }
     // one candidate's hints together, the candidate row's first

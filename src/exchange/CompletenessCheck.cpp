@@ -35,14 +35,23 @@ std::vector<db::CandidateCompleteness> CompletenessCheck::evaluate(const QList<q
     return out;
 }
 
+QList<db::PlausibilityHint> CompletenessCheck::hints(const QList<qint64> &ids)
+{
+    const auto connection = db::Connection::open(m_path, m_password);
+    return db::PlausibilityHints::evaluate(*connection, db::CandidateSelection::of(ids));
+}
+
 QString CompletenessCheck::notFound(qint64 id) { return QStringLiteral("找不到候选人（ID %1）。").arg(id); }
 
 bool CompletenessCheck::run(const QList<qint64> &ids, const Log &log)
 {
     QHash<qint64, db::CandidateCompleteness> found;
+    QList<db::PlausibilityHint> hints;
     {
         const auto connection = db::Connection::open(m_path, m_password);
-        found = db::CompletenessRules::evaluate(*connection, db::CandidateSelection::of(ids));
+        const auto selection = db::CandidateSelection::of(ids);
+        found = db::CompletenessRules::evaluate(*connection, selection);
+        hints = db::PlausibilityHints::evaluate(*connection, selection);
     }
     ExchangeProgress *progress = ExchangeProgress::worthShowing(ids.size()) ? m_progress : nullptr;
     if (progress)
@@ -72,6 +81,8 @@ bool CompletenessCheck::run(const QList<qint64> &ids, const Log &log)
             progress->advance(++done);
     }
     log(allPassed ? passedLine() : failedLine());
+    for (const db::PlausibilityHint &hint : hints)
+        log(db::PlausibilityHints::line(found.value(hint.candidate).name, hint));
     return allPassed;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "CompletenessRules.h"
+#include "PlausibilityHints.h"
 
 #include <QList>
 #include <QString>
@@ -16,8 +17,9 @@ namespace ovra::exchange {
 class ExchangeProgress;
 
 // Lists what is missing from the records of chosen candidates, one log line
-// per missing item, by the rules of CompletenessRules. Reads through a
-// second connection of its own and changes nothing.
+// per missing item, by the rules of CompletenessRules, and after the verdict
+// the hints of PlausibilityHints ("提示:…"), which leave the verdict alone.
+// Reads through a second connection of its own and changes nothing.
 class CompletenessCheck {
 public:
     using Log = std::function<void(const QString &line)>;
@@ -29,6 +31,8 @@ public:
     bool run(const QList<qint64> &ids, const Log &log);
     // what each chosen candidate lacks, in the order given; fails on an unknown ID
     std::vector<db::CandidateCompleteness> evaluate(const QList<qint64> &ids);
+    // the hints on the chosen candidates, one candidate's together
+    QList<db::PlausibilityHint> hints(const QList<qint64> &ids);
 
     static QString passedLine();
     static QString failedLine();

@@ -4,8 +4,27 @@
 
 namespace ovra::exchange {
 
-bool DialogQuestions::ask(Question, const QString &text) { return widgets::Dialogs::question(text, m_parent); }
+using widgets::Dialogs;
 
-void DialogQuestions::error(const QString &text) { widgets::Dialogs::error(text, m_parent); }
+bool DialogQuestions::ask(Question, const QString &text) { return Dialogs::question(text, m_parent); }
+
+ExchangeQuestions::Answer DialogQuestions::askInRow(Question question, const QString &text, bool more)
+{
+    if (!more)
+        return ask(question, text) ? Answer::Yes : Answer::No;
+    switch (Dialogs::questionToAll(text, m_parent)) {
+    case Dialogs::ToAll::Yes:
+        return Answer::Yes;
+    case Dialogs::ToAll::YesToAll:
+        return Answer::YesToAll;
+    case Dialogs::ToAll::NoToAll:
+        return Answer::NoToAll;
+    case Dialogs::ToAll::No:
+        break;
+    }
+    return Answer::No;
+}
+
+void DialogQuestions::error(const QString &text) { Dialogs::error(text, m_parent); }
 
 } // namespace ovra::exchange

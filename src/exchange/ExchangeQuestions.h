@@ -12,8 +12,18 @@ public:
         Committee, // take over the package's department information and committee?
         Replace,   // replace a local candidate with the same identity number?
     };
+    // an answer to one of a row of like questions; the two last hold for the rest of the row
+    enum class Answer { Yes, No, YesToAll, NoToAll };
     virtual ~ExchangeQuestions() = default;
     virtual bool ask(Question question, const QString &text) = 0;
+    // One of a row of like questions (a package with many known candidates):
+    // `more` when others of the row may follow, so that one answer may settle
+    // them. Unless overridden, each is asked alone.
+    virtual Answer askInRow(Question question, const QString &text, bool more)
+    {
+        (void)more;
+        return ask(question, text) ? Answer::Yes : Answer::No;
+    }
     // A failure that ends the work on one file while the run goes on with
     // the next (several-file import).
     virtual void error(const QString &text) = 0;

@@ -4,6 +4,7 @@
 #include "PackageImport.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QStringList>
 
 namespace ovra::exchange {
@@ -104,10 +105,37 @@ void ImportPlan::settle(const std::function<bool()> &takeCommittee, const std::f
 
 void ImportPlan::answer(ExchangeQuestions &questions)
 {
-    settle([&] { return questions.ask(ExchangeQuestions::Question::Committee, PackageImport::committeeQuestion()); },
+    Questioning run;
+    answer(questions, run);
+}
+
+void ImportPlan::answer(ExchangeQuestions &questions, Questioning &run)
+{
+    using Q = ExchangeQuestions::Question;
+    using A = ExchangeQuestions::Answer;
+    const QString fileLine = run.severalFiles ? QStringLiteral("\n数据文件：%1").arg(QFileInfo(file).fileName()) : QString();
+    int left = count(Action::Replace);
+    settle([&] { return questions.ask(Q::Committee, PackageImport::committeeQuestion() + fileLine); },
            [&](const Entry &e) {
-               return questions.ask(ExchangeQuestions::Question::Replace,
-                                    PackageImport::replaceQuestion(e.candidate.name, e.candidate.number));
+               --left;
+               if (run.replaceAll)
+                   return *run.replaceAll;
+               QString text = PackageImport::replaceQuestion(e.candidate.name, e.candidate.number) + fileLine;
+               if (left > 0)
+                   text += QStringLiteral("\n本数据文件中另有 %1 名候选人的信息已存在，选“全部是”或“全部否”可一并回答。").arg(left);
+               switch (questions.askInRow(Q::Replace, text, left > 0 || run.moreFiles)) {
+               case A::YesToAll:
+                   run.replaceAll = true;
+                   return true;
+               case A::NoToAll:
+                   run.replaceAll = false;
+                   return false;
+               case A::Yes:
+                   return true;
+               case A::No:
+                   break;
+               }
+               return false;
            });
 }
 

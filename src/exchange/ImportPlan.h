@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace ovra::exchange {
 
@@ -52,6 +53,13 @@ struct ImportPlan {
         QString text() const; // one line for people
     };
 
+    // What holds across the questions of one import run, file after file.
+    struct Questioning {
+        std::optional<bool> replaceAll; // 全部是 or 全部否 was answered
+        bool severalFiles = false;      // the questions name their file
+        bool moreFiles = false;         // files follow this one
+    };
+
     QString file;    // the package's path
     bool read = false; // the package could be opened and read
     QString refusal; // nothing of the file is imported, and why
@@ -59,9 +67,11 @@ struct ImportPlan {
     QList<Entry> entries;
 
     // The import's questions, in the order it asks them: the committee
-    // first, then one per candidate that would replace local ones. A no
-    // turns that candidate into a refused one.
+    // first, then one per candidate that would replace local ones (全部是 /
+    // 全部否 answer the rest of the run). A no turns that candidate into a
+    // refused one.
     void answer(ExchangeQuestions &questions);
+    void answer(ExchangeQuestions &questions, Questioning &run);
     // The same with fixed answers (a dry run).
     void decide(bool replace, bool takeCommittee);
 

@@ -11,9 +11,12 @@
 namespace ovra::exchange {
 
 namespace {
-// to the minute: two times side by side in a narrow grid
+// to the minute: two times side by side in a narrow grid; a record that
+// shows no time at all says so rather than leaving the cell blank
 QString shortTime(const QString &text)
 {
+    if (text.isEmpty())
+        return QStringLiteral("不详");
     const QDateTime t = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     return t.isValid() ? t.toString(QStringLiteral("yyyy-MM-dd HH:mm")) : text;
 }

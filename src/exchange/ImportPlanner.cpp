@@ -1,6 +1,8 @@
 #include "ImportPlanner.h"
 
+#include "CandidateLastChange.h"
 #include "Connection.h"
+#include "DepartmentName.h"
 #include "LocalSettings.h"
 #include "PackageFile.h"
 #include "PackageImport.h"
@@ -103,7 +105,8 @@ void ImportPlanner::planCommittee(PackageFile &package, ImportPlan::Committee &c
     const QString theirs = package.setting(QStringLiteral("遴选部门ID"));
     const QString ours = LocalSettings::read(m_local, QStringLiteral("遴选部门ID"));
     if (theirs != ours) {
-        committee.reason = QStringLiteral("数据文件来自其他遴选部门（遴选部门ID %1，本机为 %2）。").arg(theirs, ours);
+        committee.reason = QStringLiteral("数据文件来自其他遴选部门（%1，本机为 %2）。")
+                               .arg(DepartmentName::of(m_local, theirs), DepartmentName::of(m_local, ours));
         return;
     }
     committee.offered = true;
@@ -137,6 +140,7 @@ QList<ImportPlan> ImportPlanner::planFiles(const QStringList &files, const QStri
         try {
             const auto package = PackageFile::open(file, password);
             plan = planAll(*package);
+            CandidateLastChange::fill(*package, m_local, plan); // a dry run shows them
             plan.decide(replace, takeCommittee);
             remember(plan, package->fileName());
         } catch (const std::exception &e) {

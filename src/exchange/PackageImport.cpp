@@ -77,6 +77,16 @@ QString PackageImport::changedMeanwhileText()
     return QStringLiteral("导入期间本地候选人或委员会数据被其他程序修改，导入没有进行，本地数据没有改变。请重新导入。");
 }
 
+QString PackageImport::doneText(const Result &result)
+{
+    QString text = QStringLiteral("数据导入完成\n新增 %1 人，替换 %2 人，保留本地 %3 人").arg(result.added).arg(result.replaced).arg(result.skipped);
+    if (result.committee)
+        text += QStringLiteral("，已导入部门信息和委员会");
+    if (result.failedFiles > 0)
+        text += QStringLiteral("\n%1 个数据文件未能导入（原因见前面的提示）").arg(result.failedFiles);
+    return text;
+}
+
 QString PackageImport::busyText() { return QStringLiteral("数据库正被其他程序使用，请稍后再试。"); }
 
 void PackageImport::makeSafetyCopy(Result &result)
@@ -98,11 +108,12 @@ PackageImport::Result PackageImport::importAll(PackageFile &package)
 PackageImport::Result PackageImport::importCandidates(PackageFile &package, const QStringList &uuids)
 {
     Result result;
-    importInto(package, uuids, result);
+    ImportPlan::Questioning run;
+    importInto(package, uuids, result, run);
     return result;
 }
 
-void PackageImport::importInto(PackageFile &package, const QStringList &uuids, Result &result)
+void PackageImport::importInto(PackageFile &package, const QStringList &uuids, Result &result, ImportPlan::Questioning &run)
 {
     // changes when another program commits to the file; read before the plan, so nothing slips in between
     const QVariant version = m_local.scalar(QStringLiteral("PRAGMA data_version"));
@@ -111,7 +122,7 @@ void PackageImport::importInto(PackageFile &package, const QStringList &uuids, R
         throw shell::AppError(plan.refusal);
     const ImportPlan asked = plan; // what the questions were about
     // every question first, in the order the user expects them
-    plan.answer(m_questions);
+    plan.answer(m_questions, run);
     result.skipped += plan.count(ImportPlan::Action::Refused);
     if (!plan.writesAnything())
         return;
@@ -286,13 +297,17 @@ void PackageImport::importCandidate(PackageFile &package, RowCopy &copy, const I
 PackageImport::Result PackageImport::importFiles(const QStringList &files, const QString &password)
 {
     Result total;
-    for (const QString &file : files) {
+    ImportPlan::Questioning run;
+    run.severalFiles = files.size() > 1;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QString &file = files.at(i);
+        run.moreFiles = i + 1 < files.size();
         try {
             const auto package = PackageFile::open(file, password);
             QStringList uuids;
             for (const PackageCandidate &c : package->candidates())
                 uuids << c.uuid;
-            importInto(*package, uuids, total);
+            importInto(*package, uuids, total, run);
         } catch (const std::exception &e) {
             ++total.failedFiles;
             m_questions.error(failureText(e));

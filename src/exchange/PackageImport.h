@@ -64,9 +64,11 @@ public:
     static QString busyText();
     // the local data changed between the plan and the write lock
     static QString changedMeanwhileText();
+    // the end of an import for people: "数据导入完成" and what it did
+    static QString doneText(const Result &result);
 
 private:
-    void importInto(PackageFile &package, const QStringList &uuids, Result &result);
+    void importInto(PackageFile &package, const QStringList &uuids, Result &result, ImportPlan::Questioning &run);
     void importCommittee(PackageFile &package, RowCopy &copy);
     void importCandidate(PackageFile &package, RowCopy &copy, const ImportPlan::Entry &planned, const QVariantMap &overrides);
     void makeSafetyCopy(Result &result);

@@ -2,6 +2,7 @@
 
 #include "Action.h"
 #include "ActionBar.h"
+#include "CandidateLastChange.h"
 #include "DBGrid.h"
 #include "DialogQuestions.h"
 #include "Dialogs.h"
@@ -100,7 +101,8 @@ void TPageReceive::openPackage(const QString &path)
     closePackage();
     auto package = PackageFile::open(path, password());
     // the import's own plan, beside each candidate of the list
-    const ImportPlan plan = ImportPlanner(TGlobalData::instance()->connection()).planAll(*package);
+    ImportPlan plan = ImportPlanner(TGlobalData::instance()->connection()).planAll(*package);
+    CandidateLastChange::fill(*package, TGlobalData::instance()->connection(), plan);
     ImportPlanTable::write(package->connection(), plan);
     // only columns the package has and our catalog knows
     QStringList columns{QStringLiteral("c.ID")};
@@ -122,9 +124,9 @@ void TPageReceive::openPackage(const QString &path)
     }
     m_package = std::move(package);
     QueryCandList = list;
-    // the plan's columns first: at the window's smallest size they are in view
+    // the plan's columns first: at the window's smallest size they are in view; 导入方式 as wide as its texts
     DBGrid1->setSource(QueryCandList,
-                       {GridColumn::plain(QStringLiteral("姓名"), 8), GridColumn::plain(QStringLiteral("导入方式"), 11),
+                       {GridColumn::plain(QStringLiteral("姓名"), 8), GridColumn::plain(QStringLiteral("导入方式")),
                         GridColumn::plain(QStringLiteral("本地姓名"), 8), GridColumn::plain(QStringLiteral("修改时间"), 14),
                         GridColumn::plain(QStringLiteral("本地修改时间"), 14), GridColumn::plain(QStringLiteral("性别")),
                         GridColumn::plain(QStringLiteral("证件类型"), 8), GridColumn::plain(QStringLiteral("证件号码"), 18),
@@ -143,7 +145,9 @@ QString TPageReceive::planText(const ImportPlan &plan)
                              .arg(plan.entries.size())
                              .arg(plan.count(ImportPlan::Action::New));
     if (const int replacing = plan.count(ImportPlan::Action::Replace))
-        candidates += QStringLiteral("，替换本地证件号码相同的候选人 %1 名（导入时逐一询问是否替换）").arg(replacing);
+        candidates += QStringLiteral("，替换本地证件号码相同的候选人 %1 名（导入时逐一询问是否替换%2）")
+                          .arg(replacing)
+                          .arg(replacing > 1 ? QStringLiteral("，可选“全部是”或“全部否”一并作答") : QString());
     QStringList newer;
     for (const ImportPlan::Entry &e : plan.entries)
         if (e.localNewer())
@@ -156,11 +160,11 @@ QString TPageReceive::planText(const ImportPlan &plan)
     return candidates + QStringLiteral("。\n") + committee;
 }
 
-void TPageReceive::importDone(const QString &safetyCopy)
+void TPageReceive::importDone(const PackageImport::Result &result)
 {
-    QString text = QStringLiteral("数据导入完成");
-    if (!safetyCopy.isEmpty())
-        text += QStringLiteral("\n导入前的数据库已保存为 %1").arg(safetyCopy);
+    QString text = PackageImport::doneText(result);
+    if (!result.safetyCopy.isEmpty())
+        text += QStringLiteral("\n导入前的数据库已保存为 %1").arg(result.safetyCopy);
     Dialogs::information(text, this);
 }
 
@@ -189,7 +193,7 @@ void TPageReceive::cxButtonEdit1PropertiesButtonClick()
     PackageImport importer(TGlobalData::instance()->connection(), questions);
     importer.setProgress(&progress);
     const auto result = importer.importFiles(files, password());
-    importDone(result.safetyCopy);
+    importDone(result);
 }
 
 void TPageReceive::ActionSelectAllExecute() { GridSelection::selectAll(DBGrid1, QueryCandList); }
@@ -205,7 +209,7 @@ void TPageReceive::ActionImportExecute()
     PackageImport importer(TGlobalData::instance()->connection(), questions);
     importer.setProgress(&progress);
     const auto result = importer.importCandidates(*m_package, uuids);
-    importDone(result.safetyCopy);
+    importDone(result);
     closePackage();
 }
 

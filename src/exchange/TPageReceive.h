@@ -1,5 +1,6 @@
 #pragma once
 #include "ImportPlan.h"
+#include "PackageImport.h"
 #include "TBasePage.h"
 
 #include <memory>
@@ -48,7 +49,7 @@ private:
     void openPackage(const QString &path);
     void closePackage();
     QString password() const;
-    void importDone(const QString &safetyCopy);
+    void importDone(const PackageImport::Result &result);
 
     std::unique_ptr<PackageFile> m_package;
     db::RecordSet *QueryCandList = nullptr;

@@ -1,5 +1,6 @@
 #include "Dialogs.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -14,6 +15,7 @@ struct State {
     bool testMode = false;
     std::deque<bool> answers;
     std::deque<Dialogs::Answer> choices;
+    std::deque<Dialogs::ToAll> toAll;
     std::deque<QString> fileNames;
     std::vector<Dialogs::Shown> shown;
 };
@@ -113,6 +115,41 @@ Dialogs::Answer Dialogs::choose(const QString &text, QWidget *parent)
     }
 }
 
+Dialogs::ToAll Dialogs::questionToAll(const QString &text, QWidget *parent)
+{
+    if (state().testMode) {
+        if (!state().toAll.empty()) {
+            state().shown.push_back({Kind::Question, text, title()});
+            const ToAll a = state().toAll.front();
+            state().toAll.pop_front();
+            return a;
+        }
+        return yesNo(false, text, parent) ? ToAll::Yes : ToAll::No;
+    }
+    QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Question, title(), text,
+                                                QMessageBox::Yes | QMessageBox::No | QMessageBox::YesToAll |
+                                                    QMessageBox::NoToAll,
+                                                parentOr(parent));
+    box->button(QMessageBox::YesToAll)->setText(QStringLiteral("全部是"));
+    box->button(QMessageBox::NoToAll)->setText(QStringLiteral("全部否"));
+    box->setDefaultButton(QMessageBox::No);
+    box->setEscapeButton(QMessageBox::No);
+    const int answer = box->exec();
+    if (!box)
+        return ToAll::No;
+    delete box;
+    switch (answer) {
+    case QMessageBox::Yes:
+        return ToAll::Yes;
+    case QMessageBox::YesToAll:
+        return ToAll::YesToAll;
+    case QMessageBox::NoToAll:
+        return ToAll::NoToAll;
+    default:
+        return ToAll::No;
+    }
+}
+
 QString Dialogs::openFileName(const QString &caption, const QString &filter, QWidget *parent)
 {
     if (state().testMode)
@@ -146,6 +183,7 @@ void Dialogs::setTestMode(bool on) { state().testMode = on; }
 bool Dialogs::testMode() { return state().testMode; }
 void Dialogs::queueAnswer(bool yes) { state().answers.push_back(yes); }
 void Dialogs::queueChoice(Answer answer) { state().choices.push_back(answer); }
+void Dialogs::queueToAll(ToAll answer) { state().toAll.push_back(answer); }
 void Dialogs::queueFileName(const QString &name) { state().fileNames.push_back(name); }
 const std::vector<Dialogs::Shown> &Dialogs::shown() { return state().shown; }
 
@@ -163,6 +201,7 @@ void Dialogs::clearShown()
     state().shown.clear();
     state().answers.clear();
     state().choices.clear();
+    state().toAll.clear();
     state().fileNames.clear();
 }
 

@@ -39,6 +39,10 @@ public:
     // Yes/No/Cancel with the question icon; Cancel when the box is closed
     enum class Answer { Yes, No, Cancel };
     static Answer choose(const QString &text, QWidget *parent = nullptr);
+    // One of a row of like questions: Yes/No, 全部是 and 全部否 for the rest
+    // of the row, with the question icon; No when the box is closed
+    enum class ToAll { Yes, No, YesToAll, NoToAll };
+    static ToAll questionToAll(const QString &text, QWidget *parent = nullptr);
     // empty when the user cancels
     static QString openFileName(const QString &caption, const QString &filter, QWidget *parent = nullptr);
     // A name without a suffix gets `defaultSuffix` inside the dialog, so the
@@ -51,6 +55,8 @@ public:
     static bool testMode();
     static void queueAnswer(bool yes);
     static void queueChoice(Answer answer); // for choose(); none queued answers Cancel
+    // for questionToAll(); when none is queued it takes a queued yes/no
+    static void queueToAll(ToAll answer);
     static void queueFileName(const QString &name);
     static const std::vector<Shown> &shown();
     static QStringList shownTexts(Kind kind);

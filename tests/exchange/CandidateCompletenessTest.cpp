@@ -10,6 +10,10 @@
 
 #include <sqlite3.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 using namespace ovra;
@@ -200,6 +204,50 @@ TEST(PlausibilityHints, IdentityNumbersMonthsAndDatesAfterToday)
         for (const db::PlausibilityHint &h : db::PlausibilityHints::evaluate(*c, db::CandidateSelection::of({id}), today)) {
             EXPECT_EQ(h.candidate, id);
             got << h.text;
+        }
+        EXPECT_EQ(got, k.hints);
+    }
+}
+
+TEST(PlausibilityHints, TheTemplatesInstructionLeftInTheAchievementsDocument)
+{
+    const auto read = [](const QString &path) {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+        return f.readAll();
+    };
+    // the office's Word 97 file made from the template, and the template itself (flat ODF)
+    const QByteArray word = read(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../fixtures/documents/提名书主要成就.doc")));
+    const QByteArray flat = read(QStringLiteral(OVRA_TEMPLATES_DIR "/提名书主要成就.fodt"));
+    QByteArray deleted = word; // the paragraph's words replaced, as after the user wrote over them
+    const QString words = QStringLiteral("填写时请删除本段说明");
+    const QByteArray utf16(reinterpret_cast<const char *>(words.utf16()), words.size() * 2);
+    ASSERT_GE(deleted.indexOf(utf16), 0);
+    deleted.replace(utf16, QByteArray(utf16.size(), 'a'));
+    const QString hint = QStringLiteral("主要成就文档中仍有模板的填写说明（……填写时请删除本段说明。），请删除该段");
+    struct Case {
+        const char *what;
+        QVariant document;
+        QStringList hints;
+    };
+    const std::vector<Case> cases{
+        {"Word 97 file still holding it", word, {hint}},
+        {"flat ODF file still holding it", flat, {hint}},
+        {"the paragraph written over", deleted, {}},
+        {"no document", QVariant(), {}},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        test::TestDatabase t;
+        auto c = t.empty();
+        const qint64 id = test::CandidateFactory(*c, {16, 1, 1}).add(1, {{QStringLiteral("证件类型"), QStringLiteral("护照")}});
+        c->exec(QStringLiteral("UPDATE 候选人补充信息 SET 主要成就文档 = :D WHERE 候选人ID = :ID"),
+                {{QStringLiteral("D"), k.document}, {QStringLiteral("ID"), id}});
+        QStringList got;
+        for (const db::PlausibilityHint &h : db::PlausibilityHints::evaluate(*c, db::CandidateSelection::of({id}))) {
+            got << h.text;
+            // the editor goes to the document's tab
+            EXPECT_EQ(h.table + h.column, QStringLiteral("候选人补充信息主要成就文档"));
         }
         EXPECT_EQ(got, k.hints);
     }

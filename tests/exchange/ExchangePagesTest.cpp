@@ -1,4 +1,5 @@
 #include "Action.h"
+#include "CandidateCheckList.h"
 #include "CompletenessCheck.h"
 #include "Connection.h"
 #include "DBGrid.h"
@@ -35,6 +36,8 @@ private slots:
         env.data().WriteSetting(QStringLiteral("遴选部门ID"), QStringLiteral("82"));
         // a committee of one group travels with the package, so it is offered
         env.data().connection().exec(QStringLiteral("INSERT INTO 遴选委员会 (遴选委员会UUID, 名称) VALUES ('{G1}', '第一组')"));
+        // the candidate row keeps no 修改时间: the barcodes' times stand for it
+        env.data().connection().exec(QStringLiteral("UPDATE 候选人 SET 候选人信息条形码 = '1@20240315093005123' WHERE 姓名 = '林清远'"));
         QTemporaryDir dir;
         const QString package = dir.filePath(QStringLiteral("package.mdb"));
 
@@ -57,9 +60,16 @@ private slots:
             check.checkAction()->execute();
             const QStringList lines = check.log()->toPlainText().split(QLatin1Char('\n'));
             QVERIFY(lines.contains(QStringLiteral("信息:林清远 数据校验不成功，请仔细核对！")));
-            QCOMPARE(lines.last(), exchange::CompletenessCheck::failedLine());
+            // the closing line, then only the hints
+            const qsizetype closing = lines.indexOf(exchange::CompletenessCheck::failedLine());
+            QVERIFY(closing > 0);
+            for (qsizetype i = closing + 1; i < lines.size(); ++i)
+                QVERIFY2(lines.at(i).startsWith(QStringLiteral("提示:")), qPrintable(lines.at(i)));
         }
 
+        // changed here after the export: the local copy is the newer
+        env.data().connection().exec(QStringLiteral("UPDATE 候选人补充信息 SET 修改时间 = '2025-01-01 12:00:00' "
+                                                    "WHERE 候选人ID = (SELECT ID FROM 候选人 WHERE 姓名 = '林清远')"));
         Dialogs::clearShown();
         exchange::TPageReceive receive(nullptr, 0);
         Dialogs::queueFileName(package);
@@ -76,22 +86,41 @@ private slots:
                 QStringLiteral("SELECT ID FROM 候选人 WHERE 姓名 = :N AND 是否删除 = '否'"), {{QStringLiteral("N"), name}});
             QCOMPARE(shown("导入方式"), QStringLiteral("替换本地 ID %1").arg(id.toLongLong()));
             QCOMPARE(shown("本地姓名"), name);
+            if (name == QStringLiteral("林清远")) {
+                QCOMPARE(shown("修改时间"), QStringLiteral("2024-03-15 09:30"));
+                QCOMPARE(shown("本地修改时间"), QStringLiteral("2025-01-01 12:00"));
+            } else { // a record that shows no time anywhere
+                QCOMPARE(shown("修改时间"), QStringLiteral("不详"));
+                QCOMPARE(shown("本地修改时间"), QStringLiteral("不详"));
+            }
+            // the whole text in view
+            const int column = 1;
+            QCOMPARE(receive.grid()->model()->headerData(column, Qt::Horizontal).toString(), QStringLiteral("导入方式"));
+            QVERIFY(receive.grid()->columnWidth(column) >
+                    receive.grid()->fontMetrics().horizontalAdvance(shown("导入方式")));
         }
+        QVERIFY2(receive.planLabel()->text().contains(QStringLiteral("注意：林清远 的本地数据比数据文件中的新")),
+                 qPrintable(receive.planLabel()->text()));
         QVERIFY2(receive.planLabel()->text().contains(QStringLiteral("替换本地证件号码相同的候选人 2 名")), qPrintable(receive.planLabel()->text()));
         // the package comes from this database: its groups are all here
         QVERIFY2(receive.planLabel()->text().contains(QStringLiteral("新增 0 个组")), qPrintable(receive.planLabel()->text()));
         QVERIFY(receive.planLabel()->text().contains(QStringLiteral("导入时询问是否导入")));
         test::GuiEnvironment::saveScreenshot(&receive, QStringLiteral("数据读取-导入计划"));
         receive.ActionSelectAllExecute();
-        Dialogs::queueAnswer(false); // the committee
-        Dialogs::queueAnswer(true);  // replace 林清远
-        Dialogs::queueAnswer(false); // keep 苏雨桐
+        Dialogs::queueAnswer(false);                  // the committee
+        Dialogs::queueToAll(Dialogs::ToAll::Yes);     // replace 林清远
+        Dialogs::queueAnswer(false);                  // keep 苏雨桐, the last: a plain question
         receive.importAction()->execute();
         QCOMPARE(Dialogs::pendingAnswers(), 0);
         QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Error), QStringList());
+        const QStringList asked = Dialogs::shownTexts(Dialogs::Kind::Question);
+        QCOMPARE(asked.size(), 3);
+        QCOMPARE(asked.at(0), QStringLiteral("数据文件包含提名部门或提名委员会信息，是否导入？"));
+        QVERIFY2(asked.at(1).contains(QStringLiteral("另有 1 名候选人的信息已存在")), qPrintable(asked.at(1)));
+        QVERIFY2(asked.at(2).endsWith(QStringLiteral("的信息已存在，是否替换现有数据？")), qPrintable(asked.at(2)));
         const QString copy = db::SafetyCopy::pathFor(env.data().connection().path());
         QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Information),
-                 QStringList{QStringLiteral("数据导入完成\n导入前的数据库已保存为 %1").arg(copy)});
+                 QStringList{QStringLiteral("数据导入完成\n新增 0 人，替换 1 人，保留本地 1 人\n导入前的数据库已保存为 %1").arg(copy)});
         QVERIFY2(!receive.list(), "a finished import closes the package");
         QVERIFY(receive.planLabel()->text().isEmpty());
         auto &c = env.data().connection();
@@ -101,13 +130,18 @@ private slots:
         // several files: all candidates of each, a missing one told and passed over
         Dialogs::clearShown();
         Dialogs::queueFileName(package + QStringLiteral("\n") + dir.filePath(QStringLiteral("missing.mdb")));
-        for (bool answer : {false, false, false})
-            Dialogs::queueAnswer(answer);
+        Dialogs::queueAnswer(false);                  // the committee
+        Dialogs::queueToAll(Dialogs::ToAll::NoToAll); // keeps both local candidates with one answer
         receive.chooseButton()->click();
         QCOMPARE(Dialogs::pendingAnswers(), 0);
         QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Error),
                  QStringList{QStringLiteral("找不到要导入的数据文件！\n%1").arg(dir.filePath(QStringLiteral("missing.mdb")))});
-        QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Information), QStringList{QStringLiteral("数据导入完成")});
+        const QStringList severalAsked = Dialogs::shownTexts(Dialogs::Kind::Question);
+        QCOMPARE(severalAsked.size(), 2);
+        for (const QString &question : severalAsked)
+            QVERIFY2(question.contains(QStringLiteral("\n数据文件：package.mdb")), qPrintable(question));
+        QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Information),
+                 QStringList{QStringLiteral("数据导入完成\n新增 0 人，替换 0 人，保留本地 2 人\n1 个数据文件未能导入（原因见前面的提示）")});
 
         // one missing file, one foreign file
         Dialogs::clearShown();
@@ -120,6 +154,31 @@ private slots:
         QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Error).size(), 1);
         QVERIFY(!receive.list());
         test::GuiEnvironment::saveScreenshot(&receive, QStringLiteral("数据读取-空"));
+    }
+
+    void theCheckPageShowsTheHintsTheEditorsCheckShows()
+    {
+        test::GuiEnvironment env;
+        env.data().connection().exec(QStringLiteral("UPDATE 候选人 SET 出生日期 = '2999-01-01 00:00:00' WHERE 姓名 = '苏雨桐'"));
+        exchange::TPageSendtoOvra check(nullptr, 0);
+        check.ActionSelectAllExecute();
+        check.checkAction()->execute();
+        QStringList shown;
+        for (const QString &line : check.log()->toPlainText().split(QLatin1Char('\n')))
+            if (line.startsWith(QStringLiteral("提示:苏雨桐 ")))
+                shown << line.mid(QStringLiteral("提示:苏雨桐 ").size());
+        QVERIFY2(shown.contains(QStringLiteral("出生日期 2999-01-01 晚于今天")), qPrintable(shown.join('\n')));
+        // the same lines as the editor's 检查 of that candidate
+        candidates::CandidateCheckList list;
+        list.fill(env.data().connection(), 2, false);
+        QStringList editor;
+        for (const QString &entry : list.entries())
+            if (entry.startsWith(QStringLiteral("提示：")))
+                editor << entry.mid(3);
+        QCOMPARE(shown, editor);
+        // after the verdict: they leave it alone
+        QVERIFY(check.log()->toPlainText().indexOf(exchange::CompletenessCheck::failedLine()) <
+                check.log()->toPlainText().indexOf(QStringLiteral("提示:")));
     }
 
     void wipingKeepsASafetyCopyOfTheStateBefore()

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <deque>
 #include <utility>
 #include <vector>
 
@@ -20,10 +21,22 @@ public:
     bool committee = false;
     std::vector<std::pair<Question, QString>> asked;
     QStringList errors;
+    std::deque<Answer> inRow; // answers to questions of a row first; then by kind
+    std::vector<bool> more;   // for each question of a row: whether more may follow
     bool ask(Question question, const QString &text) override
     {
         asked.emplace_back(question, text);
         return question == Question::Replace ? replace : committee;
+    }
+    Answer askInRow(Question question, const QString &text, bool moreFollow) override
+    {
+        more.push_back(moreFollow);
+        if (inRow.empty())
+            return ask(question, text) ? Answer::Yes : Answer::No;
+        asked.emplace_back(question, text);
+        const Answer a = inRow.front();
+        inRow.pop_front();
+        return a;
     }
     void error(const QString &text) override { errors << text; }
     int count(Question question) const

@@ -4,6 +4,7 @@
 #include "ExchangeProgress.h"
 #include "Connection.h"
 #include "ExchangeTestSupport.h"
+#include "ImportPlanner.h"
 #include "PackageExport.h"
 #include "PackageFile.h"
 #include "PackageImport.h"
@@ -208,6 +209,15 @@ TEST(PackageImport, CommitteeIsOfferedOnlyToTheSameSelectingDepartment)
         local.addCommittee(QStringLiteral("{G1}"), QStringLiteral("旧的第一组"), 5);
         x.receiver->exec(QStringLiteral("INSERT INTO 遴选委员会成员 (遴选委员会UUID, 姓名) VALUES ('{G2}', '孤立成员')"));
         x.questions.committee = true;
+        if (QByteArray(k.department) == "83") {
+            // the departments by the names this database knows, an unknown one by its ID
+            const auto package = PackageFile::open(path, kPassword);
+            EXPECT_EQ(exchange::ImportPlanner(*x.receiver).planAll(*package).committee.reason,
+                      QStringLiteral("数据文件来自其他遴选部门（中国科学技术协会，本机为 中国机械工程学会）。"));
+            x.receiver->exec(QStringLiteral("UPDATE 下发系统设置 SET 值 = '99999' WHERE 字段 = '遴选部门ID'"));
+            EXPECT_EQ(exchange::ImportPlanner(*x.receiver).planAll(*package).committee.reason,
+                      QStringLiteral("数据文件来自其他遴选部门（中国科学技术协会，本机为 遴选部门ID 99999）。"));
+        }
         const auto result = x.importAll(path);
         SCOPED_TRACE(std::string(k.channel) + "/" + k.unit + "/" + k.department);
         EXPECT_EQ(x.questions.count(Question::Committee), k.offered ? 1 : 0);
@@ -315,6 +325,49 @@ TEST(PackageImport, SeveralFilesImportEveryCandidateAndGoOnAfterAFailure)
     EXPECT_EQ(x.questions.errors, QStringList{QStringLiteral("找不到要导入的数据文件！\n%1").arg(missing)});
     EXPECT_EQ(x.questions.count(Question::Committee), 2) << "once per file";
     EXPECT_EQ(x.receiver->scalar(QStringLiteral("SELECT count(*) FROM 候选人")).toInt(), 3);
+}
+
+TEST(PackageImport, AllAtOnceAnswersSettleTheRestOfTheRun)
+{
+    using Answer = exchange::ExchangeQuestions::Answer;
+    Exchange x;
+    test::CandidateFactory factory(*x.sender);
+    const QString one = x.exportPackage({factory.add(1), factory.add(2), factory.add(3)}, QStringLiteral("one.mdb"));
+    const QString two = x.exportPackage({factory.add(4)}, QStringLiteral("two.mdb"));
+    PackageImport(*x.receiver, x.questions).importFiles({one, two}, kPassword);
+    ASSERT_EQ(x.receiver->scalar(QStringLiteral("SELECT count(*) FROM 候选人")).toInt(), 4);
+
+    struct Case {
+        const char *what;
+        std::deque<Answer> answers;
+        int asked, replaced, kept;
+    };
+    const std::vector<Case> cases{
+        {"否, 全部是: the rest of this file and the next file replaced unasked", {Answer::No, Answer::YesToAll}, 2, 3, 1},
+        {"全部否 at once keeps all four", {Answer::NoToAll}, 1, 0, 4},
+        {"one by one: every candidate asked, the last of the run with plain 是/否",
+         {Answer::Yes, Answer::No, Answer::Yes, Answer::No}, 4, 2, 2},
+    };
+    for (const Case &c : cases) {
+        x.questions.asked.clear();
+        x.questions.more.clear();
+        x.questions.inRow = c.answers;
+        const auto result = PackageImport(*x.receiver, x.questions).importFiles({one, two}, kPassword);
+        EXPECT_EQ(x.questions.count(Question::Replace), c.asked) << c.what;
+        EXPECT_EQ(result.replaced, c.replaced) << c.what;
+        EXPECT_EQ(result.skipped, c.kept) << c.what;
+        EXPECT_EQ(x.receiver->scalar(QStringLiteral("SELECT count(*) FROM 候选人")).toInt(), 4) << c.what;
+        ASSERT_FALSE(x.questions.asked.empty());
+        EXPECT_TRUE(x.questions.asked.front().second.contains(QStringLiteral("\n数据文件：one.mdb"))) << c.what;
+        EXPECT_TRUE(x.questions.asked.front().second.contains(QStringLiteral("另有 2 名候选人的信息已存在"))) << c.what;
+    }
+    // the last question of a run cannot settle others
+    EXPECT_EQ(x.questions.more, (std::vector<bool>{true, true, true, false}));
+    PackageImport::Result done;
+    done.added = 1;
+    done.replaced = 2;
+    done.skipped = 3;
+    EXPECT_EQ(PackageImport::doneText(done), QStringLiteral("数据导入完成\n新增 1 人，替换 2 人，保留本地 3 人"));
 }
 
 static QStringList wholeOrAbsent(db::Connection &receiver, const QString &packagePath)

@@ -1,4 +1,5 @@
 #include "Action.h"
+#include "CandidateCheckList.h"
 #include "CandidateFactory.h"
 #include "CompletenessRules.h"
 #include "Connection.h"
@@ -108,7 +109,15 @@ private slots:
         test::GuiEnvironment env;
         env.setChannel("1");
         db::Connection &c = env.data().connection();
-        const qint64 complete = test::CandidateFactory(c, {16, 1, 1}).add(1, {{QStringLiteral("姓名"), QStringLiteral("林清远")}});
+        // what does not affect completeness is not counted
+        const qint64 complete = test::CandidateFactory(c, {16, 1, 1})
+                                    .add(1, {{QStringLiteral("姓名"), QStringLiteral("林清远")}, {QStringLiteral("二级学科ID"), QVariant()}});
+        {
+            candidates::CandidateCheckList check;
+            check.fill(c, complete, false);
+            QCOMPARE(check.item(0)->text(), QStringLiteral("材料完整（以下一项不影响完整性）。"));
+            QCOMPARE(check.entries(), QStringList{QStringLiteral("缺 基本信息：二级学科（不影响完整性）")});
+        }
         shell::TFormMain main;
         showActive(main);
         auto *page = open<candidates::TPageCandList>(main, "候选人列表");
