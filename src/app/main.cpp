@@ -1,8 +1,10 @@
 #include "OfficeSession.h"
 #include "StartUp.h"
+#include "Utf8Locale.h"
 
 int main(int argc, char **argv)
 {
+    ovra::shell::Utf8Locale::ensure(); // before Qt reads the locale
     const int result = ovra::app::StartUp::run(argc, argv);
     // the office ends with us unless the user still has a document open in it
     ovra::office::OfficeSession::shutdownShared();

@@ -1,10 +1,12 @@
 #include "CommandTable.h"
 #include "OfficeSession.h"
+#include "Utf8Locale.h"
 
 #include <QCoreApplication>
 
 int main(int argc, char **argv)
 {
+    ovra::shell::Utf8Locale::ensure(); // before Qt reads the locale
     int result = 0;
     {
         QCoreApplication app(argc, argv);

@@ -3,6 +3,7 @@
 #include "OfficeError.h"
 #include "OfficeFonts.h"
 #include "OfficeLockFiles.h"
+#include "Utf8Locale.h"
 
 #include <QByteArray>
 #include <QtGlobal>
@@ -17,12 +18,14 @@
 #include <QUrl>
 
 #include <cerrno>
+#include <cstdlib>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -251,12 +254,27 @@ void OfficeProcess::spawn(const QString &pipeName, bool headless)
     argv.push_back(nullptr);
 
     std::vector<QByteArray> env;
+    std::vector<QByteArray> replaced;
     const QByteArray fonts = prepareFonts();
-    for (char **e = environ; *e; ++e)
-        if (fonts.isEmpty() || std::strncmp(*e, "FONTCONFIG_FILE=", 16) != 0)
-            env.emplace_back(*e);
     if (!fonts.isEmpty())
-        env.push_back("FONTCONFIG_FILE=" + fonts);
+        replaced.push_back("FONTCONFIG_FILE=" + fonts);
+    // without a UTF-8 character type the office cannot store files with Chinese names
+    const auto inherited = [](const char *name) {
+        const char *value = std::getenv(name);
+        return std::string(value ? value : "");
+    };
+    for (const auto &[name, value] : shell::Utf8Locale::changes(inherited, &shell::Utf8Locale::isInstalledUtf8))
+        replaced.push_back(QByteArray::fromStdString(name + '=' + value));
+    const auto isReplaced = [&replaced](const char *entry) {
+        for (const QByteArray &r : replaced)
+            if (std::strncmp(entry, r.constData(), size_t(r.indexOf('=') + 1)) == 0)
+                return true;
+        return false;
+    };
+    for (char **e = environ; *e; ++e)
+        if (!isReplaced(*e))
+            env.emplace_back(*e);
+    env.insert(env.end(), replaced.begin(), replaced.end());
     std::vector<char *> envp;
     for (auto &e : env)
         envp.push_back(e.data());
