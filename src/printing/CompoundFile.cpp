@@ -142,8 +142,9 @@ int CompoundFile::find(const QString &path) const
                 continue;
             if (m_entries[n].name.compare(part, Qt::CaseInsensitive) == 0)
                 found = n;
-            pending.push_back(m_entries[n].left);
-            pending.push_back(m_entries[n].right);
+            for (quint32 next : {m_entries[n].left, m_entries[n].right})
+                if (next < m_entries.size())
+                    pending.push_back(next);
         }
         if (!found)
             return -1;

@@ -74,8 +74,10 @@ public:
         while (!r.atEnd()) {
             switch (r.readNext()) {
             case QXmlStreamReader::StartDocument:
-                w.writeStartDocument(r.documentVersion().isEmpty() ? QStringLiteral("1.0") : r.documentVersion().toString(),
-                                     r.isStandaloneDocument());
+                if (r.isStandaloneDocument())
+                    w.writeStartDocument(QStringLiteral("1.0"), true);
+                else
+                    w.writeStartDocument();
                 break;
             case QXmlStreamReader::StartElement: {
                 const Action action = decide(r);
@@ -90,8 +92,13 @@ public:
                     break;
                 }
                 written.push_back(true);
-                for (const auto &d : r.namespaceDeclarations())
-                    w.writeNamespace(d.namespaceUri().toString(), d.prefix().toString());
+                for (const auto &d : r.namespaceDeclarations()) {
+                    // the package parts' readers want their default namespace kept as it is
+                    if (d.prefix().isEmpty())
+                        w.writeDefaultNamespace(d.namespaceUri().toString());
+                    else
+                        w.writeNamespace(d.namespaceUri().toString(), d.prefix().toString());
+                }
                 if (r.namespaceUri().isEmpty())
                     w.writeStartElement(r.qualifiedName().toString());
                 else

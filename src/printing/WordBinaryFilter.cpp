@@ -3,6 +3,8 @@
 #include "CompoundFile.h"
 #include "FieldInstruction.h"
 
+#include <QRegularExpression>
+#include <QStringList>
 #include <QtEndian>
 
 #include <vector>
@@ -61,6 +63,38 @@ std::vector<Character> textOf(const QByteArray &word, const QByteArray &table, b
     return text;
 }
 
+// The files or addresses a field instruction names: its quoted arguments and
+// bare addresses, with Word's doubled backslashes also as single ones.
+QStringList targetsOf(const QString &instruction)
+{
+    static const QRegularExpression quoted(QStringLiteral("\"([^\"]{4,})\"|(\\S+://\\S+)"));
+    QStringList out;
+    for (auto it = quoted.globalMatch(instruction); it.hasNext();) {
+        const auto m = it.next();
+        const QString target = m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
+        out << target;
+        if (target.contains(QLatin1String("\\\\")))
+            out << QString(target).replace(QLatin1String("\\\\"), QLatin1String("\\"));
+    }
+    return out;
+}
+
+// Blanks every copy of `text` (8-bit and UTF-16) in a stream: the picture of a
+// linked INCLUDEPICTURE keeps the address in the data stream too.
+void blankIn(QByteArray &file, const CompoundFile::Stream &stream, const QByteArray &content, const QString &text)
+{
+    const QByteArray narrow = text.toLatin1();
+    const QByteArray wide(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+    for (const bool isWide : {false, true}) {
+        if (!isWide && QString::fromLatin1(narrow) != text)
+            continue; // not 8-bit text
+        const QByteArray &needle = isWide ? wide : narrow;
+        for (qsizetype at = content.indexOf(needle); at >= 0; at = content.indexOf(needle, at + needle.size()))
+            for (qsizetype k = 0; k < needle.size(); ++k)
+                file[stream.fileOffset(at + k)] = (isWide && k % 2) ? '\0' : ' ';
+    }
+}
+
 } // namespace
 
 WordBinaryFilter::Result WordBinaryFilter::filter(const QByteArray &document)
@@ -110,12 +144,17 @@ WordBinaryFilter::Result WordBinaryFilter::filter(const QByteArray &document)
     };
     std::vector<Open> open;
     result.bytes = document;
+    const auto dataStream = file->stream(QStringLiteral("Data"));
+    const QByteArray data = dataStream ? file->read(*dataStream) : QByteArray();
     const auto settle = [&](const Open &field) {
         QString instruction;
         for (size_t k : field.own)
             instruction += QChar(text[k].code);
         if (!FieldInstruction::reachesOutside(instruction))
             return;
+        if (dataStream)
+            for (const QString &target : targetsOf(instruction))
+                blankIn(result.bytes, *dataStream, data, target);
         for (size_t k : field.own) {
             result.bytes[wordStream->fileOffset(text[k].at)] = ' ';
             if (text[k].wide)

@@ -5,6 +5,7 @@
 #include "InertDocument.h"
 #include "ZipPackage.h"
 
+#include <QFile>
 #include <QMap>
 
 #include <zlib.h>
@@ -286,4 +287,29 @@ TEST(InertDocument, DamagedOrStrangeZipsAreRefused)
         }
         EXPECT_TRUE(r.bytes.isEmpty());
     }
+}
+
+// A Word 97 file as the office writes a linked picture: an INCLUDEPICTURE
+// field (here to 127.0.0.1:59579, nothing listens there).
+TEST(InertDocument, Word97FieldsThatIncludeAreBlankedInPlace)
+{
+    QFile file(QStringLiteral(OVRA_DOCUMENTS_DIR "/include-picture.doc"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray doc = file.readAll();
+    const QByteArray wide(reinterpret_cast<const char *>(QStringLiteral("INCLUDEPICTURE").utf16()), 28);
+    ASSERT_TRUE(doc.contains(wide));
+
+    const InertDocument::Result r = InertDocument::make(doc);
+    ASSERT_TRUE(r.problem.isEmpty()) << r.problem.toStdString();
+    EXPECT_EQ(r.bytes.size(), doc.size());
+    EXPECT_FALSE(r.bytes.contains(wide));
+    EXPECT_FALSE(r.bytes.contains(QByteArray(reinterpret_cast<const char *>(QStringLiteral("127.0.0.1:59579").utf16()), 30)));
+    // nor is the address left in the linked picture's own data
+    ASSERT_TRUE(doc.contains("http://127.0.0.1:59579/d.png"));
+    EXPECT_FALSE(r.bytes.contains("127.0.0.1:59579"));
+    // the rest of the text is untouched
+    const QByteArray text(reinterpret_cast<const char *>(QStringLiteral("正文丙").utf16()), 6);
+    EXPECT_TRUE(r.bytes.contains(text));
+    // a second pass finds nothing more to blank
+    EXPECT_EQ(InertDocument::make(r.bytes).bytes, r.bytes);
 }
