@@ -113,7 +113,7 @@ void TTabWord::BtnEditClick()
                     throw shell::AppError(QStringLiteral("无法打开主要成就文档：%1。").arg(inert.problem));
                 bytes = std::move(inert.bytes);
                 QFile file(DocFile);
-                if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
+                if (!file.open(QIODevice::WriteOnly, QFile::ReadOwner | QFile::WriteOwner) || file.write(bytes) != bytes.size() || !file.flush())
                     throw shell::AppError(file.errorString());
             }
             // a private office of its own: the user's other office work and

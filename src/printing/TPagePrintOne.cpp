@@ -18,6 +18,7 @@
 #include "RecordSet.h"
 #include "SettingValue.h"
 #include "TGlobalData.h"
+#include "WorkFolder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -253,7 +254,7 @@ void TPagePrintOne::btnPreviewClick()
     TGlobalData *data = TGlobalData::instance();
     const QString name = PaperText::value(QueryCandList->value(QStringLiteral("姓名")));
     const bool academicians = QueryCandList->value(QStringLiteral("提名渠道ID")).toInt() == PaperText::AcademicianChannel;
-    QTemporaryDir work;
+    QTemporaryDir work(shell::WorkFolder::path() + QStringLiteral("/preview-XXXXXX"));
     if (!work.isValid())
         throw office::OfficeError(QStringLiteral("无法建立临时文件夹：%1").arg(work.errorString()));
     if (!m_previewOffice)

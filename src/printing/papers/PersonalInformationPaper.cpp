@@ -135,7 +135,7 @@ void PersonalInformationPaper::pasteAchievements(office::TextDocument &document)
     const QString path = shell::FileUtilities::MakeTempFileName(QStringLiteral(".doc"));
     const auto removeCopy = qScopeGuard([&path] { QFile::remove(path); });
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(inert.bytes) != inert.bytes.size() || !file.flush())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner) || file.write(inert.bytes) != inert.bytes.size() || !file.flush())
         throw office::OfficeError(QStringLiteral("无法写入临时文件 %1：%2").arg(path, file.errorString()));
     file.close();
     document.insertDocumentAtBookmark(QStringLiteral("主要成就"), path);
