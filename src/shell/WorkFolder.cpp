@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
+#include <mutex>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -27,9 +29,8 @@ QString prefix() { return QStringLiteral("ovra-%1-").arg(::getuid()); }
 
 class Folder {
 public:
-    Folder()
+    explicit Folder(const QString &root) : m_root(root)
     {
-        const QString root = QDir::tempPath();
         WorkFolder::sweep(root);
         QByteArray pattern = QFile::encodeName(root + QLatin1Char('/') + prefix() +
                                                QString::number(::getpid()) + QStringLiteral("-XXXXXX"));
@@ -53,9 +54,14 @@ public:
         if (m_lock >= 0)
             ::close(m_lock);
     }
+    Folder(const Folder &) = delete;
+    Folder &operator=(const Folder &) = delete;
     const QString &path() const { return m_path; }
+    // still there, where the temporary folder is now
+    bool serves(const QString &root) const { return root == m_root && QFileInfo(m_path).isDir(); }
 
 private:
+    QString m_root;
     QString m_path;
     int m_lock = -1;
     pid_t m_owner = -1;
@@ -67,8 +73,16 @@ bool running(qint64 pid) { return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errn
 
 QString WorkFolder::path()
 {
-    static Folder folder; // made once, also when threads ask at the same time; removed at exit
-    return folder.path();
+    // removed at exit; made again when a cleaner of the temporary folder took it
+    static std::mutex guard;
+    static std::unique_ptr<Folder> folder;
+    const std::lock_guard lock(guard);
+    const QString root = QDir::tempPath();
+    if (!folder || !folder->serves(root)) {
+        folder.reset();
+        folder = std::make_unique<Folder>(root);
+    }
+    return folder->path();
 }
 
 int WorkFolder::sweep(const QString &temporaryRoot)

@@ -10,7 +10,9 @@ namespace ovra::shell {
 // and a folder whose run still goes on (its lock held) is left alone.
 class WorkFolder {
 public:
-    // No trailing separator. Throws AppError when it cannot be made.
+    // No trailing separator. Throws AppError when it cannot be made. Made
+    // anew when it has gone (a cleaner of the temporary folder) or the
+    // temporary folder has changed.
     static QString path();
     // Removes the folders of ours in `temporaryRoot` whose run has ended;
     // returns how many.

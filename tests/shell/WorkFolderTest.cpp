@@ -98,6 +98,12 @@ TEST(WorkFolder, PrivateToUsAndHoldsOurTemporaryFiles)
     EXPECT_EQ(modeOf(file), 0600u);
     QFile::remove(file);
     EXPECT_EQ(WorkFolder::path(), folder) << "one folder for the whole run";
+
+    // a cleaner of the temporary folder took it: the next file gets a new one
+    QDir(folder).removeRecursively();
+    const QString again = WorkFolder::path();
+    EXPECT_NE(again, folder);
+    EXPECT_EQ(modeOf(again), 0700u);
 }
 
 TEST(WorkFolder, FoldersOfEndedRunsAreSweptRunningOnesKept)
