@@ -11,10 +11,19 @@ namespace ovra::printing {
 
 namespace {
 
-bool isXmlPart(const QString &name)
+// By content, not by name: a Word package may give its parts any name.
+bool isXml(const QByteArray &data)
 {
-    return name.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive) ||
-           name.endsWith(QLatin1String(".rels"), Qt::CaseInsensitive);
+    if (data.startsWith("\xEF\xBB\xBF") || data.startsWith("\xFF\xFE") || data.startsWith("\xFE\xFF") ||
+        data.startsWith(QByteArrayLiteral("<\0")) || data.startsWith(QByteArrayLiteral("\0<")))
+        return true;
+    for (const char c : data) {
+        if (c == '<')
+            return true;
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
+            return false;
+    }
+    return false;
 }
 
 // Members that hold macros or scripts.
@@ -46,7 +55,7 @@ InertDocument::Result zipped(const QByteArray &stored)
     if (!removed.isEmpty())
         removed << QStringLiteral("Basic/") << QStringLiteral("Scripts/");
     for (ZipPackage::Entry &e : kept) {
-        if (!isXmlPart(e.name))
+        if (!isXml(e.data))
             continue;
         DocumentXmlFilter::Result filtered = DocumentXmlFilter::filter(e.data, false, removed);
         if (!filtered.problem.isEmpty()) {

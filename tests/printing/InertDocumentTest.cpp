@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QMap>
 
+#include <random>
+
 #include <zlib.h>
 
 #include <gtest/gtest.h>
@@ -312,4 +314,41 @@ TEST(InertDocument, Word97FieldsThatIncludeAreBlankedInPlace)
     EXPECT_TRUE(r.bytes.contains(text));
     // a second pass finds nothing more to blank
     EXPECT_EQ(InertDocument::make(r.bytes).bytes, r.bytes);
+}
+
+// Hostile files are read by our own parsers first: damaged copies of each
+// format end in a verdict, never in a read outside the file (the sanitizer
+// run watches); a package that is still accepted has lost its link.
+TEST(InertDocument, DamagedCopiesOfEachFormatEndInAVerdict)
+{
+    QFile file(QStringLiteral(OVRA_DOCUMENTS_DIR "/include-picture.doc"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray word = file.readAll();
+    const QByteArray odt = ZipPackage::write(
+        {{QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.text"},
+         {QStringLiteral("content.xml"),
+          odfContent(QStringLiteral(R"(<text:p>正文<draw:frame><draw:image xlink:href="http://127.0.0.1:9/a.png"/></draw:frame></text:p>)"))}});
+    const QByteArray rtf = R"({\rtf1 {\field{\*\fldinst {INCLUDEPICTURE "http://127.0.0.1:9/a.png"}}{\fldrslt x}} text})";
+    std::mt19937 random(20270102);
+    for (const QByteArray &original : {word, odt, rtf}) {
+        for (int round = 0; round < 1500; ++round) {
+            QByteArray damaged = original;
+            const int changes = 1 + int(random() % 8);
+            for (int i = 0; i < changes; ++i) {
+                const qsizetype at = qsizetype(random() % quint32(damaged.size()));
+                switch (random() % 3) {
+                case 0: damaged[at] = char(random()); break;
+                case 1: damaged.truncate(qMax<qsizetype>(at, 8)); break;
+                default: damaged[at] = char(0xFF); break;
+                }
+            }
+            const InertDocument::Result r = InertDocument::make(damaged);
+            ASSERT_NE(r.problem.isEmpty(), r.bytes.isEmpty()) << round;
+            if (original == odt && !r.bytes.isEmpty()) {
+                QString problem;
+                for (const auto &e : ZipPackage::read(r.bytes, qint64(1) << 30, &problem))
+                    EXPECT_FALSE(e.data.contains("127.0.0.1")) << round;
+            }
+        }
+    }
 }
