@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QObject>
 #include <QProcess>
 #include <QRegularExpression>
@@ -278,6 +279,13 @@ TEST_F(OfficeSessionTest, TheOfficeStartsSecuredWhateverItsProfileSays)
                                  R"(Writer/Content/Update"><prop oor:name="Field" oor:op="fuse"><value>true<)"})
             EXPECT_EQ(settings.count(QLatin1String(item)), 1) << item << "\n" << settings.toStdString();
         EXPECT_FALSE(settings.contains(QLatin1String("<value>0</value></prop></item>\n<item oor:path=\"/org.openoffice.Office.Common")));
+        // its temporary files beside its profile, private to us
+        QFile environment(QStringLiteral("/proc/%1/environ").arg(session.processId()));
+        ASSERT_TRUE(environment.open(QIODevice::ReadOnly));
+        const QString temporary = cache + QStringLiteral("/ovra/office-secured/tmp");
+        EXPECT_TRUE(environment.readAll().split('\0').contains("TMPDIR=" + QFile::encodeName(temporary)));
+        EXPECT_TRUE(QFileInfo(temporary).isDir());
+        EXPECT_EQ(QFileInfo(temporary).permissions() & 0x0077, 0) << "no one else may look in";
         QFile limits(QStringLiteral("/proc/%1/limits").arg(session.processId()));
         ASSERT_TRUE(limits.open(QIODevice::ReadOnly));
         const QString table = QString::fromLatin1(limits.readAll());

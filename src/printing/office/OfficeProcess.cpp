@@ -24,6 +24,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -318,6 +319,13 @@ void OfficeProcess::spawn(const QString &pipeName, bool headless)
     const QByteArray fonts = prepareFonts();
     if (!fonts.isEmpty())
         replaced.push_back("FONTCONFIG_FILE=" + fonts);
+    // The office's own temporary files (copies of what it saves, pictures)
+    // stay beside its profile, private to the user, not in the shared
+    // temporary folder; what a killed office left goes at its next start.
+    const QString temporary = m_profileFolder + QStringLiteral("/tmp");
+    QDir(temporary).removeRecursively();
+    if (::mkdir(QFile::encodeName(temporary).constData(), 0700) == 0)
+        replaced.push_back("TMPDIR=" + QFile::encodeName(temporary));
     // without a UTF-8 character type the office cannot store files with Chinese names
     const auto inherited = [](const char *name) {
         const char *value = std::getenv(name);
