@@ -44,6 +44,7 @@ OtherRun startRun(const QString &root, const char *how)
         ::close(out[0]);
         ::setenv("TMPDIR", QFile::encodeName(root).constData(), 1);
         ::setenv("OVRA_WORK_FOLDER_RUN", how, 1);
+        ::signal(SIGPIPE, SIG_IGN); // the test runner's last words go nowhere once the folder is read
         ::execl("/proc/self/exe", "test_shellcore", "--gtest_filter=WorkFolderRun.AsAskedFor", nullptr);
         ::_exit(127);
     }
