@@ -1,6 +1,7 @@
 #include "TTabWord.h"
 
 #include "AchievementsDocument.h"
+#include "InertDocument.h"
 #include "AppError.h"
 #include "DataSource.h"
 #include "Dialogs.h"
@@ -133,10 +134,15 @@ void TTabWord::BtnEditClick()
             DocFile = workFileName();
             db::RecordSet *set = extraInfo();
             const QVariant stored = set && !set->isEmpty() ? set->value(kColumn) : QVariant();
-            const QByteArray bytes = db::NullRule::isNull(stored) ? QByteArray() : stored.toByteArray();
+            QByteArray bytes = db::NullRule::isNull(stored) ? QByteArray() : stored.toByteArray();
             if (!bytes.isEmpty()) {
+                // it may come from another body: nothing in it may reach outside in the office
+                printing::InertDocument::Result inert = printing::InertDocument::make(bytes);
+                if (!inert.problem.isEmpty())
+                    throw shell::AppError(QStringLiteral("无法打开主要成就文档：%1。").arg(inert.problem));
+                bytes = std::move(inert.bytes);
                 QFile file(DocFile);
-                if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
+                if (!file.open(QIODevice::WriteOnly, QFile::ReadOwner | QFile::WriteOwner) || file.write(bytes) != bytes.size() || !file.flush())
                     throw shell::AppError(file.errorString());
             }
             // a private office of its own: the user's other office work and

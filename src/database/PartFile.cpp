@@ -1,5 +1,6 @@
 #include "PartFile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -47,6 +48,36 @@ qint64 writerOf(const QString &fileName, const QString &target)
 
 bool running(qint64 pid) { return ::kill(pid_t(pid), 0) == 0 || errno == EPERM; }
 
+// When a process started, in seconds since the epoch; 0 when unknown.
+qint64 startOf(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    QFile system(QStringLiteral("/proc/stat"));
+    if (!stat.open(QIODevice::ReadOnly) || !system.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = stat.readAll();
+    // after "pid (name) ": field 22 is the start in clock ticks after boot
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    qint64 boot = 0;
+    for (const QByteArray &l : system.readAll().split('\n'))
+        if (l.startsWith("btime "))
+            boot = l.mid(6).trimmed().toLongLong();
+    if (fields.size() < 20 || boot == 0)
+        return 0;
+    return boot + fields.at(19).toLongLong() / ::sysconf(_SC_CLK_TCK);
+}
+
+// The writer is gone, or its number now belongs to a process that started
+// after the part was last written (a process cannot write before it starts).
+bool writerGone(qint64 pid, const QString &part)
+{
+    if (!running(pid))
+        return true;
+    const qint64 started = startOf(pid);
+    const qint64 written = QFileInfo(part).lastModified().toSecsSinceEpoch();
+    return started > 0 && started > written + 1;
+}
+
 } // namespace
 
 QString PartFile::temporaryFor(const QString &target)
@@ -91,7 +122,7 @@ int PartFile::removeStale(const QString &folder, const QString &target)
     const QStringList names = dir.entryList({QStringLiteral(".*.part")}, QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &name : names) {
         const qint64 pid = writerOf(name, target);
-        if (pid > 0 && !running(pid) && QFile::remove(dir.filePath(name)))
+        if (pid > 0 && writerGone(pid, dir.filePath(name)) && QFile::remove(dir.filePath(name)))
             ++removed;
     }
     return removed;

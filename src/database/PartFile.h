@@ -18,7 +18,9 @@ public:
     // the part is removed, the target is as it was and `why` says why.
     static bool commit(const QString &part, const QString &target, QString *why);
     // Removes the parts in `folder` (of the file named `target` only, when
-    // given) whose writer is no longer running; returns how many.
+    // given) whose writer is no longer running (also when its process number
+    // has passed to a process started after the part was written); returns
+    // how many.
     static int removeStale(const QString &folder, const QString &target = {});
 };
 

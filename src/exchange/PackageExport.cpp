@@ -79,7 +79,8 @@ void PackageExport::write(const QList<qint64> &ids, const QString &path)
     if (!why.isEmpty())
         throw shell::AppError(cannotWrite(path, why));
     m_shown = ExchangeProgress::worthShowing(ids.size()) ? m_progress : nullptr;
-    db::PartFile::removeStale(target.absolutePath(), target.fileName());
+    // what killed exports into this folder left, whatever they were writing
+    db::PartFile::removeStale(target.absolutePath());
     const QString temporary = db::PartFile::temporaryFor(target.absoluteFilePath());
 
     try {

@@ -58,7 +58,7 @@ QString writeWorkFile(const QByteArray &bytes, const QString &suffix)
 {
     const QString path = shell::FileUtilities::MakeTempFileName(suffix);
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(bytes) != bytes.size() || !file.flush())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner) || file.write(bytes) != bytes.size() || !file.flush())
         throw office::OfficeError(QStringLiteral("无法写入临时文件 %1：%2").arg(path, file.errorString()));
     return path;
 }

@@ -19,6 +19,7 @@
 #include "RecordSet.h"
 #include "SettingValue.h"
 #include "TGlobalData.h"
+#include "WorkFolder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -278,7 +279,7 @@ void TPagePrintOne::btnPreviewClick()
     TGlobalData *data = TGlobalData::instance();
     const QString name = m_chosenName;
     const bool academicians = m_chosenChannel == PaperText::AcademicianChannel;
-    QTemporaryDir work;
+    QTemporaryDir work(shell::WorkFolder::path() + QStringLiteral("/preview-XXXXXX"));
     if (!work.isValid())
         throw office::OfficeError(QStringLiteral("无法建立临时文件夹：%1").arg(work.errorString()));
     if (!m_previewOffice)

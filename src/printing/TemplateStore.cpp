@@ -24,7 +24,7 @@ QString TemplateStore::ExtractTemplate(db::RecordSet &query, const QString &name
 
     const QString path = shell::FileUtilities::MakeTempFileName(extension);
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(content) != content.size() ||
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner) || file.write(content) != content.size() ||
         !file.flush()) {
         const QString reason = file.errorString();
         file.close();

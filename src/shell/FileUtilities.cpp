@@ -1,6 +1,7 @@
 #include "FileUtilities.h"
 
 #include "AppError.h"
+#include "WorkFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,8 +17,8 @@ QString FileUtilities::GetEnvironmentValue(const QString &name)
 
 QString FileUtilities::MakeTempFileName(const QString &suffix)
 {
-    // QDir::tempPath follows TMPDIR, this platform's name for the folder
-    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/_XXXXXXXX.tmp"));
+    // the private folder of this run (in QDir::tempPath, which follows TMPDIR)
+    QTemporaryFile file(WorkFolder::path() + QStringLiteral("/_XXXXXXXX.tmp"));
     file.setAutoRemove(false);
     if (!file.open())
         throw AppError(file.errorString());

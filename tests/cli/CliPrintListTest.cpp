@@ -103,3 +103,32 @@ TEST(CliPrintList, WritesTheListIntoTheFolderAndReplacesIt)
     EXPECT_EQ(work.status, 0) << work.err.toStdString();
     EXPECT_TRUE(QFileInfo::exists(home + QStringLiteral("/Documents/Ovra2009/提名名单院士.xls"))) << work.out.toStdString();
 }
+
+// cron, ssh or a service give no locale: the office must still store a file with a Chinese name
+TEST(CliPrintList, WorksWithoutAnInheritedLocale)
+{
+    QTemporaryDir dir;
+    const QString database = dir.filePath(QStringLiteral("数据库.mdb"));
+    tools::DatabaseBuilder(QStringLiteral(OVRA_SCHEMA_DIR), {QStringLiteral(OVRA_ROWS_DIR)})
+        .build(database, installationPassword());
+    {
+        auto c = db::Connection::open(database, installationPassword());
+        test::CandidateFactory(*c).add(1, {{QStringLiteral("姓名"), QStringLiteral("林清远")}, {QStringLiteral("是否删除"), QStringLiteral("否")}});
+    }
+    const QString out = dir.filePath(QStringLiteral("名单输出"));
+    QDir().mkpath(out);
+    const QString home = dir.filePath(QStringLiteral("home"));
+    QDir().mkpath(home);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"LANG", "LANGUAGE", "LC_ALL", "LC_CTYPE", "LC_MESSAGES"})
+        env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("OVRA_OFFICE_HEADLESS"), QStringLiteral("1"));
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_DOCUMENTS_DIR"), home + QStringLiteral("/Documents"));
+    const CliRun r = test::runCli({QStringLiteral("--database"), database, QStringLiteral("print-list"),
+                                   QStringLiteral("--out"), out},
+                                  180000, env);
+    EXPECT_EQ(r.status, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("候选人名单已保存：1 名候选人"))) << r.out.toStdString();
+    EXPECT_GT(QFileInfo(QDir(out).filePath(QStringLiteral("提名名单中国科协.xls"))).size(), 0);
+}

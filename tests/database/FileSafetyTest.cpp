@@ -9,6 +9,7 @@
 #include "Transaction.h"
 
 #include <QDir>
+#include <QDateTime>
 #include <QFile>
 #include <QProcess>
 
@@ -79,7 +80,15 @@ TEST(PartFile, AFinishedPartReplacesItsTargetAndALeftOverOneIsClearedByItsWriter
         QFile f(t.path(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    EXPECT_EQ(db::PartFile::removeStale(t.path({})), 1);
+    // a running process's number on a part written before that process started: its writer is gone
+    const QString reused = QStringLiteral(".other.mdb.%1.89abcdef.part").arg(qint64(::getpid()));
+    {
+        QFile f(t.path(reused));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));
+    }
+    EXPECT_EQ(db::PartFile::removeStale(t.path({})), 2);
+    EXPECT_FALSE(QFile::exists(t.path(reused)));
     EXPECT_FALSE(QFile::exists(t.path(names[0])));
     EXPECT_TRUE(QFile::exists(t.path(names[1])));
     EXPECT_TRUE(QFile::exists(t.path(names[2])));

@@ -6,6 +6,7 @@
 #include "PackageTables.h"
 #include "TestDatabase.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
@@ -104,6 +105,27 @@ TEST(PackageExport, CommitteeTablesTravelEmptyUnlessTheSenderKeepsACommittee)
             EXPECT_EQ(rows > 0, k.filled) << k.channel << "/" << k.unit << " " << table.toStdString();
         }
     }
+}
+
+// a killed export leaves its whole part file; the next export into the folder
+// removes it, whatever file it was for, and leaves the parts still being written
+TEST(PackageExport, RemovesThePartsOfKilledExportsInTheFolder)
+{
+    test::TestDatabase t;
+    auto sender = t.delivered(QStringLiteral("sender.mdb"));
+    const qint64 id = test::CandidateFactory(*sender).add(1);
+    const QString folder = t.path(QStringLiteral("out"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString killed = QStringLiteral(".学会60.mdb.999999999.0123abcd.part");
+    const QString writing = QStringLiteral(".学会61.mdb.%1.0123abcd.part").arg(qint64(QCoreApplication::applicationPid()));
+    for (const QString &name : {killed, writing}) {
+        QFile part(QDir(folder).filePath(name));
+        ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+        part.write("a whole candidate's data");
+    }
+    PackageExport(*sender, kPassword).write({id}, QDir(folder).filePath(QStringLiteral("package.mdb")));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{writing, QStringLiteral("package.mdb")}));
 }
 
 TEST(PackageExport, AFailedExportLeavesNoPackageAndKeepsTheFileThatWasThere)

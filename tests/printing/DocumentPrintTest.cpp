@@ -61,7 +61,16 @@ protected:
         return j;
     }
     QStringList outputs() const { return QDir(out.path()).entryList(QDir::Files | QDir::Hidden); }
-    QStringList leftovers() const { return QDir(temp.path()).entryList(QDir::Files | QDir::Hidden); }
+    // our temporary files lie in the work folder in TMPDIR; only its lock stays
+    QStringList leftovers() const
+    {
+        QStringList files = QDir(temp.path()).entryList(QDir::Files | QDir::Hidden);
+        for (const QString &folder : QDir(temp.path()).entryList({QStringLiteral("ovra-*")}, QDir::Dirs | QDir::Hidden))
+            for (const QString &f : QDir(temp.filePath(folder)).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot))
+                if (f != QLatin1String(".lock"))
+                    files << folder + QLatin1Char('/') + f;
+        return files;
+    }
 
     QByteArray savedTemp;
     QTemporaryDir out, temp;

@@ -7,8 +7,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -239,6 +241,61 @@ TEST_F(OfficeSessionTest, AFailedStartSaysWhy)
     else
         qputenv("XDG_CACHE_HOME", saved);
     EXPECT_FALSE(session.isRunning());
+}
+
+// Documents come from other bodies: whatever an earlier session or the user
+// set in the profile, the office starts with macro security at its highest,
+// links never updated, untrusted links blocked, and a bounded address space.
+TEST_F(OfficeSessionTest, TheOfficeStartsSecuredWhateverItsProfileSays)
+{
+    const QString cache = dir.filePath(QStringLiteral("secured-cache"));
+    const QString user = cache + QStringLiteral("/ovra/office-secured/user");
+    ASSERT_TRUE(QDir().mkpath(user));
+    {
+        QFile xcu(user + QStringLiteral("/registrymodifications.xcu"));
+        ASSERT_TRUE(xcu.open(QIODevice::WriteOnly));
+        xcu.write(R"(<?xml version="1.0" encoding="UTF-8"?>
+<oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
+<item oor:path="/org.openoffice.Office.Common/Security/Scripting"><prop oor:name="MacroSecurityLevel" oor:op="fuse"><value>0</value></prop></item>
+<item oor:path="/org.openoffice.Office.Common/Security/Scripting"><prop oor:name="BlockUntrustedRefererLinks" oor:op="fuse"><value>false</value></prop></item>
+<item oor:path="/org.openoffice.Office.Writer/Content/Update"><prop oor:name="Link" oor:op="fuse"><value>2</value></prop></item>
+<item oor:path="/org.openoffice.Office.Writer/Content/Update"><prop oor:name="Field" oor:op="fuse"><value>true</value></prop></item>
+</oor:items>
+)");
+    }
+    const QByteArray saved = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache));
+    {
+        OfficeSession session(QStringLiteral("secured"));
+        session.start();
+        QFile xcu(user + QStringLiteral("/registrymodifications.xcu"));
+        ASSERT_TRUE(xcu.open(QIODevice::ReadOnly));
+        const QString settings = QString::fromUtf8(xcu.readAll());
+        for (const char *item : {R"(Scripting"><prop oor:name="MacroSecurityLevel" oor:op="fuse"><value>3<)",
+                                 R"(Scripting"><prop oor:name="BlockUntrustedRefererLinks" oor:op="fuse"><value>true<)",
+                                 R"(Scripting"><prop oor:name="DisableMacrosExecution" oor:op="fuse"><value>true<)",
+                                 R"(Writer/Content/Update"><prop oor:name="Link" oor:op="fuse"><value>0<)",
+                                 R"(Calc/Content/Update"><prop oor:name="Link" oor:op="fuse"><value>1<)",
+                                 R"(Writer/Content/Update"><prop oor:name="Field" oor:op="fuse"><value>true<)"})
+            EXPECT_EQ(settings.count(QLatin1String(item)), 1) << item << "\n" << settings.toStdString();
+        EXPECT_FALSE(settings.contains(QLatin1String("<value>0</value></prop></item>\n<item oor:path=\"/org.openoffice.Office.Common")));
+        // its temporary files beside its profile, private to us
+        QFile environment(QStringLiteral("/proc/%1/environ").arg(session.processId()));
+        ASSERT_TRUE(environment.open(QIODevice::ReadOnly));
+        const QString temporary = cache + QStringLiteral("/ovra/office-secured/tmp");
+        EXPECT_TRUE(environment.readAll().split('\0').contains("TMPDIR=" + QFile::encodeName(temporary)));
+        EXPECT_TRUE(QFileInfo(temporary).isDir());
+        EXPECT_EQ(QFileInfo(temporary).permissions() & 0x0077, 0) << "no one else may look in";
+        QFile limits(QStringLiteral("/proc/%1/limits").arg(session.processId()));
+        ASSERT_TRUE(limits.open(QIODevice::ReadOnly));
+        const QString table = QString::fromLatin1(limits.readAll());
+        EXPECT_TRUE(table.contains(QRegularExpression(QStringLiteral("Max address space\\s+4294967296\\s+4294967296"))))
+            << table.toStdString();
+    }
+    if (saved.isNull())
+        qunsetenv("XDG_CACHE_HOME");
+    else
+        qputenv("XDG_CACHE_HOME", saved);
 }
 
 TEST_F(OfficeSessionTest, AHeadlessOfficeEndsWhenItsProgramCrashes)

@@ -10,6 +10,7 @@
 #include "RecordSet.h"
 #include "TestDatabase.h"
 #include "TextDocument.h"
+#include "ZipPackage.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,8 +18,13 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QUrl>
 
+#include <arpa/inet.h>
 #include <atomic>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <csignal>
 #include <thread>
 #include <unistd.h>
@@ -36,6 +42,60 @@ struct Printed {
     QString note;
     QString caption;
 };
+
+
+// A web server on 127.0.0.1 that only counts who comes: a document must not
+// make the office call it.
+class CountingListener {
+public:
+    CountingListener()
+    {
+        m_socket = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (bind(m_socket, reinterpret_cast<sockaddr *>(&address), length) == 0 && listen(m_socket, 16) == 0 &&
+            getsockname(m_socket, reinterpret_cast<sockaddr *>(&address), &length) == 0)
+            m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] {
+            while (!m_stop) {
+                pollfd p{m_socket, POLLIN, 0};
+                if (poll(&p, 1, 50) <= 0)
+                    continue;
+                const int client = accept(m_socket, nullptr, nullptr);
+                if (client < 0)
+                    continue;
+                ++m_requests;
+                const char answer[] = "HTTP/1.0 404 Not Found\r\nContent-Length: 0\r\n\r\n";
+                [[maybe_unused]] const ssize_t sent = send(client, answer, sizeof answer - 1, MSG_NOSIGNAL);
+                close(client);
+            }
+        });
+    }
+    ~CountingListener()
+    {
+        m_stop = true;
+        m_thread.join();
+        close(m_socket);
+    }
+    int port() const { return m_port; }
+    int requests() const { return m_requests; }
+    QString url(const char *file) const { return QStringLiteral("http://127.0.0.1:%1/%2").arg(m_port).arg(QLatin1String(file)); }
+
+private:
+    int m_socket = -1;
+    int m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::atomic<int> m_requests{0};
+    std::thread m_thread;
+};
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 class PapersOfficeTest : public ::testing::Test {
 protected:
@@ -320,6 +380,131 @@ TEST_F(PapersOfficeTest, AchievementsDocumentPastedMissingOrUnreadable)
         EXPECT_EQ(p.caption, QStringLiteral("打印提名书过程中发生错误"));
         EXPECT_TRUE(p.result.errorText.startsWith(QStringLiteral("无法打开该候选人的主要成就文档"))) << p.result.errorText.toStdString();
     }
+}
+
+// Achievements documents of other bodies: an object linked to a file, a linked
+// section, pictures on a web server, include fields — printed inert, in every
+// format the office reads, with the office really laying them out.
+TEST_F(PapersOfficeTest, AchievementsFromOtherBodiesReachNothingOutside)
+{
+    CountingListener web;
+    ASSERT_GT(web.port(), 0);
+    const QString secret = out.filePath(QStringLiteral("secret.txt"));
+    {
+        QFile file(secret);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("SECRET-MARK-7Q first line\nsecond line\n");
+    }
+    const QString secretUrl = QUrl::fromLocalFile(secret).toString();
+    const QString odfNs = QStringLiteral(
+        R"(xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" )"
+        R"(xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0" xmlns:xlink="http://www.w3.org/1999/xlink" )"
+        R"(xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0" office:version="1.3")");
+    const QString odfBody = QStringLiteral(
+        R"(<text:p>正文甲<draw:frame draw:name="o" text:anchor-type="as-char" svg:width="4cm" svg:height="2cm">)"
+        R"(<draw:object xlink:href="%1" xlink:type="simple" xlink:show="embed" xlink:actuate="onLoad"/></draw:frame>)"
+        R"(<draw:frame draw:name="i" text:anchor-type="as-char" svg:width="2cm" svg:height="2cm">)"
+        R"(<draw:image xlink:href="%2" xlink:type="simple" xlink:show="embed" xlink:actuate="onLoad"/></draw:frame></text:p>)"
+        R"(<text:section text:name="s"><text:section-source xlink:href="%1" xlink:type="simple"/><text:p>节</text:p></text:section>)")
+                                .arg(secretUrl, web.url("a.png"));
+    const QByteArray odt = printing::ZipPackage::write(
+        {{QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.text"},
+         {QStringLiteral("META-INF/manifest.xml"),
+          R"(<manifest:manifest xmlns:manifest="urn:oasis:names:tc:opendocument:xmlns:manifest:1.0" manifest:version="1.3">)"
+          R"(<manifest:file-entry manifest:full-path="/" manifest:media-type="application/vnd.oasis.opendocument.text"/>)"
+          R"(<manifest:file-entry manifest:full-path="content.xml" manifest:media-type="text/xml"/></manifest:manifest>)"},
+         {QStringLiteral("content.xml"), QStringLiteral("<office:document-content %1><office:body><office:text>%2"
+                                                        "</office:text></office:body></office:document-content>")
+                                             .arg(odfNs, odfBody)
+                                             .toUtf8()}});
+
+    const QString wordNs = QStringLiteral(
+        R"(xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships" )"
+        R"(xmlns:wp="http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing" xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" )"
+        R"(xmlns:pic="http://schemas.openxmlformats.org/drawingml/2006/picture")");
+    const QString wordBody = QStringLiteral(
+        R"(<w:p><w:r><w:t>正文乙</w:t></w:r></w:p>)"
+        R"(<w:p><w:fldSimple w:instr=" INCLUDETEXT &quot;%1&quot; "><w:r><w:t>旧结果</w:t></w:r></w:fldSimple></w:p>)"
+        R"(<w:p><w:r><w:fldChar w:fldCharType="begin"/></w:r><w:r><w:instrText xml:space="preserve"> INCLUDEPICTURE "%2" \d </w:instrText></w:r>)"
+        R"(<w:r><w:fldChar w:fldCharType="separate"/></w:r><w:r><w:t>图</w:t></w:r><w:r><w:fldChar w:fldCharType="end"/></w:r></w:p>)"
+        R"(<w:p><w:r><w:drawing><wp:inline><wp:extent cx="720000" cy="720000"/><wp:docPr id="1" name="p"/><a:graphic>)"
+        R"(<a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/picture"><pic:pic><pic:nvPicPr><pic:cNvPr id="1" name="p"/>)"
+        R"(<pic:cNvPicPr/></pic:nvPicPr><pic:blipFill><a:blip r:link="rIdWeb"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill>)"
+        R"(<pic:spPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="720000" cy="720000"/></a:xfrm><a:prstGeom prst="rect"/></pic:spPr>)"
+        R"(</pic:pic></a:graphicData></a:graphic></wp:inline></w:drawing></w:r></w:p>)")
+                                 .arg(secret, web.url("b.png"));
+    const QByteArray docx = printing::ZipPackage::write(
+        {{QStringLiteral("[Content_Types].xml"),
+          R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
+          R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
+          R"(<Default Extension="xml" ContentType="application/xml"/>)"
+          R"(<Override PartName="/word/document.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"/></Types>)"},
+         {QStringLiteral("_rels/.rels"),
+          R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+          R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/></Relationships>)"},
+         {QStringLiteral("word/_rels/document.xml.rels"),
+          QStringLiteral(R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+                         R"(<Relationship Id="rIdWeb" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/image" Target="%1" TargetMode="External"/></Relationships>)")
+              .arg(web.url("c.png"))
+              .toUtf8()},
+         {QStringLiteral("word/document.xml"),
+          QStringLiteral("<w:document %1><w:body>%2</w:body></w:document>").arg(wordNs, wordBody).toUtf8()}});
+
+    // Word 97 as the office writes it: a linked picture becomes an INCLUDEPICTURE field
+    const QString flat = out.filePath(QStringLiteral("linked.fodt"));
+    {
+        QFile file(flat);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document %1 "
+                                  "office:mimetype=\"application/vnd.oasis.opendocument.text\"><office:body><office:text>"
+                                  "<text:p>正文丙<draw:frame draw:name=\"i\" text:anchor-type=\"as-char\" svg:width=\"2cm\" svg:height=\"2cm\">"
+                                  "<draw:image xlink:href=\"%2\" xlink:type=\"simple\" xlink:show=\"embed\" xlink:actuate=\"onLoad\"/>"
+                                  "</draw:frame></text:p></office:text></office:body></office:document>")
+                       .arg(odfNs, web.url("d.png"))
+                       .toUtf8());
+    }
+    QByteArray doc;
+    {
+        auto document = test::OfficeEnvironment::session().openText(flat, true);
+        const QString path = out.filePath(QStringLiteral("linked.doc"));
+        document->saveAs(path);
+        document->close();
+        doc = fileBytes(path);
+    }
+    ASSERT_TRUE(doc.contains(web.url("d.png").toLatin1())) << "the office no longer writes the link as a field";
+
+    const qint64 id = fixture->add(QStringLiteral("林清远"), 2);
+    const int before = web.requests();
+    const struct {
+        const char *format;
+        QByteArray bytes;
+        QString paragraph;
+    } cases[] = {
+        {"zipped ODF", odt, QStringLiteral("正文甲")},
+        {"Word 2007", docx, QStringLiteral("正文乙")},
+        {"Word 97", doc, QStringLiteral("正文丙")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.format);
+        fixture->setAchievementsDocument(id, c.bytes);
+        const Printed p = print(PaperKind::PersonalInformation, id);
+        ASSERT_TRUE(p.result.ok) << p.result.errorText.toStdString();
+        EXPECT_TRUE(p.text.contains(c.paragraph)) << p.text.toStdString();
+        EXPECT_FALSE(p.text.contains(QLatin1String("SECRET-MARK-7Q"))) << p.text.toStdString();
+        EXPECT_FALSE(fileBytes(p.result.savedPath).contains("SECRET-MARK-7Q"));
+        EXPECT_FALSE(fileBytes(p.result.savedPath).contains(web.url("d.png").toLatin1()));
+    }
+    EXPECT_EQ(web.requests(), before) << "the office called the web server while printing";
+
+    // a zip bomb never reaches the office
+    QByteArray bomb = printing::ZipPackage::write({{QStringLiteral("content.xml"), QByteArray(1 << 20, ' ')}});
+    const qsizetype central = bomb.indexOf("PK\x01\x02");
+    for (int i = 0; i < 4; ++i)
+        bomb[central + 24 + i] = char(0xF0); // declared: almost 4 GB
+    fixture->setAchievementsDocument(id, bomb);
+    const Printed refused = print(PaperKind::PersonalInformation, id);
+    EXPECT_FALSE(refused.result.ok);
+    EXPECT_TRUE(refused.result.errorText.contains(QStringLiteral("解压后超过 128 MB"))) << refused.result.errorText.toStdString();
 }
 
 // The one PDF names the faces it embeds: the simplified Chinese ones, never

@@ -3,6 +3,7 @@
 #include "OfficeError.h"
 #include "OfficeFonts.h"
 #include "OfficeLockFiles.h"
+#include "Utf8Locale.h"
 
 #include <QByteArray>
 #include <QtGlobal>
@@ -12,17 +13,22 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QThread>
 #include <QUrl>
 
 #include <cerrno>
+#include <cstdlib>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -47,6 +53,45 @@ const char kSeed[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 <item oor:path="/org.openoffice.Office.Recovery/RecoveryInfo"><prop oor:name="Enabled" oor:op="fuse"><value>false</value></prop></item>
 </oor:items>
 )";
+
+// Documents come from other bodies: no macro runs, no link is followed or
+// updated, whatever a document or an earlier session set. Laid over the
+// profile at every start.
+const char *const kSecurity[][3] = {
+    {"/org.openoffice.Office.Common/Security/Scripting", "MacroSecurityLevel", "<value>3</value>"},
+    {"/org.openoffice.Office.Common/Security/Scripting", "DisableMacrosExecution", "<value>true</value>"},
+    {"/org.openoffice.Office.Common/Security/Scripting", "BlockUntrustedRefererLinks", "<value>true</value>"},
+    {"/org.openoffice.Office.Writer/Content/Update", "Link", "<value>0</value>"}, // never
+    {"/org.openoffice.Office.Calc/Content/Update", "Link", "<value>1</value>"},   // never
+};
+
+// The office's address space: a document that unpacks into gigabytes ends
+// the office at once instead of filling the machine's memory.
+constexpr rlim_t kOfficeAddressSpace = rlim_t(4) << 30;
+
+QByteArray securedRegistry(QByteArray xcu)
+{
+    QList<QByteArray> lines = xcu.split('\n');
+    QList<QByteArray> kept;
+    for (const QByteArray &line : lines) {
+        bool ours = false;
+        for (const auto &item : kSecurity)
+            ours = ours || (line.contains(QByteArray("oor:path=\"") + item[0] + '"') &&
+                            line.contains(QByteArray("oor:name=\"") + item[1] + '"'));
+        if (!ours)
+            kept << line;
+    }
+    QByteArray items;
+    for (const auto &item : kSecurity)
+        items += QByteArray("<item oor:path=\"") + item[0] + "\"><prop oor:name=\"" + item[1] + "\" oor:op=\"fuse\">" +
+                 item[2] + "</prop></item>\n";
+    QByteArray out = kept.join('\n');
+    const qsizetype end = out.lastIndexOf("</oor:items>");
+    if (end < 0)
+        return {};
+    out.insert(end, items);
+    return out;
+}
 
 QByteArray profileArgument(const QString &folder)
 {
@@ -230,12 +275,31 @@ void OfficeProcess::prepareProfile() const
         file.write(kSeed);
 }
 
+void OfficeProcess::secureProfile() const
+{
+    const QString xcu = m_profileFolder + QStringLiteral("/user/registrymodifications.xcu");
+    QFile file(xcu);
+    if (!file.open(QIODevice::ReadOnly))
+        throw OfficeError(QStringLiteral("无法读取办公软件的配置文件“%1”：%2").arg(xcu, file.errorString()));
+    const QByteArray before = file.readAll();
+    file.close();
+    const QByteArray after = securedRegistry(before);
+    if (after.isEmpty())
+        throw OfficeError(QStringLiteral("办公软件的配置文件“%1”已损坏。").arg(xcu));
+    if (after == before)
+        return;
+    QSaveFile save(xcu);
+    if (!save.open(QIODevice::WriteOnly) || save.write(after) != after.size() || !save.commit())
+        throw OfficeError(QStringLiteral("无法写入办公软件的配置文件“%1”：%2").arg(xcu, save.errorString()));
+}
+
 void OfficeProcess::spawn(const QString &pipeName, bool headless)
 {
     if (!QFileInfo(programPath()).isExecutable())
         throw OfficeError(QStringLiteral("找不到“%1”。").arg(programPath()));
     chooseProfileFolder();
     prepareProfile();
+    secureProfile();
 
     // Everything the child needs is made before fork: after it only
     // async-signal-safe calls are allowed in a threaded program.
@@ -251,12 +315,34 @@ void OfficeProcess::spawn(const QString &pipeName, bool headless)
     argv.push_back(nullptr);
 
     std::vector<QByteArray> env;
+    std::vector<QByteArray> replaced;
     const QByteArray fonts = prepareFonts();
-    for (char **e = environ; *e; ++e)
-        if (fonts.isEmpty() || std::strncmp(*e, "FONTCONFIG_FILE=", 16) != 0)
-            env.emplace_back(*e);
     if (!fonts.isEmpty())
-        env.push_back("FONTCONFIG_FILE=" + fonts);
+        replaced.push_back("FONTCONFIG_FILE=" + fonts);
+    // The office's own temporary files (copies of what it saves, pictures)
+    // stay beside its profile, private to the user, not in the shared
+    // temporary folder; what a killed office left goes at its next start.
+    const QString temporary = m_profileFolder + QStringLiteral("/tmp");
+    QDir(temporary).removeRecursively();
+    if (::mkdir(QFile::encodeName(temporary).constData(), 0700) == 0)
+        replaced.push_back("TMPDIR=" + QFile::encodeName(temporary));
+    // without a UTF-8 character type the office cannot store files with Chinese names
+    const auto inherited = [](const char *name) {
+        const char *value = std::getenv(name);
+        return std::string(value ? value : "");
+    };
+    for (const auto &[name, value] : shell::Utf8Locale::changes(inherited, &shell::Utf8Locale::isInstalledUtf8))
+        replaced.push_back(QByteArray::fromStdString(name + '=' + value));
+    const auto isReplaced = [&replaced](const char *entry) {
+        for (const QByteArray &r : replaced)
+            if (std::strncmp(entry, r.constData(), size_t(r.indexOf('=') + 1)) == 0)
+                return true;
+        return false;
+    };
+    for (char **e = environ; *e; ++e)
+        if (!isReplaced(*e))
+            env.emplace_back(*e);
+    env.insert(env.end(), replaced.begin(), replaced.end());
     std::vector<char *> envp;
     for (auto &e : env)
         envp.push_back(e.data());
@@ -277,6 +363,8 @@ void OfficeProcess::spawn(const QString &pipeName, bool headless)
         if (nullFd >= 0)
             dup2(nullFd, STDIN_FILENO);
         syscall(SYS_close_range, 3U, ~0U, 0U);
+        const rlimit memory{kOfficeAddressSpace, kOfficeAddressSpace};
+        setrlimit(RLIMIT_AS, &memory);
         signal(SIGPIPE, SIG_DFL);
         sigset_t none;
         sigemptyset(&none);

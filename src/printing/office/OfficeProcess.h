@@ -49,6 +49,9 @@ public:
 private:
     void chooseProfileFolder();
     void prepareProfile() const;
+    // Macro security and link updates as our documents need them, also in a
+    // profile the office has written itself.
+    void secureProfile() const;
     // The office's fonts.conf (see OfficeFonts) in the profile folder; its
     // path, empty when it cannot be written.
     QByteArray prepareFonts() const;

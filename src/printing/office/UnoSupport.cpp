@@ -1,5 +1,6 @@
 #include "UnoSupport.h"
 
+#include <com/sun/star/lang/DisposedException.hpp>
 #include <cppuhelper/exc_hlp.hxx>
 
 #include <QFileInfo>
@@ -27,8 +28,12 @@ Sequence<css::beans::PropertyValue> props(std::initializer_list<std::pair<const 
 QString caughtMessage(const css::uno::Exception &e)
 {
     QString text = toQ(e.Message).trimmed();
+    const Any caught = cppu::getCaughtException();
     if (text.isEmpty())
-        text = toQ(cppu::getCaughtException().getValueTypeName());
+        text = toQ(caught.getValueTypeName());
+    // the office went away in the middle of the call
+    if (caught.getValueType() == cppu::UnoType<css::lang::DisposedException>::get())
+        text = QStringLiteral("办公软件在处理中意外退出（文档可能过大或已损坏，办公软件最多可用 4 GB 内存）。\n") + text;
     return text;
 }
 

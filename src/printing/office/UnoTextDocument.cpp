@@ -304,7 +304,9 @@ void UnoTextDocument::insertDocumentAtBookmark(const QString &bookmark, const QS
         Reference<css::document::XDocumentInsertable> insertable(cursor, UNO_QUERY_THROW);
         // no view follows the pasted paragraphs one by one
         const ControllerLock lock(model());
-        insertable->insertDocumentFromURL(fileUrl(path), Sequence<css::beans::PropertyValue>());
+        // never run a macro of the pasted document nor update its links
+        insertable->insertDocumentFromURL(fileUrl(path), props({{"MacroExecutionMode", Any(sal_Int16(0))},
+                                                                {"UpdateDocMode", Any(sal_Int16(0))}}));
     });
 }
 

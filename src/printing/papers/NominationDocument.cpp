@@ -9,6 +9,7 @@
 #include "PaperText.h"
 #include "TemplateStore.h"
 #include "TextDocument.h"
+#include "WorkFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,7 +59,7 @@ QByteArray binderDocument(int papers)
 void writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(bytes) != bytes.size() || !file.flush())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner) || file.write(bytes) != bytes.size() || !file.flush())
         throw office::OfficeError(QStringLiteral("无法写入文件 %1：%2").arg(path, file.errorString()));
 }
 
@@ -142,7 +143,7 @@ NominationDocument::PdfOutcome NominationDocument::writePdf(const QString &folde
     };
     try {
         kinds = papers();
-        QTemporaryDir work;
+        QTemporaryDir work(shell::WorkFolder::path() + QStringLiteral("/print-XXXXXX"));
         if (!work.isValid())
             throw office::OfficeError(QStringLiteral("无法建立临时文件夹：%1").arg(work.errorString()));
         m_session.start();

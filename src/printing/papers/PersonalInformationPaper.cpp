@@ -2,6 +2,7 @@
 
 #include "DocumentHelpers.h"
 #include "FileUtilities.h"
+#include "InertDocument.h"
 #include "PaperStatements.h"
 #include "PaperText.h"
 #include "StoredDocumentCheck.h"
@@ -127,10 +128,14 @@ void PersonalInformationPaper::pasteAchievements(office::TextDocument &document)
     // the office would paste random bytes as text and a cut-off file as nothing
     if (const QString problem = StoredDocumentCheck::problem(bytes); !problem.isEmpty())
         throw office::OfficeError(QStringLiteral("无法打开该候选人的主要成就文档：%1。").arg(problem));
+    // it may come from another body: nothing in it may reach outside when the office loads it
+    const InertDocument::Result inert = InertDocument::make(bytes);
+    if (!inert.problem.isEmpty())
+        throw office::OfficeError(QStringLiteral("无法使用该候选人的主要成就文档：%1。").arg(inert.problem));
     const QString path = shell::FileUtilities::MakeTempFileName(QStringLiteral(".doc"));
     const auto removeCopy = qScopeGuard([&path] { QFile::remove(path); });
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(bytes) != bytes.size() || !file.flush())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner) || file.write(inert.bytes) != inert.bytes.size() || !file.flush())
         throw office::OfficeError(QStringLiteral("无法写入临时文件 %1：%2").arg(path, file.errorString()));
     file.close();
     document.insertDocumentAtBookmark(QStringLiteral("主要成就"), path);
