@@ -198,6 +198,11 @@ std::unique_ptr<Connection> Connection::open(const QString &path, const QString 
     return openWith(path, password, SQLITE_OPEN_READWRITE, Trust::Local);
 }
 
+std::unique_ptr<Connection> Connection::openReadOnly(const QString &path, const QString &password)
+{
+    return openWith(path, password, SQLITE_OPEN_READONLY, Trust::Local);
+}
+
 std::unique_ptr<Connection> Connection::openPackage(const QString &path, const QString &password)
 {
     return openWith(path, password, SQLITE_OPEN_READONLY, Trust::Untrusted);
