@@ -7,6 +7,9 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +19,14 @@ namespace ovra::db {
 namespace {
 constexpr int kReadOnly = 8; // the engine's result codes
 constexpr int kCorrupt = 11;
+
+// a full disk in the user's words; Qt's own text for it is often "Unknown error"
+QString writeFailure(const QFile &file, int error)
+{
+    if (error == ENOSPC || error == EDQUOT)
+        return QStringLiteral("磁盘已满，请腾出磁盘空间后再试。（%1）").arg(QString::fromLocal8Bit(std::strerror(error)));
+    return file.errorString();
+}
 
 bool sameBytes(const QString &a, const QString &b)
 {
@@ -74,11 +85,13 @@ QString SafetyCopy::make(Connection &connection)
             buffer = in.read(1 << 20);
             if (buffer.isEmpty() && in.error() != QFile::NoError)
                 fail(in.errorString());
+            errno = 0;
             if (out.write(buffer) != buffer.size())
-                fail(out.errorString());
+                fail(writeFailure(out, errno));
         }
+        errno = 0;
         if (!out.flush())
-            fail(out.errorString());
+            fail(writeFailure(out, errno));
     }
     // the copy read back must be the checked file; only then it replaces the previous one
     if (!sameBytes(source, part))
