@@ -305,6 +305,14 @@ TEST(PackageImport, BadFilesSayWhyAndChangeNothing)
          },
          {QStringLiteral("package.mdb"), QStringLiteral("损坏")}},
         {"a view inside", tamper(QStringLiteral("CREATE VIEW v AS SELECT 1")), {QStringLiteral("package.mdb"), QStringLiteral("视图")}},
+        {"the department's own database",
+         [](const QString &path) {
+             test::TestDatabase own;
+             own.delivered(QStringLiteral("ovra2019.mdb"));
+             QFile::remove(path);
+             QFile::copy(own.path(QStringLiteral("ovra2019.mdb")), path);
+         },
+         {QStringLiteral("package.mdb"), QStringLiteral("是本系统的数据库"), QStringLiteral("不是数据包")}},
         {"value too long", tamper(QStringLiteral("UPDATE 候选人主要经历 SET 单位 = printf('%.60c', 'x')")),
          {QStringLiteral("package.mdb"), QStringLiteral("候选人主要经历"), QStringLiteral("单位")}},
     };
