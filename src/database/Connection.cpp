@@ -189,8 +189,7 @@ void Connection::checkPackage()
         "SELECT count(*) FROM sqlite_master WHERE type IN ('view','trigger') "
         "OR (type='table' AND sql LIKE 'CREATE VIRTUAL TABLE%')"));
     // a database of this system (its views and delivered dictionaries) chosen instead of a package
-    if (foreign.toLongLong() > 0 &&
-        scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('字典学部', '打印模板')")).toLongLong() == 2)
+    if (foreign.toLongLong() > 0 && isLocalDatabase())
         throw DbError(QStringLiteral("“%1”是本系统的数据库（如 ovra2019.mdb），不是数据包，不能导入。请选择由“导出”生成的数据包文件。").arg(name),
                       SQLITE_AUTH);
     if (foreign.toLongLong() > 0)
@@ -271,6 +270,12 @@ QStringList Connection::tableColumns(const QString &table)
     while (statement.step())
         columns << statement.value(1).toString();
     return columns;
+}
+
+bool Connection::isLocalDatabase()
+{
+    return scalar(QStringLiteral("SELECT count(*) FROM main.sqlite_master WHERE type = 'table' AND name IN ('字典学部', '打印模板')"))
+               .toLongLong() == 2;
 }
 
 bool Connection::tableExists(const QString &table)

@@ -67,6 +67,10 @@ public:
                         const QString &password, const QString &targetTable,
                         const QString &definitionTable = {});
 
+    // The file holds the tables this system delivers with its own database
+    // (dictionaries, templates), which a package never carries.
+    bool isLocalDatabase();
+
     // Names of a table's columns in their order, and whether it exists.
     QStringList tableColumns(const QString &table);
     bool tableExists(const QString &table);

@@ -29,6 +29,11 @@ std::unique_ptr<Connection> LocalDatabase::open(const QString &path, const QStri
         return openReadOnly(path, password);
     auto connection = Connection::open(path, password);
     refuseDamaged(*connection, path, password);
+    // a package chosen as the database is read, never given our indexes
+    if (!connection->isLocalDatabase()) {
+        connection.reset();
+        return openReadOnly(path, password);
+    }
     OwnFiles::guard(path);
     PartFile::removeStale(file.absolutePath());
     Schema::delivered().ensureIndexes(*connection);

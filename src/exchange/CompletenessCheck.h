@@ -36,6 +36,8 @@ public:
     static QString notFound(qint64 id);
 
 private:
+    // the rules' results, a damaged file told as such
+    QHash<qint64, db::CandidateCompleteness> read(const QList<qint64> &ids) const;
     QString m_path;
     QString m_password;
     ExchangeProgress *m_progress = nullptr;
