@@ -28,6 +28,7 @@
 #include "Transaction.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <benchmark/benchmark.h>
 
@@ -379,6 +380,7 @@ void OpenNational10000WithQuickCheck(benchmark::State &state)
             state.SkipWithError("the fixture is damaged");
         benchmark::DoNotOptimize(c->scalar(QStringLiteral("SELECT count(*) FROM 候选人")));
     }
+    state.counters["MB"] = double(QFileInfo(path).size()) / (1024 * 1024);
 }
 BENCHMARK(OpenNational10000WithQuickCheck)->Unit(benchmark::kMillisecond)->Iterations(5);
 
