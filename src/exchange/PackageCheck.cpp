@@ -165,7 +165,8 @@ void PackageCheck::checkRows(const QString &table, const Written *written, const
             replaced.contains(column.name, Qt::CaseInsensitive) || !m_package.hasColumn(table, column.name))
             continue;
         columns.push_back(&column);
-        select << quoted(column.name);
+        // of a photograph or a document only its size matters: the engine then does not read it
+        select << (column.type == QLatin1String("blob") ? QStringLiteral("length(%1)").arg(quoted(column.name)) : quoted(column.name));
     }
     db::Statement q(m_connection.handle(),
                     QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(select.join(QLatin1Char(',')), quoted(table)));
@@ -178,7 +179,14 @@ void PackageCheck::checkRows(const QString &table, const Written *written, const
         for (int i = 0; i < int(columns.size()); ++i) {
             const db::SchemaColumn &column = *columns[size_t(i)];
             const bool isLink = !link.isEmpty() && column.name == link;
-            const QString why = PackageCheckValue::problem(column, valueAt(raw, i + 1, textColumn(column)), isLink);
+            PackageCheckValue::Value value;
+            if (column.type == QLatin1String("blob")) {
+                if (sqlite3_column_type(raw, i + 1) != SQLITE_NULL)
+                    value = {PackageCheckValue::Kind::Blob, 0, nullptr, sqlite3_column_int64(raw, i + 1)};
+            } else {
+                value = valueAt(raw, i + 1, textColumn(column));
+            }
+            const QString why = PackageCheckValue::problem(column, value, isLink);
             if (why.isEmpty())
                 continue;
             const QString whose = written ? QStringLiteral("（候选人%1）").arg(*row) : QString();
