@@ -2,6 +2,7 @@
 // cleared, and the safety copy under the write lock.
 #include "Connection.h"
 #include "DbError.h"
+#include "LocalDatabase.h"
 #include "OwnFiles.h"
 #include "PartFile.h"
 #include "SafetyCopy.h"
@@ -159,4 +160,28 @@ TEST(SafetyCopy, AReadOnlyDatabaseSaysSoInPlainWords)
         EXPECT_TRUE(e.message().contains(QStringLiteral("是只读的，不能写入"))) << e.message().toStdString();
         EXPECT_FALSE(e.message().contains(QStringLiteral("写锁")));
     }
+}
+
+TEST(LocalDatabase, APackageChosenAsTheDatabaseIsReadAsItIs)
+{
+    test::TestDatabase t;
+    const QString path = t.path(QStringLiteral("学会60.mdb"));
+    const QString password = QString::fromLatin1(test::kPassword);
+    db::Connection::create(path, password)->execScript(QStringLiteral("CREATE TABLE 候选人 (ID INTEGER, 证件号码 TEXT)"));
+    const auto bytes = [&] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes();
+    {
+        auto c = db::LocalDatabase::open(path, password);
+        EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM 候选人")).toInt(), 0);
+        EXPECT_THROW(c->exec(QStringLiteral("CREATE INDEX i ON 候选人(证件号码)")), db::DbError);
+    }
+    EXPECT_EQ(bytes(), before);
+    // the delivered database is opened for work
+    auto own = t.empty(QStringLiteral("own.mdb"));
+    own.reset();
+    auto c = db::LocalDatabase::open(t.path(QStringLiteral("own.mdb")), password);
+    EXPECT_NO_THROW(c->exec(QStringLiteral("INSERT INTO 增选年度 (增选年度) VALUES ('2027')")));
 }
