@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -28,18 +29,13 @@ QString writeFailure(const QFile &file, int error)
     return file.errorString();
 }
 
-bool sameBytes(const QString &a, const QString &b)
+QByteArray hashOf(const QString &path)
 {
-    QFile x(a);
-    QFile y(b);
-    if (!x.open(QIODevice::ReadOnly) || !y.open(QIODevice::ReadOnly) || x.size() != y.size())
-        return false;
-    while (!x.atEnd()) {
-        const QByteArray left = x.read(1 << 20);
-        if (left.isEmpty() || y.read(left.size()) != left)
-            return false;
-    }
-    return y.atEnd();
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+        return {};
+    return hash.result();
 }
 } // namespace
 
@@ -60,19 +56,20 @@ QString SafetyCopy::make(Connection &connection)
         throw DbError(readOnlyText(source), kReadOnly);
     if (!connection.holdsUnusedWriteLock())
         throw DbError(QStringLiteral("安全副本只能在取得写锁之后、写入任何数据之前制作。"));
+    if (connection.scalar(QStringLiteral("PRAGMA main.journal_mode")).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0)
+        throw DbError(QStringLiteral("无法写入安全副本 %1：数据库使用 WAL 日志，其文件不是完整的数据库。").arg(target));
     // a copy of a damaged file must never replace a sound copy
     if (!IntegrityCheck::sound(connection))
         throw DbError(QStringLiteral("本地数据库“%1”已损坏（未通过完整性检查），没有制作安全副本，原有的安全副本“%2”保持原样。")
                           .arg(QDir::toNativeSeparators(source), QDir::toNativeSeparators(target)),
                       kCorrupt);
-    if (connection.scalar(QStringLiteral("PRAGMA main.journal_mode")).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0)
-        throw DbError(QStringLiteral("无法写入安全副本 %1：数据库使用 WAL 日志，其文件不是完整的数据库。").arg(target));
 
     const QString part = PartFile::temporaryFor(target);
     const auto fail = [&](const QString &why) {
         QFile::remove(part);
         throw DbError(QStringLiteral("无法写入安全副本 %1：%2").arg(target, why));
     };
+    QCryptographicHash written(QCryptographicHash::Sha1);
     {
         QFile in(source);
         if (!in.open(QIODevice::ReadOnly))
@@ -85,6 +82,7 @@ QString SafetyCopy::make(Connection &connection)
             buffer = in.read(1 << 20);
             if (buffer.isEmpty() && in.error() != QFile::NoError)
                 fail(in.errorString());
+            written.addData(buffer);
             errno = 0;
             if (out.write(buffer) != buffer.size())
                 fail(writeFailure(out, errno));
@@ -94,7 +92,7 @@ QString SafetyCopy::make(Connection &connection)
             fail(writeFailure(out, errno));
     }
     // the copy read back must be the checked file; only then it replaces the previous one
-    if (!sameBytes(source, part))
+    if (hashOf(part) != written.result())
         fail(QStringLiteral("写入的副本与数据库不一致（磁盘可能已满或有故障），原有的安全副本保持原样。"));
     QString why;
     if (!PartFile::commit(part, target, &why))
