@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -29,13 +28,18 @@ QString writeFailure(const QFile &file, int error)
     return file.errorString();
 }
 
-QByteArray hashOf(const QString &path)
+bool sameBytes(const QString &a, const QString &b)
 {
-    QFile file(path);
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
-        return {};
-    return hash.result();
+    QFile x(a);
+    QFile y(b);
+    if (!x.open(QIODevice::ReadOnly) || !y.open(QIODevice::ReadOnly) || x.size() != y.size())
+        return false;
+    while (!x.atEnd()) {
+        const QByteArray left = x.read(1 << 20);
+        if (left.isEmpty() || y.read(left.size()) != left)
+            return false;
+    }
+    return y.atEnd();
 }
 } // namespace
 
@@ -69,7 +73,6 @@ QString SafetyCopy::make(Connection &connection)
         QFile::remove(part);
         throw DbError(QStringLiteral("无法写入安全副本 %1：%2").arg(target, why));
     };
-    QCryptographicHash written(QCryptographicHash::Sha1);
     {
         QFile in(source);
         if (!in.open(QIODevice::ReadOnly))
@@ -82,7 +85,6 @@ QString SafetyCopy::make(Connection &connection)
             buffer = in.read(1 << 20);
             if (buffer.isEmpty() && in.error() != QFile::NoError)
                 fail(in.errorString());
-            written.addData(buffer);
             errno = 0;
             if (out.write(buffer) != buffer.size())
                 fail(writeFailure(out, errno));
@@ -92,7 +94,7 @@ QString SafetyCopy::make(Connection &connection)
             fail(writeFailure(out, errno));
     }
     // the copy read back must be the checked file; only then it replaces the previous one
-    if (hashOf(part) != written.result())
+    if (!sameBytes(source, part))
         fail(QStringLiteral("写入的副本与数据库不一致（磁盘可能已满或有故障），原有的安全副本保持原样。"));
     QString why;
     if (!PartFile::commit(part, target, &why))
