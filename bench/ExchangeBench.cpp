@@ -14,6 +14,7 @@
 #include "Connection.h"
 #include "ExchangeQuestions.h"
 #include "ImportPlanTable.h"
+#include "IntegrityCheck.h"
 #include "ImportPlanner.h"
 #include "PackageExport.h"
 #include "PackageFile.h"
@@ -27,6 +28,7 @@
 #include "Transaction.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <benchmark/benchmark.h>
 
@@ -358,6 +360,29 @@ void ListOpen10000WithCompletenessUnindexed(benchmark::State &state)
         state.SkipWithError("the rules' indexes were not there to drop");
 }
 BENCHMARK(ListOpen10000WithCompletenessUnindexed)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Opening the national database of 10 000 candidates, alone and with the
+// quick check that opening for work runs.
+void OpenNational10000(benchmark::State &state)
+{
+    const QString path = National::get().c->path();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(db::Connection::open(path, kPassword)->scalar(QStringLiteral("SELECT count(*) FROM 候选人")));
+}
+BENCHMARK(OpenNational10000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void OpenNational10000WithQuickCheck(benchmark::State &state)
+{
+    const QString path = National::get().c->path();
+    for (auto _ : state) {
+        auto c = db::Connection::open(path, kPassword);
+        if (!db::IntegrityCheck::sound(*c))
+            state.SkipWithError("the fixture is damaged");
+        benchmark::DoNotOptimize(c->scalar(QStringLiteral("SELECT count(*) FROM 候选人")));
+    }
+    state.counters["MB"] = double(QFileInfo(path).size()) / (1024 * 1024);
+}
+BENCHMARK(OpenNational10000WithQuickCheck)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

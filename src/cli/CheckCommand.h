@@ -25,6 +25,7 @@ public:
 protected:
     QList<QCommandLineOption> commandOptions() const override;
     int execute(QCommandLineParser &parser, db::Connection &database) override;
+    bool changesNothing(QCommandLineParser &) const override { return true; }
 
 private:
     static int writeJson(const std::vector<db::CandidateCompleteness> &results, const QList<db::PlausibilityHint> &hints);

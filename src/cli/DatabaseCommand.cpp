@@ -38,7 +38,12 @@ int DatabaseCommand::execute(QCommandLineParser &parser)
     try {
         if (path.isEmpty())
             path = shell::TGlobalData::defaultDatabasePath();
-        database = changesNothing(parser) ? db::Connection::open(path, m_password) : db::LocalDatabase::open(path, m_password);
+        if (!changesNothing(parser))
+            database = db::LocalDatabase::open(path, m_password);
+        else if (writesBeside())
+            database = db::LocalDatabase::openAsItIs(path, m_password);
+        else
+            database = db::LocalDatabase::openReadOnly(path, m_password);
     } catch (const db::DbError &e) {
         printError(QStringLiteral("无法打开数据库 %1：\n%2").arg(path, db::EngineErrorText::withExplanation(e.code(), e.message(), path)));
         return Failure;

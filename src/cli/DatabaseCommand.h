@@ -25,7 +25,10 @@ protected:
     virtual int execute(QCommandLineParser &parser, db::Connection &database) = 0;
     // a command that promises to change nothing opens the file as it is: no
     // leftover parts removed, no missing index added
+    // (read-only, unless the command writes other files through the
+    // connection: the engine gives files it attaches the database's mode)
     virtual bool changesNothing(QCommandLineParser &) const { return false; }
+    virtual bool writesBeside() const { return false; }
     const QString &password() const { return m_password; }
 
 private:

@@ -13,6 +13,8 @@ public:
 protected:
     QList<QCommandLineOption> commandOptions() const override;
     int execute(QCommandLineParser &parser, db::Connection &database) override;
+    bool changesNothing(QCommandLineParser &) const override { return true; }
+    bool writesBeside() const override { return true; } // the package is attached to write it
 };
 
 } // namespace ovra::cli

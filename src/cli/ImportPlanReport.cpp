@@ -68,7 +68,9 @@ QStringList ImportPlanReport::lines(const ImportPlan &plan)
     }
     QString committee = plan.committee.text();
     if (plan.committee.offered)
-        committee += plan.committee.taken ? QStringLiteral("将导入（--committee yes）。") : QStringLiteral("不导入（--committee no）。");
+        committee += plan.committee.taken              ? QStringLiteral("将导入（--committee yes）。")
+                     : plan.committee.reason.isEmpty() ? QStringLiteral("不导入（--committee no）。")
+                                                       : QStringLiteral("不导入：") + plan.committee.reason;
     out << QStringLiteral("  ") + committee;
     for (const ImportPlan::Entry &e : plan.entries) {
         QString line = QStringLiteral("  %1\t%2").arg(e.actionText(), e.label());

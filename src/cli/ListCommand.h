@@ -13,6 +13,7 @@ public:
 protected:
     QList<QCommandLineOption> commandOptions() const override;
     int execute(QCommandLineParser &parser, db::Connection &database) override;
+    bool changesNothing(QCommandLineParser &) const override { return true; }
 };
 
 } // namespace ovra::cli

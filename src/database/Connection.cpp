@@ -188,6 +188,10 @@ void Connection::checkPackage()
     const QVariant foreign = scalar(QStringLiteral(
         "SELECT count(*) FROM sqlite_master WHERE type IN ('view','trigger') "
         "OR (type='table' AND sql LIKE 'CREATE VIRTUAL TABLE%')"));
+    // a database of this system (its views and delivered dictionaries) chosen instead of a package
+    if (foreign.toLongLong() > 0 && isLocalDatabase())
+        throw DbError(QStringLiteral("“%1”是本系统的数据库（如 ovra2019.mdb），不是数据包，不能导入。请选择由“导出”生成的数据包文件。").arg(name),
+                      SQLITE_AUTH);
     if (foreign.toLongLong() > 0)
         throw DbError(QStringLiteral("数据包“%1”含有视图、触发器或虚拟表，不是本系统写出的数据包，不能读取。").arg(name),
                       SQLITE_AUTH);
@@ -196,6 +200,11 @@ void Connection::checkPackage()
 std::unique_ptr<Connection> Connection::open(const QString &path, const QString &password)
 {
     return openWith(path, password, SQLITE_OPEN_READWRITE, Trust::Local);
+}
+
+std::unique_ptr<Connection> Connection::openReadOnly(const QString &path, const QString &password)
+{
+    return openWith(path, password, SQLITE_OPEN_READONLY, Trust::Local);
 }
 
 std::unique_ptr<Connection> Connection::openPackage(const QString &path, const QString &password)
@@ -261,6 +270,12 @@ QStringList Connection::tableColumns(const QString &table)
     while (statement.step())
         columns << statement.value(1).toString();
     return columns;
+}
+
+bool Connection::isLocalDatabase()
+{
+    return scalar(QStringLiteral("SELECT count(*) FROM main.sqlite_master WHERE type = 'table' AND name IN ('字典学部', '打印模板')"))
+               .toLongLong() == 2;
 }
 
 bool Connection::tableExists(const QString &table)

@@ -21,6 +21,8 @@ public:
     // Opens an existing file. A missing file, a wrong password and a foreign
     // file all fail with the engine's own text.
     static std::unique_ptr<Connection> open(const QString &path, const QString &password);
+    // Opens an existing file for reading only: nothing can be written to it.
+    static std::unique_ptr<Connection> openReadOnly(const QString &path, const QString &password);
     // Opens a file written by another party (an exchange package) read-only,
     // with the engine's defences for untrusted files: no triggers or views,
     // a schema that is not trusted, tight limits, nothing attached, and an
@@ -64,6 +66,10 @@ public:
     void copyRowsToFile(const QString &selectSql, const QVariantMap &params, const QString &file,
                         const QString &password, const QString &targetTable,
                         const QString &definitionTable = {});
+
+    // The file holds the tables this system delivers with its own database
+    // (dictionaries, templates), which a package never carries.
+    bool isLocalDatabase();
 
     // Names of a table's columns in their order, and whether it exists.
     QStringList tableColumns(const QString &table);

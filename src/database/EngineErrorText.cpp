@@ -72,9 +72,9 @@ QString EngineErrorText::explanation(int code, const QString &engineText, const 
     case Case::NotNumber:
         return QStringLiteral("数值“%1”不是有效的数字。").arg(quotedValue(engineText));
     case Case::ReadOnly:
-        return QStringLiteral("%1是只读的，无法保存修改。").arg(subject);
+        return QStringLiteral("%1是只读的，无法保存修改。请检查该文件及其所在文件夹的写入权限，或将文件复制到可以写入的文件夹后再打开。").arg(subject);
     case Case::Full:
-        return QStringLiteral("磁盘已满，无法写入%1。").arg(subject);
+        return QStringLiteral("磁盘已满，无法写入%1。请腾出磁盘空间后再试。").arg(subject);
     case Case::Locked:
         return file.isEmpty() ? QStringLiteral("数据库正被其他程序使用，请稍后再试。")
                               : QStringLiteral("%1正被其他程序使用，请稍后再试。").arg(subject);

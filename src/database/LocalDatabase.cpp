@@ -2,6 +2,8 @@
 
 #include "CompletenessRules.h"
 #include "Connection.h"
+#include "DbError.h"
+#include "IntegrityCheck.h"
 #include "OwnFiles.h"
 #include "PartFile.h"
 #include "Schema.h"
@@ -10,13 +12,56 @@
 
 namespace ovra::db {
 
+namespace {
+constexpr int kCorrupt = 11; // the engine's result code for a damaged file
+
+void refuseDamaged(Connection &connection, const QString &path, const QString &password)
+{
+    if (!IntegrityCheck::sound(connection))
+        throw DbError(IntegrityCheck::damagedText(path, password), kCorrupt);
+}
+} // namespace
+
 std::unique_ptr<Connection> LocalDatabase::open(const QString &path, const QString &password)
 {
+    const QFileInfo file(path);
+    if (file.isFile() && !file.isWritable())
+        return openReadOnly(path, password);
     auto connection = Connection::open(path, password);
+    refuseDamaged(*connection, path, password);
+    // a package chosen as the database is read, never given our indexes
+    if (!connection->isLocalDatabase()) {
+        connection.reset();
+        return openReadOnly(path, password);
+    }
     OwnFiles::guard(path);
-    PartFile::removeStale(QFileInfo(path).absolutePath());
+    PartFile::removeStale(file.absolutePath());
     Schema::delivered().ensureIndexes(*connection);
     CompletenessRules::ensureIndexes(*connection);
+    return connection;
+}
+
+std::unique_ptr<Connection> LocalDatabase::openAsItIs(const QString &path, const QString &password)
+{
+    auto connection = Connection::open(path, password);
+    refuseDamaged(*connection, path, password);
+    OwnFiles::guard(path);
+    // parts a killed run left are ours, not the database's
+    PartFile::removeStale(QFileInfo(path).absolutePath());
+    return connection;
+}
+
+std::unique_ptr<Connection> LocalDatabase::openReadOnly(const QString &path, const QString &password)
+{
+    // a journal a killed writer left must be rolled back before anyone
+    // reads, which a read-only connection cannot do
+    const QFileInfo journal(path + QStringLiteral("-journal"));
+    if (journal.exists() && journal.size() > 0 && QFileInfo(path).isWritable())
+        return openAsItIs(path, password);
+    auto connection = Connection::openReadOnly(path, password);
+    refuseDamaged(*connection, path, password);
+    OwnFiles::guard(path);
+    PartFile::removeStale(QFileInfo(path).absolutePath());
     return connection;
 }
 

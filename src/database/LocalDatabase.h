@@ -7,12 +7,20 @@ namespace ovra::db {
 
 class Connection;
 
-// The user's own database, opened for work: parts of files that a killed
-// run left beside it are removed, and the indexes of the delivered schema
-// and of the completeness rules that an earlier version did not make are added.
+// The user's own database, opened for work: a damaged file is refused at
+// once (naming the sound safety copy to go back to), parts of files that a
+// killed run left beside it are removed, and the indexes of the delivered
+// schema and of the completeness rules that an earlier version did not make
+// are added. A file the user may not write is opened read-only and left as
+// it is.
 class LocalDatabase {
 public:
     static std::unique_ptr<Connection> open(const QString &path, const QString &password);
+    // For work that only reads: the same check, and nothing written to the file.
+    static std::unique_ptr<Connection> openReadOnly(const QString &path, const QString &password);
+    // The same on a connection that may write other files it attaches (an
+    // export); the database itself is left as it is.
+    static std::unique_ptr<Connection> openAsItIs(const QString &path, const QString &password);
 };
 
 } // namespace ovra::db

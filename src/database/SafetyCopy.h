@@ -9,7 +9,9 @@ class Connection;
 // only, taken before work that removes or replaces data in bulk. The copy
 // is written under a temporary name in the same folder, put on disk and
 // renamed when complete, so an interrupted copy never replaces the previous
-// one.
+// one. Only a sound database is copied (the engine's quick check under the
+// write lock), and the copy replaces the previous one only once it is read
+// back equal to the checked file.
 class SafetyCopy {
 public:
     static QString pathFor(const QString &databasePath);
@@ -19,6 +21,8 @@ public:
     // file on disk is the whole database. Refuses a database in WAL mode,
     // whose file alone is not the database.
     static QString make(Connection &connection);
+    // why nothing can be written to a database the user may not write
+    static QString readOnlyText(const QString &databasePath);
 };
 
 } // namespace ovra::db

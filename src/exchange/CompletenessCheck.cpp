@@ -2,8 +2,10 @@
 
 #include "AppError.h"
 #include "Connection.h"
+#include "DbError.h"
 #include "ExchangeProgress.h"
 #include "CompletenessRules.h"
+#include "IntegrityCheck.h"
 
 namespace ovra::exchange {
 
@@ -23,9 +25,7 @@ QString CompletenessCheck::displayName(const QString &column) { return db::Compl
 
 std::vector<db::CandidateCompleteness> CompletenessCheck::evaluate(const QList<qint64> &ids)
 {
-    const auto connection = db::Connection::open(m_path, m_password);
-    const QHash<qint64, db::CandidateCompleteness> found =
-        db::CompletenessRules::evaluate(*connection, db::CandidateSelection::of(ids));
+    const QHash<qint64, db::CandidateCompleteness> found = read(ids);
     std::vector<db::CandidateCompleteness> out;
     for (qint64 id : ids) {
         if (!found.contains(id))
@@ -41,18 +41,39 @@ QList<db::PlausibilityHint> CompletenessCheck::hints(const QList<qint64> &ids)
     return db::PlausibilityHints::evaluate(*connection, db::CandidateSelection::of(ids));
 }
 
+QHash<qint64, db::CandidateCompleteness> CompletenessCheck::read(const QList<qint64> &ids,
+                                                                 QList<db::PlausibilityHint> *hints) const
+{
+    constexpr int kCorrupt = 11; // the engine's result code for a damaged file
+    const auto connection = db::Connection::open(m_path, m_password);
+    const auto selection = db::CandidateSelection::of(ids);
+    QHash<qint64, db::CandidateCompleteness> found;
+    try {
+        found = db::CompletenessRules::evaluate(*connection, selection);
+        if (hints)
+            *hints = db::PlausibilityHints::evaluate(*connection, selection);
+    } catch (const db::DbError &e) {
+        if ((e.code() & 0xff) == kCorrupt)
+            throw shell::AppError(db::IntegrityCheck::damagedText(m_path, m_password) + QLatin1Char('\n') + e.message());
+        throw;
+    }
+    // a candidate the file no longer yields may be lost to a damaged page rather than a wrong ID
+    for (qint64 id : ids) {
+        if (found.contains(id))
+            continue;
+        if (!db::IntegrityCheck::sound(*connection))
+            throw shell::AppError(db::IntegrityCheck::damagedText(m_path, m_password));
+        break;
+    }
+    return found;
+}
+
 QString CompletenessCheck::notFound(qint64 id) { return QStringLiteral("找不到候选人（ID %1）。").arg(id); }
 
 bool CompletenessCheck::run(const QList<qint64> &ids, const Log &log)
 {
-    QHash<qint64, db::CandidateCompleteness> found;
     QList<db::PlausibilityHint> hints;
-    {
-        const auto connection = db::Connection::open(m_path, m_password);
-        const auto selection = db::CandidateSelection::of(ids);
-        found = db::CompletenessRules::evaluate(*connection, selection);
-        hints = db::PlausibilityHints::evaluate(*connection, selection);
-    }
+    const QHash<qint64, db::CandidateCompleteness> found = read(ids, &hints);
     ExchangeProgress *progress = ExchangeProgress::worthShowing(ids.size()) ? m_progress : nullptr;
     if (progress)
         progress->start(QStringLiteral("正在校验数据"), int(ids.size()));

@@ -40,6 +40,9 @@ public:
     static QString notFound(qint64 id);
 
 private:
+    // the rules' results (and the hints when asked), a damaged file told as such
+    QHash<qint64, db::CandidateCompleteness> read(const QList<qint64> &ids,
+                                                  QList<db::PlausibilityHint> *hints = nullptr) const;
     QString m_path;
     QString m_password;
     ExchangeProgress *m_progress = nullptr;

@@ -101,6 +101,16 @@ void ImportPlan::settle(const std::function<bool()> &takeCommittee, const std::f
             e.reason = keptReason(e);
         }
     }
+    // the committee travels with the candidates of its file, never alone
+    if (committee.taken && count(Action::New) + count(Action::Replace) == 0) {
+        committee.taken = false;
+        committee.reason = withoutCandidatesText();
+    }
+}
+
+QString ImportPlan::withoutCandidatesText()
+{
+    return QStringLiteral("本数据文件中没有候选人被导入，提名部门和提名委员会信息也不导入。");
 }
 
 void ImportPlan::answer(ExchangeQuestions &questions)

@@ -80,6 +80,8 @@ struct ImportPlan {
     QString summary() const; // 新增 a 名，替换 b 名，不导入 c 名
 
     static QString keptReason(const Entry &entry);
+    // why a committee the user took is not imported after all
+    static QString withoutCandidatesText();
 
 private:
     void settle(const std::function<bool()> &committee, const std::function<bool(const Entry &)> &replace);

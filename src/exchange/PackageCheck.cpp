@@ -1,11 +1,15 @@
 #include "PackageCheck.h"
 
 #include "AppError.h"
+#include "CandidateTables.h"
 #include "Connection.h"
+#include "PackageCheckValue.h"
 #include "PackageFile.h"
 #include "PackageTables.h"
 #include "Schema.h"
 #include "Statement.h"
+
+#include <sqlite3.h>
 
 #include <QSet>
 
@@ -15,19 +19,46 @@ namespace {
 
 QString quoted(const QString &name) { return db::Connection::quoteIdentifier(name); }
 
-// Rows an import would write: live candidates and the rows linked to them.
-const QString kLiveCandidates = QStringLiteral("是否删除 = '否'");
-const QString kLinkedToLive =
-    QStringLiteral("候选人UUID IN (SELECT 候选人UUID FROM 候选人 WHERE 是否删除 = '否')");
+QString labelOf(const PackageCandidate &c) { return QStringLiteral("%1[证件号码：%2]").arg(c.name, c.number); }
 
-// A value an integer column would not keep as a whole number: a blob, a
-// fraction, or a text that is not blank and not digits with an optional sign.
-QString notWholeNumber(const QString &c)
+const QString kUuid = QStringLiteral("候选人UUID");
+
+PackageCheckValue::Value valueAt(sqlite3_stmt *q, int i, bool asText)
 {
-    return QStringLiteral("(typeof(%1) = 'blob' OR (typeof(%1) = 'real' AND %1 <> CAST(%1 AS INTEGER)) OR "
-                          "(typeof(%1) = 'text' AND trim(%1) <> '' AND NOT (ltrim(trim(%1), '+-') GLOB '[0-9]*' AND "
-                          "NOT ltrim(trim(%1), '+-') GLOB '*[^0-9]*')))")
-        .arg(c);
+    PackageCheckValue::Value v;
+    switch (sqlite3_column_type(q, i)) {
+    case SQLITE_INTEGER:
+        v.kind = PackageCheckValue::Kind::Integer;
+        break;
+    case SQLITE_FLOAT:
+        v.kind = PackageCheckValue::Kind::Real;
+        v.real = sqlite3_column_double(q, i);
+        break;
+    case SQLITE_TEXT:
+        v.kind = PackageCheckValue::Kind::Text;
+        asText = true;
+        break;
+    case SQLITE_BLOB:
+        v.kind = PackageCheckValue::Kind::Blob;
+        v.bytes = static_cast<const char *>(sqlite3_column_blob(q, i));
+        v.size = sqlite3_column_bytes(q, i);
+        return v;
+    default:
+        return v;
+    }
+    if (asText) {
+        v.bytes = reinterpret_cast<const char *>(sqlite3_column_text(q, i));
+        v.size = sqlite3_column_bytes(q, i);
+        if (!v.bytes)
+            v.bytes = "";
+    }
+    return v;
+}
+
+bool textColumn(const db::SchemaColumn &c)
+{
+    return c.type == QLatin1String("text") || c.type == QLatin1String("fixed") || c.type == QLatin1String("memo") ||
+           c.type == QLatin1String("datetime");
 }
 
 } // namespace
@@ -43,11 +74,29 @@ void PackageCheck::run()
 {
     checkShapes();
     checkCandidates();
-    checkValues(PackageTables::candidates(), kLiveCandidates);
-    for (const QString &table : PackageTables::children())
-        checkValues(table, kLinkedToLive);
-    for (const QString &table : PackageTables::committeeTables())
-        checkValues(table, {});
+    const QList<PackageCandidate> live = m_package.candidates();
+    {
+        Written master;
+        for (const PackageCandidate &c : live)
+            master.insert(c.rowid, labelOf(c));
+        checkRows(PackageTables::candidates(), &master, {QStringLiteral("遴选部门ID"), QStringLiteral("提名渠道ID")}, kUuid);
+    }
+    for (const db::CandidateTable *t : db::CandidateTables::exportedChildren()) {
+        Written written;
+        for (const PackageCandidate &c : live) {
+            const QList<qint64> rows = m_package.rowsWhere(t->table, kUuid, c.uuid);
+            // the local table keeps one row per candidate: a second one would fail half way
+            if (t->shape == db::CandidateTable::Companion && rows.size() > 1)
+                damaged(QStringLiteral("表 %1 中候选人%2有 %3 行，每名候选人只能有一行。").arg(t->table, labelOf(c)).arg(rows.size()));
+            for (qint64 row : rows)
+                written.insert(row, labelOf(c));
+        }
+        checkRows(t->table, &written, {QStringLiteral("候选人ID")}, kUuid);
+    }
+    const QString groupLink = QStringLiteral("遴选委员会UUID");
+    checkRows(PackageTables::department(), nullptr, {}, {});
+    checkRows(PackageTables::committee(), nullptr, {}, groupLink);
+    checkRows(PackageTables::committeeMembers(), nullptr, {QStringLiteral("遴选委员会ID")}, groupLink);
 }
 
 void PackageCheck::checkShapes()
@@ -101,43 +150,48 @@ void PackageCheck::checkCandidates()
     }
 }
 
-void PackageCheck::checkValues(const QString &table, const QString &rows)
+void PackageCheck::checkRows(const QString &table, const Written *written, const QStringList &replaced, const QString &link)
 {
+    if (written && written->isEmpty())
+        return;
     const db::SchemaTable *local = db::Schema::delivered().table(table);
     if (!local)
         return;
-    struct Rule {
-        QString column;
-        QString why;
-    };
-    QList<Rule> rules;
-    QStringList counts;
-    // the columns an import numbers itself or fills with the local value
-    static const QStringList replaced{QStringLiteral("ID"), QStringLiteral("候选人ID"), QStringLiteral("遴选部门ID"),
-                                      QStringLiteral("提名渠道ID"), QStringLiteral("遴选委员会ID")};
+    std::vector<const db::SchemaColumn *> columns;
+    QStringList select{QStringLiteral("rowid")};
     for (const db::SchemaColumn &column : local->columns) {
-        if (!m_package.hasColumn(table, column.name) || replaced.contains(column.name, Qt::CaseInsensitive))
+        // the local table numbers its rows itself
+        if (column.type == QLatin1String("auto") || column.name.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0 ||
+            replaced.contains(column.name, Qt::CaseInsensitive) || !m_package.hasColumn(table, column.name))
             continue;
-        const QString c = quoted(column.name);
-        if (column.type == QLatin1String("int")) {
-            counts << QStringLiteral("sum(%1)").arg(notWholeNumber(c));
-            rules.push_back({column.name, QStringLiteral("不是整数")});
-        } else if (column.size > 0) {
-            counts << QStringLiteral("sum(length(%1) > %2)").arg(c).arg(column.size);
-            rules.push_back({column.name, QStringLiteral("超过本系统允许的长度（%1 个字符）").arg(column.size)});
-        }
+        columns.push_back(&column);
+        // of a photograph or a document only its size matters: the engine then does not read it
+        select << (column.type == QLatin1String("blob") ? QStringLiteral("length(%1)").arg(quoted(column.name)) : quoted(column.name));
     }
-    if (counts.isEmpty())
-        return;
-    db::Statement q(m_connection.handle(), QStringLiteral("SELECT %1 FROM %2%3")
-                                               .arg(counts.join(QLatin1Char(',')), quoted(table),
-                                                    rows.isEmpty() ? QString() : QStringLiteral(" WHERE ") + rows));
-    if (!q.step())
-        return;
-    for (int i = 0; i < rules.size(); ++i) {
-        const qint64 bad = q.value(i).toLongLong();
-        if (bad > 0)
-            damaged(QStringLiteral("表 %1 的列 %2 有 %3 行的值%4。").arg(table, rules[i].column).arg(bad).arg(rules[i].why));
+    db::Statement q(m_connection.handle(),
+                    QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(select.join(QLatin1Char(',')), quoted(table)));
+    sqlite3_stmt *raw = q.handle();
+    while (q.step()) {
+        const qint64 rowid = sqlite3_column_int64(raw, 0);
+        const auto row = written ? written->constFind(rowid) : Written::const_iterator();
+        if (written && row == written->constEnd())
+            continue; // never written
+        for (int i = 0; i < int(columns.size()); ++i) {
+            const db::SchemaColumn &column = *columns[size_t(i)];
+            const bool isLink = !link.isEmpty() && column.name == link;
+            PackageCheckValue::Value value;
+            if (column.type == QLatin1String("blob")) {
+                if (sqlite3_column_type(raw, i + 1) != SQLITE_NULL)
+                    value = {PackageCheckValue::Kind::Blob, 0, nullptr, sqlite3_column_int64(raw, i + 1)};
+            } else {
+                value = valueAt(raw, i + 1, textColumn(column));
+            }
+            const QString why = PackageCheckValue::problem(column, value, isLink);
+            if (why.isEmpty())
+                continue;
+            const QString whose = written ? QStringLiteral("（候选人%1）").arg(*row) : QString();
+            damaged(QStringLiteral("表 %1 的列 %2 的值%3%4。").arg(table, column.name, why, whose));
+        }
     }
 }
 

@@ -6,10 +6,19 @@
 #include "JpegWriter.h"
 #include "PhotoConversion.h"
 
+#include <QFile>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
+
+#include <jpeglib.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 using namespace ovra;
 using namespace ovra::candidates;
@@ -213,4 +222,54 @@ TEST(PhotoConversion, WhatIsNotAWholeJpegWiderThan320GivesNothing)
     EXPECT_EQ(why, R::NoFile);
     EXPECT_FALSE(PhotoConversion::fromJpegFile(QString()).has_value());
     EXPECT_TRUE(PhotoConversion::refusalText(R::TooManyPixels, QStringLiteral("a.jpg")).contains(QStringLiteral("像素太多")));
+}
+
+namespace {
+// A whole JPEG in the four colours of print, as a prepress program writes it.
+QByteArray cmykJpeg(int width, int height)
+{
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char *buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = JDIMENSION(width);
+    info.image_height = JDIMENSION(height);
+    info.input_components = 4;
+    info.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&info);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<unsigned char> row(std::size_t(width) * 4, 0x40);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    const QByteArray out(reinterpret_cast<const char *>(buffer), qsizetype(size));
+    jpeg_destroy_compress(&info);
+    std::free(buffer);
+    return out;
+}
+} // namespace
+
+TEST(PhotoConversion, APrintersJpegAndAFileThatIsNoFileAreToldForWhatTheyAre)
+{
+    using R = PhotoConversion::Refusal;
+    R why = R::None;
+    EXPECT_FALSE(PhotoConversion::fromJpeg(cmykJpeg(640, 480), &why).has_value());
+    EXPECT_EQ(why, R::ColourForm);
+    EXPECT_TRUE(PhotoConversion::refusalText(why, QStringLiteral("a.jpg")).contains(QStringLiteral("CMYK")));
+
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("管道.jpg"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString &path : {fifo, QStringLiteral("/dev/zero"), dir.path()}) {
+        why = R::None;
+        EXPECT_FALSE(PhotoConversion::fromJpegFile(path, &why).has_value()) << path.toStdString();
+        EXPECT_EQ(why, R::NotRegularFile) << path.toStdString();
+    }
+    EXPECT_TRUE(PhotoConversion::refusalText(R::NotRegularFile, fifo).contains(QStringLiteral("不是普通文件")));
+    EXPECT_FALSE(PhotoConversion::refusalText(R::NotRegularFile, fifo).contains(QStringLiteral("不存在")));
 }

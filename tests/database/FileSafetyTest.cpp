@@ -2,6 +2,7 @@
 // cleared, and the safety copy under the write lock.
 #include "Connection.h"
 #include "DbError.h"
+#include "LocalDatabase.h"
 #include "OwnFiles.h"
 #include "PartFile.h"
 #include "SafetyCopy.h"
@@ -113,4 +114,83 @@ TEST(SafetyCopy, TakenOnlyUnderTheWriteLockBeforeAnythingIsWritten)
     EXPECT_EQ(saved->scalar(QStringLiteral("PRAGMA quick_check")).toString(), QStringLiteral("ok"));
     EXPECT_EQ(saved->scalar(QStringLiteral("SELECT group_concat(增选年度) FROM 增选年度")).toString(), QStringLiteral("2025"));
     EXPECT_TRUE(QDir(t.path({})).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST(SafetyCopy, ADamagedDatabaseNeverReplacesASoundCopy)
+{
+    test::TestDatabase t;
+    const QString path = t.path(QStringLiteral("db.mdb"));
+    qint64 page = 0;
+    qint64 pageSize = 0;
+    {
+        auto c = t.empty(QStringLiteral("db.mdb"));
+        for (int i = 0; i < 200; ++i)
+            c->exec(QStringLiteral("INSERT INTO 增选年度 (增选年度) VALUES (:Y)"), {{QStringLiteral("Y"), QString::number(1800 + i)}});
+        db::Transaction transaction(*c);
+        db::SafetyCopy::make(*c);
+        transaction.commit();
+        page = c->scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = '增选年度'")).toLongLong();
+        pageSize = c->scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+    }
+    const QString bak = db::SafetyCopy::pathFor(path);
+    QFile copy(bak);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    const QByteArray sound = copy.readAll();
+    copy.close();
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek((page - 1) * pageSize + pageSize / 2));
+        f.write(QByteArray(32, 'x'));
+    }
+    auto c = db::Connection::open(path, QString::fromLatin1(test::kPassword));
+    db::Transaction transaction(*c);
+    try {
+        db::SafetyCopy::make(*c);
+        ADD_FAILURE() << "a damaged database was copied";
+    } catch (const db::DbError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("已损坏"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("保持原样"))) << e.message().toStdString();
+    }
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), sound);
+    EXPECT_TRUE(QDir(t.path({})).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST(SafetyCopy, AReadOnlyDatabaseSaysSoInPlainWords)
+{
+    test::TestDatabase t;
+    t.empty(QStringLiteral("db.mdb"));
+    auto c = db::Connection::openReadOnly(t.path(QStringLiteral("db.mdb")), QString::fromLatin1(test::kPassword));
+    try {
+        db::SafetyCopy::make(*c);
+        ADD_FAILURE() << "a copy for a database that cannot be written";
+    } catch (const db::DbError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("是只读的，不能写入"))) << e.message().toStdString();
+        EXPECT_FALSE(e.message().contains(QStringLiteral("写锁")));
+    }
+}
+
+TEST(LocalDatabase, APackageChosenAsTheDatabaseIsReadAsItIs)
+{
+    test::TestDatabase t;
+    const QString path = t.path(QStringLiteral("学会60.mdb"));
+    const QString password = QString::fromLatin1(test::kPassword);
+    db::Connection::create(path, password)->execScript(QStringLiteral("CREATE TABLE 候选人 (ID INTEGER, 证件号码 TEXT)"));
+    const auto bytes = [&] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes();
+    {
+        auto c = db::LocalDatabase::open(path, password);
+        EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM 候选人")).toInt(), 0);
+        EXPECT_THROW(c->exec(QStringLiteral("CREATE INDEX i ON 候选人(证件号码)")), db::DbError);
+    }
+    EXPECT_EQ(bytes(), before);
+    // the delivered database is opened for work
+    auto own = t.empty(QStringLiteral("own.mdb"));
+    own.reset();
+    auto c = db::LocalDatabase::open(t.path(QStringLiteral("own.mdb")), password);
+    EXPECT_NO_THROW(c->exec(QStringLiteral("INSERT INTO 增选年度 (增选年度) VALUES ('2027')")));
 }

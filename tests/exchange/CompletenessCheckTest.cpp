@@ -3,6 +3,8 @@
 #include "Connection.h"
 #include "TestDatabase.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 using namespace ovra;
@@ -126,4 +128,33 @@ TEST(CompletenessCheck, OneFailingCandidateFailsTheWholeCheck)
     EXPECT_EQ(got.lines, (QStringList{QStringLiteral("信息:甲 数据校验成功！"), QStringLiteral("信息:乙 未填写基本信息 技术职称"),
                                       QStringLiteral("信息:乙 数据校验不成功，请仔细核对！"), CompletenessCheck::failedLine()}));
     EXPECT_FALSE(got.passed);
+}
+
+TEST(CompletenessCheck, ADamagedPageIsToldAsDamageNotAsAMissingCandidate)
+{
+    test::TestDatabase t;
+    auto c = t.empty();
+    test::CandidateFactory factory(*c, {16, 1, 2});
+    const qint64 id = factory.add(1);
+    const qint64 page = c->scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = '候选人'")).toLongLong();
+    const qint64 size = c->scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+    {
+        QFile f(c->path());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek((page - 1) * size + size / 2));
+        f.write(QByteArray(64, 'x'));
+    }
+    for (bool run : {true, false}) {
+        try {
+            if (run)
+                check(*c, {id});
+            else
+                CompletenessCheck(*c, kPassword).evaluate({id});
+            ADD_FAILURE() << "a damaged database passed";
+        } catch (const std::exception &e) {
+            const QString text = QString::fromUtf8(e.what());
+            EXPECT_TRUE(text.contains(QStringLiteral("已损坏"))) << text.toStdString();
+            EXPECT_FALSE(text.contains(CompletenessCheck::notFound(id))) << text.toStdString();
+        }
+    }
 }

@@ -57,7 +57,12 @@ QVariant someValue(db::Connection &c, const QString &table, const QString &colum
     case 4: return qlonglong(123456789);
     case 5: return qlonglong(-1);
     case 6: return 1.5;
-    case 7: return QByteArray("\x00\xff", 2);
+    case 7:
+        switch (random.below(3)) {
+        case 0: return QByteArray("\x00\xff", 2);
+        case 1: return QStringLiteral("第一"); // text where a number belongs
+        default: return QVariant(); // NULL again; invalid UTF-8 is a mutation of its own
+        }
     case 8: // the value of another row: repeated UUIDs, numbers, IDs
         return c.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = %3").arg(quoted(column), quoted(table)).arg(someRow(c, table, random)));
     default:
@@ -105,7 +110,7 @@ QString PackageFuzz::mutate(const QString &package, unsigned seed, int &applied)
         const QString table = random.pick(tables);
         const QStringList columns = c->tableColumns(table);
         const QString column = columns.isEmpty() ? QString() : random.pick(columns);
-        const int kind = random.below(10);
+        const int kind = random.below(12);
         const qint64 row = someRow(*c, table, random);
         QString sql;
         QVariantMap params;
@@ -152,6 +157,24 @@ QString PackageFuzz::mutate(const QString &package, unsigned seed, int &applied)
                                  "UPDATE 候选人 SET ID = %1")
                       .arg(random.below(3));
             break;
+        case 10: { // a link the import must read as the check does: lower case, a blob, invalid UTF-8
+            const QString child = random.pick(exchange::PackageTables::children());
+            const QString how = random.pick(QStringList{QStringLiteral("lower(候选人UUID)"), QStringLiteral("CAST(候选人UUID AS BLOB)"),
+                                                        QStringLiteral("CAST(候选人UUID || X'FF' AS TEXT)")});
+            const QString also = random.below(2) ? QStringLiteral(", 增选年度 = printf('%.60c', 'x')") : QString();
+            sql = QStringLiteral("UPDATE %1 SET 候选人UUID = %2%3 WHERE rowid = (SELECT rowid FROM %1 ORDER BY rowid LIMIT 1 OFFSET %4)")
+                      .arg(quoted(child), how, also)
+                      .arg(random.below(4));
+            break;
+        }
+        case 11: // a second companion row, or a text that is not UTF-8
+            sql = random.below(2) ? QStringLiteral("INSERT INTO 候选人补充信息 (候选人ID, 候选人UUID) SELECT 候选人ID + 1000, "
+                                                   "候选人UUID FROM 候选人补充信息 ORDER BY rowid LIMIT 1 OFFSET %1")
+                                        .arg(random.below(3))
+                                  : QStringLiteral("UPDATE %1 SET %2 = CAST(X'41E4B8' AS TEXT) WHERE rowid = %3")
+                                        .arg(quoted(table), quoted(column.isEmpty() ? QStringLiteral("x") : column))
+                                        .arg(row);
+            break;
         default: // a child row moved to another candidate, or a UUID in lower case
             sql = random.below(2) ? QStringLiteral("UPDATE 候选人主要学历 SET 候选人UUID = (SELECT 候选人UUID FROM 候选人 "
                                                    "ORDER BY rowid LIMIT 1 OFFSET %1) WHERE rowid = (SELECT min(rowid) FROM 候选人主要学历)")
@@ -195,15 +218,20 @@ PackageFuzz::Outcome PackageFuzz::run(unsigned seed)
 
     if (receiver->inTransaction())
         fault(QStringLiteral("left inside a transaction"));
+    // refused whole with the receiver as it was, or every candidate imported
     if (result.failedFiles > 0) {
         outcome.refused = true;
         if (questions.errors.isEmpty() || questions.errors.first().trimmed().isEmpty())
             fault(QStringLiteral("refused without a message"));
-        if (result.written.isEmpty() && !result.committee && snapshot(*receiver) != before)
+        if (!result.written.isEmpty() || result.committee)
+            fault(QStringLiteral("refused after writing part of the file: %1").arg(result.written.join(',')));
+        if (snapshot(*receiver) != before)
             fault(QStringLiteral("refused, yet the receiver changed"));
     }
-    if (result.written.isEmpty() && !result.committee && result.failedFiles == 0 && snapshot(*receiver) != before)
+    if (result.written.isEmpty() && result.failedFiles == 0 && snapshot(*receiver) != before)
         fault(QStringLiteral("nothing imported, yet the receiver changed"));
+    if (result.committee && result.written.isEmpty())
+        fault(QStringLiteral("the committee was replaced without any candidate"));
 
     // every candidate of the package in the receiver is whole, and the
     // result names exactly those
@@ -217,6 +245,14 @@ PackageFuzz::Outcome PackageFuzz::run(unsigned seed)
     }
     if (QSet<QString>(present.begin(), present.end()) != QSet<QString>(result.written.begin(), result.written.end()))
         fault(QStringLiteral("the result names %1, the file holds %2").arg(result.written.join(','), present.join(',')));
+    // every answer is yes: an imported file brings every one of its candidates
+    if (result.written.size() != result.added + result.replaced)
+        fault(QStringLiteral("the counts do not match the candidates written"));
+    if (!outcome.refused) {
+        const auto opened = exchange::PackageFile::open(package, kPackagePassword);
+        if (present.size() != opened->candidates().size())
+            fault(QStringLiteral("imported %1 of the file's %2 candidates").arg(present.size()).arg(opened->candidates().size()));
+    }
     return outcome;
 }
 

@@ -11,9 +11,10 @@ class TestDatabase;
 // Random changes of a valid exchange package at the level of its SQL
 // (values, types, NULLs, repeated or removed rows, columns and tables
 // dropped or added), each imported into a copy of a receiver. Whatever the
-// change, the import must refuse the file with a message and leave the
-// receiver as it was, or import every candidate whole; the receiver's file
-// must stay sound. A case is its seed, so a fault found is found again.
+// change, the import must refuse the file with a message before writing
+// anything, the receiver as it was, or import every one of its candidates
+// whole; a committee never arrives alone; the receiver's file must stay
+// sound. A case is its seed, so a fault found is found again.
 class PackageFuzz {
 public:
     struct Outcome {

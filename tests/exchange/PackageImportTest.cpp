@@ -8,6 +8,7 @@
 #include "PackageExport.h"
 #include "PackageFile.h"
 #include "PackageImport.h"
+#include "ImportPlanner.h"
 #include "PackageTables.h"
 #include "SafetyCopy.h"
 #include "TestDatabase.h"
@@ -235,6 +236,39 @@ TEST(PackageImport, CommitteeIsOfferedOnlyToTheSameSelectingDepartment)
     }
 }
 
+TEST(PackageImport, TheCommitteeIsReplacedOnlyTogetherWithCandidatesOfItsFile)
+{
+    Exchange x;
+    test::CandidateFactory factory(*x.sender);
+    factory.addCommittee(QStringLiteral("{G1}"), QStringLiteral("新的组"), 2);
+    const QString path = x.exportPackage({factory.add(1)});
+    test::CandidateFactory local(*x.receiver);
+    local.add(1, {{QStringLiteral("姓名"), QStringLiteral("本地")}});
+    local.addCommittee(QStringLiteral("{G1}"), QStringLiteral("旧的组"), 3);
+    const QStringList before = test::snapshot(*x.receiver);
+
+    // the dry run and the import agree: no candidate, no committee
+    {
+        const auto package = PackageFile::open(path, kPassword);
+        exchange::ImportPlan plan = exchange::ImportPlanner(*x.receiver).planAll(*package);
+        ASSERT_TRUE(plan.committee.offered);
+        plan.decide(false, true);
+        EXPECT_FALSE(plan.committee.taken);
+        EXPECT_FALSE(plan.writesAnything());
+        EXPECT_EQ(plan.committee.reason, exchange::ImportPlan::withoutCandidatesText());
+    }
+    x.questions.committee = true;
+    x.questions.replace = false;
+    const auto result = x.importAll(path);
+    EXPECT_FALSE(result.committee);
+    EXPECT_EQ(x.questions.count(Question::Committee), 1) << "the questions stay as they were";
+    EXPECT_EQ(test::snapshot(*x.receiver), before);
+
+    x.questions.replace = true;
+    EXPECT_TRUE(x.importAll(path).committee);
+    EXPECT_EQ(x.receiver->scalar(QStringLiteral("SELECT 名称 FROM 遴选委员会")).toString(), QStringLiteral("新的组"));
+}
+
 TEST(PackageImport, ACommitteeIsOfferedOnlyWhenThePackageHoldsOne)
 {
     Exchange x;
@@ -281,6 +315,14 @@ TEST(PackageImport, BadFilesSayWhyAndChangeNothing)
          },
          {QStringLiteral("package.mdb"), QStringLiteral("损坏")}},
         {"a view inside", tamper(QStringLiteral("CREATE VIEW v AS SELECT 1")), {QStringLiteral("package.mdb"), QStringLiteral("视图")}},
+        {"the department's own database",
+         [](const QString &path) {
+             test::TestDatabase own;
+             own.delivered(QStringLiteral("ovra2019.mdb"));
+             QFile::remove(path);
+             QFile::copy(own.path(QStringLiteral("ovra2019.mdb")), path);
+         },
+         {QStringLiteral("package.mdb"), QStringLiteral("是本系统的数据库"), QStringLiteral("不是数据包")}},
         {"value too long", tamper(QStringLiteral("UPDATE 候选人主要经历 SET 单位 = printf('%.60c', 'x')")),
          {QStringLiteral("package.mdb"), QStringLiteral("候选人主要经历"), QStringLiteral("单位")}},
     };
@@ -547,6 +589,28 @@ TEST(PackageImport, CraftedPackagesAreRefusedWholeOrImportedExactly)
         {"every candidate with one sender ID", kPlainCandidates + QStringLiteral("; UPDATE 候选人 SET ID = 7"), {}},
         {"no sender ID", kPlainCandidates + QStringLiteral("; UPDATE 候选人 SET ID = NULL"), {}},
         {"link column in another case", QStringLiteral("ALTER TABLE 候选人主要学历 RENAME COLUMN 候选人UUID TO 候选人uuid"), {}},
+        // the check sees the rows the import writes, linked as the import links them
+        {"a second companion row",
+         QStringLiteral("INSERT INTO 候选人补充信息 (候选人ID, 候选人UUID) SELECT 候选人ID + 1000, 候选人UUID FROM 候选人补充信息 WHERE 候选人ID = :C"),
+         QStringLiteral("每名候选人只能有一行")},
+        {"a lower-case UUID child row with an over-long value",
+         QStringLiteral("UPDATE 候选人主要经历 SET 候选人UUID = lower(候选人UUID), 单位 = printf('%.60c', 'x') WHERE 候选人ID = :A"),
+         QStringLiteral("候选人主要经历 的列 单位 的值超过本系统允许的长度")},
+        {"a child row in lower case", QStringLiteral("UPDATE 候选人主要经历 SET 候选人UUID = lower(候选人UUID) WHERE 候选人ID = :A"), {}},
+        {"a BLOB UUID", QStringLiteral("UPDATE 候选人主要学历 SET 候选人UUID = CAST(候选人UUID AS BLOB) WHERE 候选人ID = :B"),
+         QStringLiteral("候选人主要学历 的列 候选人UUID 的值不是文字")},
+        {"text in an integer column of a child", QStringLiteral("UPDATE 候选人主要学历 SET 序号 = '第一' WHERE 候选人ID = :C"),
+         QStringLiteral("候选人主要学历 的列 序号 的值不是整数")},
+        {"text in an integer column of the candidate", QStringLiteral("UPDATE 候选人 SET 籍贯国家ID = 'abc' WHERE ID = :A"),
+         QStringLiteral("候选人 的列 籍贯国家ID 的值不是整数")},
+        {"a number too long for a text column", QStringLiteral("UPDATE 候选人补充信息 SET 增选年度 = 123456 WHERE 候选人ID = :A"),
+         QStringLiteral("增选年度 的值超过本系统允许的长度")},
+        {"invalid UTF-8 in a UUID", QStringLiteral("UPDATE 候选人 SET 候选人UUID = CAST(X'7B41FF7D' AS TEXT) WHERE ID = :B"),
+         QStringLiteral("候选人UUID 的值不是有效的 UTF-8 文字")},
+        {"invalid UTF-8 in a text", QStringLiteral("UPDATE 候选人主要经历 SET 单位 = CAST(X'E4B8' AS TEXT) WHERE 候选人ID = :C"),
+         QStringLiteral("单位 的值不是有效的 UTF-8 文字")},
+        {"a photo beyond any photograph", QStringLiteral("UPDATE 候选人补充信息 SET 照片 = zeroblob(17 * 1024 * 1024) WHERE 候选人ID = :A"),
+         QStringLiteral("照片 的值超过本系统允许的大小")},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.what);
@@ -567,6 +631,10 @@ TEST(PackageImport, CraftedPackagesAreRefusedWholeOrImportedExactly)
         if (!k.refusal.isEmpty()) {
             ASSERT_EQ(x.questions.errors.size(), 1);
             EXPECT_TRUE(x.questions.errors.first().contains(k.refusal)) << x.questions.errors.first().toStdString();
+            if (k.refusal.contains(QStringLiteral(" 的列 "))) { // a value of a row: whose row it is
+                EXPECT_TRUE(x.questions.errors.first().contains(QStringLiteral("（候选人"))) << x.questions.errors.first().toStdString();
+            }
+            EXPECT_TRUE(result.written.isEmpty());
             EXPECT_TRUE(x.questions.errors.first().contains(QStringLiteral("package.mdb")));
             EXPECT_EQ(test::snapshot(*x.receiver), before);
             continue;

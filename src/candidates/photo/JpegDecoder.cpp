@@ -61,7 +61,7 @@ bool decodeInto(jpeg_decompress_struct &info, ErrorManager &errors, const QByteA
 }
 
 // The size from the header alone, whatever it is.
-bool readHeader(const QByteArray &data, int &width, int &height)
+bool readHeader(const QByteArray &data, int &width, int &height, J_COLOR_SPACE *space = nullptr)
 {
     jpeg_decompress_struct info{};
     ErrorManager errors;
@@ -75,6 +75,8 @@ bool readHeader(const QByteArray &data, int &width, int &height)
         if (jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK) {
             width = int(info.image_width);
             height = int(info.image_height);
+            if (space)
+                *space = info.jpeg_color_space;
             ok = true;
         }
     }
@@ -95,6 +97,13 @@ bool readSize(const QByteArray &data, int &width, int &height)
 bool JpegDecoder::dimensions(const QByteArray &data, int &width, int &height)
 {
     return data.size() >= 4 && readHeader(data, width, height);
+}
+
+bool JpegDecoder::printColours(const QByteArray &data)
+{
+    int width = 0, height = 0;
+    J_COLOR_SPACE space = JCS_UNKNOWN;
+    return data.size() >= 4 && readHeader(data, width, height, &space) && (space == JCS_CMYK || space == JCS_YCCK);
 }
 
 bool JpegDecoder::decodeRows(const QByteArray &data, const SizeSink &size, const RowSink &row)

@@ -26,6 +26,8 @@ public:
     static bool decodeRows(const QByteArray &data, const SizeSink &size, const RowSink &row);
     // The dimensions the header gives, whatever they are; false without a header.
     static bool dimensions(const QByteArray &data, int &width, int &height);
+    // The header names the four colours of print (CMYK or YCCK).
+    static bool printColours(const QByteArray &data);
 };
 
 } // namespace ovra::candidates

@@ -70,6 +70,9 @@ std::optional<QByteArray> PhotoConversion::fromJpeg(const QByteArray &jpeg, Refu
         if (refusal == Refusal::None && JpegDecoder::dimensions(jpeg, w, h) &&
             (long long)w * (long long)h > JpegDecoder::kMaxPixels)
             return refuse(Refusal::TooManyPixels);
+        // a whole JPEG in a printer's colours, which no photograph of ours is made from
+        if (refusal == Refusal::None && JpegDecoder::printColours(jpeg))
+            return refuse(Refusal::ColourForm);
         return refuse(Refusal::NotJpeg);
     }
     const BgrRaster target = BilinearResize::resize(
@@ -86,8 +89,12 @@ std::optional<QByteArray> PhotoConversion::fromJpegFile(const QString &path, Ref
             *why = r;
         return std::nullopt;
     };
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists())
         return refuse(Refusal::NoFile);
+    // a device or a pipe would be read without end
+    if (!info.isFile())
+        return refuse(Refusal::NotRegularFile);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return refuse(Refusal::Unreadable);
@@ -104,6 +111,11 @@ QString PhotoConversion::refusalText(Refusal why, const QString &path)
         break;
     case Refusal::NoFile:
         return QStringLiteral("照片文件%1不存在。").arg(name);
+    case Refusal::NotRegularFile:
+        return QStringLiteral("%1不是普通文件（而是文件夹、设备或管道），不能作为照片。请选择一个 JPEG 图片文件。").arg(name);
+    case Refusal::ColourForm:
+        return QStringLiteral("照片文件%1使用印刷用的 CMYK 颜色形式，本系统不支持。请用图片软件将它另存为普通（RGB 颜色）的 JPEG 图片后再上传。")
+            .arg(name);
     case Refusal::Unreadable:
         return QStringLiteral("照片文件%1无法读取（没有读取权限或文件已被占用）。").arg(name);
     case Refusal::FileTooLarge:

@@ -12,7 +12,7 @@ namespace ovra::candidates {
 // nothing and the reason; the caller then stores nothing and tells the user.
 class PhotoConversion {
 public:
-    enum class Refusal { None, NoFile, Unreadable, FileTooLarge, NotJpeg, TooManyPixels, TooNarrow };
+    enum class Refusal { None, NoFile, NotRegularFile, Unreadable, FileTooLarge, NotJpeg, ColourForm, TooManyPixels, TooNarrow };
 
     static constexpr int kWidth = 320;
     // a limit on what is read at all; photographs are a few megabytes
