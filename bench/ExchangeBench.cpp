@@ -8,6 +8,7 @@
 // The candidate list's reading of 10 000 candidates, without (as before) and
 // with the completeness of each (the 材料 column), side by side, and the
 // latter once more without the indexes the rules read from.
+#include "BenchRuns.h"
 #include "CandidateFactory.h"
 #include "CompletenessCheck.h"
 #include "CompletenessRules.h"
@@ -88,7 +89,7 @@ void PlainAttachedCopy(benchmark::State &state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(PlainAttachedCopy)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(PlainAttachedCopy)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(3));
 
 void Export500(benchmark::State &state)
 {
@@ -101,7 +102,7 @@ void Export500(benchmark::State &state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(Export500)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Export500)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(3));
 
 void Import500(benchmark::State &state)
 {
@@ -120,7 +121,7 @@ void Import500(benchmark::State &state)
             state.SkipWithError("not every candidate was imported");
     }
 }
-BENCHMARK(Import500)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Import500)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(3));
 
 void Check1000(benchmark::State &state)
 {
@@ -140,7 +141,7 @@ void Check1000(benchmark::State &state)
         benchmark::DoNotOptimize(lines);
     }
 }
-BENCHMARK(Check1000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(Check1000)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(5));
 
 // A national database of 10 000 candidates; a package of 1000 other
 // complete candidates, also split into 50 packages of 20; an empty receiver
@@ -221,10 +222,10 @@ void importInto(benchmark::State &state, const QString &base, const QStringList 
 }
 
 void Import1000IntoEmpty(benchmark::State &state) { importInto(state, Scale::get().empty, {Scale::get().package}, Scale::kPackage); }
-BENCHMARK(Import1000IntoEmpty)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Import1000IntoEmpty)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(3));
 
 void ReplacingImport1000(benchmark::State &state) { importInto(state, Scale::get().holding, {Scale::get().package}, Scale::kPackage); }
-BENCHMARK(ReplacingImport1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ReplacingImport1000)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(3));
 
 // The dry run of the same replacing import: the plan alone, nothing written.
 void DryRunReplacing1000(benchmark::State &state)
@@ -237,7 +238,7 @@ void DryRunReplacing1000(benchmark::State &state)
             state.SkipWithError("the plan does not replace every candidate");
     }
 }
-BENCHMARK(DryRunReplacing1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(DryRunReplacing1000)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(3));
 
 // What the import page does when a package is opened: the plan, shown in a
 // temporary table the list joins.
@@ -254,19 +255,19 @@ void PagePlan1000(benchmark::State &state)
             state.SkipWithError("the plan does not reach every candidate");
     }
 }
-BENCHMARK(PagePlan1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(PagePlan1000)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(3));
 
 void ReplacingImport1000WithoutIndexes(benchmark::State &state)
 {
     importInto(state, Scale::get().holdingWithoutIndexes, {Scale::get().package}, Scale::kPackage);
 }
-BENCHMARK(ReplacingImport1000WithoutIndexes)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ReplacingImport1000WithoutIndexes)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(1));
 
 void Import1000IntoNational(benchmark::State &state) { importInto(state, Scale::get().national, {Scale::get().package}, Scale::kPackage); }
-BENCHMARK(Import1000IntoNational)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Import1000IntoNational)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(3));
 
 void FolderOf50IntoNational(benchmark::State &state) { importInto(state, Scale::get().national, Scale::get().folder, Scale::kPackage); }
-BENCHMARK(FolderOf50IntoNational)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(FolderOf50IntoNational)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(3));
 
 void Check10000(benchmark::State &state)
 {
@@ -278,7 +279,7 @@ void Check10000(benchmark::State &state)
         benchmark::DoNotOptimize(lines);
     }
 }
-BENCHMARK(Check10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Check10000)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(3));
 
 // 10 000 complete candidates of which every third lacks its 民族 and every
 // fifth its contact row: the list's reading, alone and with the rules.
@@ -318,7 +319,7 @@ void ListOpen10000Before(benchmark::State &state)
     for (auto _ : state)
         openListStatement(c);
 }
-BENCHMARK(ListOpen10000Before)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(ListOpen10000Before)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(5));
 
 void ListOpen10000WithCompleteness(benchmark::State &state)
 {
@@ -335,7 +336,7 @@ void ListOpen10000WithCompleteness(benchmark::State &state)
         state.SkipWithError("the rules did not find the incomplete records");
     state.counters["incomplete"] = incomplete;
 }
-BENCHMARK(ListOpen10000WithCompleteness)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(ListOpen10000WithCompleteness)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(5));
 
 // the same with the rules' indexes dropped: every row read with its blobs
 void ListOpen10000WithCompletenessUnindexed(benchmark::State &state)
@@ -357,7 +358,7 @@ void ListOpen10000WithCompletenessUnindexed(benchmark::State &state)
     if (names.isEmpty())
         state.SkipWithError("the rules' indexes were not there to drop");
 }
-BENCHMARK(ListOpen10000WithCompletenessUnindexed)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(ListOpen10000WithCompletenessUnindexed)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(5));
 
 } // namespace
 
