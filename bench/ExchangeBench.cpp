@@ -16,10 +16,12 @@
 #include "ExchangeQuestions.h"
 #include "ImportPlanTable.h"
 #include "ImportPlanner.h"
+#include "LocalDatabase.h"
 #include "PackageExport.h"
 #include "PackageFile.h"
 #include "PackageImport.h"
 #include "PackageTables.h"
+#include "PlausibilityHints.h"
 #include "RecordSet.h"
 #include "TestDatabase.h"
 #include "ExchangeTestSupport.h"
@@ -28,6 +30,8 @@
 #include "Transaction.h"
 
 #include <QFile>
+
+#include <sqlite3.h>
 
 #include <benchmark/benchmark.h>
 
@@ -281,6 +285,52 @@ void Check10000(benchmark::State &state)
 }
 BENCHMARK(Check10000)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(3));
 
+// What `ovra-cli check` does: the check's lines and the hints on them.
+void checkWithHints(db::Connection &c, const QList<qint64> &ids)
+{
+    int lines = 0;
+    exchange::CompletenessCheck(c, kPassword).run(ids, [&](const QString &) { ++lines; });
+    lines += int(db::PlausibilityHints::evaluate(c, db::CandidateSelection::of(ids)).size());
+    benchmark::DoNotOptimize(lines);
+}
+
+// The yardstick: the fourteen tables the check reads, every value of every
+// row, on a connection of its own (as the sqlcipher tool would dump them).
+void readCheckedTables(const QString &path)
+{
+    auto c = db::Connection::open(path, kPassword);
+    qint64 bytes = 0;
+    for (const QString &table : QStringList{exchange::PackageTables::candidates()} + exchange::PackageTables::children()) {
+        db::Statement q(c->handle(), QStringLiteral("SELECT * FROM %1").arg(table));
+        sqlite3_stmt *row = q.handle();
+        while (q.step())
+            for (int i = 0; i < q.columnCount(); ++i) {
+                sqlite3_column_blob(row, i);
+                bytes += sqlite3_column_bytes(row, i);
+            }
+    }
+    benchmark::DoNotOptimize(bytes);
+}
+
+void Check10000VsReadingItsTables(benchmark::State &state)
+{
+    Scale &s = Scale::get();
+    auto c = db::Connection::open(s.national, kPassword);
+    ovra::bench::sideBySide(
+        state, [&] { checkWithHints(*c, s.nationalIds); }, [&] { readCheckedTables(s.national); }, 1.2);
+}
+BENCHMARK(Check10000VsReadingItsTables)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(3));
+
+void Hints10000VsTheCheck(benchmark::State &state)
+{
+    Scale &s = Scale::get();
+    auto c = db::Connection::open(s.national, kPassword);
+    ovra::bench::sideBySide(
+        state, [&] { benchmark::DoNotOptimize(db::PlausibilityHints::evaluate(*c, db::CandidateSelection::of(s.nationalIds)).size()); },
+        [&] { checkWithHints(*c, s.nationalIds); }, 0.1);
+}
+BENCHMARK(Hints10000VsTheCheck)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(3));
+
 // 10 000 complete candidates of which every third lacks its 民族 and every
 // fifth its contact row: the list's reading, alone and with the rules.
 struct National {
@@ -288,6 +338,7 @@ struct National {
     std::unique_ptr<db::Connection> c = t.delivered(QStringLiteral("list.mdb"));
     National()
     {
+        c = db::LocalDatabase::open(c->path(), kPassword); // as the program opens it
         test::CandidateFactory factory(*c, {1024, 1, 5});
         db::Transaction transaction(*c);
         for (int i = 0; i < Scale::kLocal; ++i)
@@ -303,15 +354,29 @@ struct National {
     }
 };
 
-// what the list page reads on opening: its statement into a record set
-void openListStatement(db::Connection &c)
+// what the list page reads on opening: its statement into a record set,
+// the columns it shows (as TPageCandList asks for them) or, as it once did, all
+void openListStatement(db::Connection &c, bool allColumns = false)
 {
     db::RecordSet list(c);
-    list.setSql(QStringLiteral("SELECT *\nFROM 候选人\nWHERE 是否删除='否'"));
+    list.setSql(allColumns ? QStringLiteral("SELECT *\nFROM 候选人\nWHERE 是否删除='否'")
+                           : QStringLiteral("SELECT 姓名,性别,出生日期,证件类型,证件号码,拟提名学部ID,ID,是否删除,增选年度,提名渠道ID,"
+                                            "提名单位名称,提名单位负责人,提名单位材料审查负责人\nFROM 候选人\nWHERE 是否删除='否'"));
     list.setUpdateTable(QStringLiteral("候选人"));
+    if (!allColumns)
+        list.setEagerColumns({QStringLiteral("ID"), QStringLiteral("姓名"), QStringLiteral("性别"), QStringLiteral("出生日期"),
+                              QStringLiteral("证件类型"), QStringLiteral("证件号码"), QStringLiteral("拟提名学部ID")});
     list.open();
     benchmark::DoNotOptimize(list.recordCount());
 }
+
+void ListOpen10000AllColumns(benchmark::State &state)
+{
+    db::Connection &c = *National::get().c;
+    for (auto _ : state)
+        openListStatement(c, true);
+}
+BENCHMARK(ListOpen10000AllColumns)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(5));
 
 void ListOpen10000Before(benchmark::State &state)
 {
@@ -320,6 +385,14 @@ void ListOpen10000Before(benchmark::State &state)
         openListStatement(c);
 }
 BENCHMARK(ListOpen10000Before)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(5));
+
+void FailingCounts10000(benchmark::State &state)
+{
+    db::Connection &c = *National::get().c;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(db::CompletenessRules::failingCounts(c, db::CandidateSelection::notDeleted()).size());
+}
+BENCHMARK(FailingCounts10000)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(5));
 
 void ListOpen10000WithCompleteness(benchmark::State &state)
 {

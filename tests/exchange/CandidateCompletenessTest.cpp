@@ -10,6 +10,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 using namespace ovra;
@@ -39,6 +41,18 @@ int collectStatement(unsigned, void *context, void *statement, void *)
     return 0;
 }
 
+// the plan of every traced statement, a line per step
+QStringList plans(db::Connection &c, const QStringList &statements)
+{
+    QStringList steps;
+    for (const QString &sql : statements) {
+        db::Statement q(c.handle(), QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+        while (q.step())
+            steps << q.value(3).toString();
+    }
+    return steps;
+}
+
 } // namespace
 
 // The list reads every candidate's 材料 from indexes alone: a rule whose
@@ -63,6 +77,28 @@ TEST(CandidateCompleteness, TheListReadsFromTheRulesIndexesAndOldOnesAreReplaced
     db::CompletenessRules::evaluate(*c, db::CandidateSelection::notDeleted());
     sqlite3_trace_v2(c->handle(), 0, nullptr, nullptr);
     ASSERT_EQ(statements.size(), 5);
+    // the list's counts: one statement, every table read through its rules index
+    statements.clear();
+    sqlite3_trace_v2(c->handle(), SQLITE_TRACE_STMT, collectStatement, &statements);
+    db::CompletenessRules::failingCounts(*c, db::CandidateSelection::notDeleted());
+    sqlite3_trace_v2(c->handle(), 0, nullptr, nullptr);
+    ASSERT_EQ(statements.size(), 1);
+    const QStringList counted = plans(*c, statements);
+    qDebug("%s", qPrintable(counted.join("\n")));
+    for (const char *table : {"候选人", "候选人联系信息", "候选人工作单位", "候选人补充信息", "候选人提名院士"}) {
+        const QString name = QString::fromUtf8(table);
+        const auto read = std::find_if(counted.begin(), counted.end(), [&](const QString &step) {
+            return step.startsWith(QStringLiteral("SCAN ") + name + QLatin1Char(' ')) ||
+                   step.startsWith(QStringLiteral("SEARCH ") + name + QLatin1Char(' '));
+        });
+        ASSERT_NE(read, counted.end()) << table << ": " << counted.join(QLatin1Char(';')).toStdString();
+        EXPECT_TRUE(read->contains(QStringLiteral("COVERING INDEX ix_材料_"))) << counted.join(QLatin1Char(';')).toStdString();
+    }
+    // and the five of evaluate(), each through its index
+    statements.clear();
+    sqlite3_trace_v2(c->handle(), SQLITE_TRACE_STMT, collectStatement, &statements);
+    db::CompletenessRules::evaluate(*c, db::CandidateSelection::notDeleted());
+    sqlite3_trace_v2(c->handle(), 0, nullptr, nullptr);
     for (const QString &sql : statements) {
         db::Statement q(c->handle(), QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
         QStringList steps;
