@@ -34,7 +34,7 @@ QDate IdentityNumber::birthDate(const QString &number)
     if (number.size() == 18 && digits(number, 0, 17) && (digits(number, 17, 1) || number.at(17).toUpper() == QLatin1Char('X')))
         return FixedDate::compactDay(QStringView(number).mid(6, 8));
     if (number.size() == 15 && digits(number, 0, 15))
-        return FixedDate::compactDay(QString(QStringLiteral("19") + QStringView(number).mid(6, 6)));
+        return FixedDate::compactDay(QString(QStringLiteral("19") + number.mid(6, 6)));
     return {};
 }
 

@@ -26,7 +26,7 @@ TEST(FixedDate, StoredDaysAndMonthValues)
         SCOPED_TRACE(d.text);
         EXPECT_EQ(FixedDate::isoDay(QString::fromUtf8(d.text)), d.iso);
     }
-    EXPECT_EQ(FixedDate::compactDay(u"19800229"), QDate());
+    EXPECT_EQ(FixedDate::compactDay(u"19810229"), QDate());
     EXPECT_EQ(FixedDate::compactDay(u"19840229"), QDate(1984, 2, 29));
     EXPECT_EQ(FixedDate::compactDay(u"198402291"), QDate());
 

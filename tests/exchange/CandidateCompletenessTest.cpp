@@ -84,7 +84,6 @@ TEST(CandidateCompleteness, TheListReadsFromTheRulesIndexesAndOldOnesAreReplaced
     sqlite3_trace_v2(c->handle(), 0, nullptr, nullptr);
     ASSERT_EQ(statements.size(), 1);
     const QStringList counted = plans(*c, statements);
-    qDebug("%s", qPrintable(counted.join("\n")));
     for (const char *table : {"候选人", "候选人联系信息", "候选人工作单位", "候选人补充信息", "候选人提名院士"}) {
         const QString name = QString::fromUtf8(table);
         const auto read = std::find_if(counted.begin(), counted.end(), [&](const QString &step) {
