@@ -122,6 +122,27 @@ void PackageImport::importInto(PackageFile &package, const QStringList &uuids, R
         if (e.action != ImportPlan::Action::Refused)
             toWrite << e;
 
+    // The whole file is one transaction: its pages stay in memory until the
+    // commit instead of being spilled (and encrypted) twice, up to 64 MB.
+    struct PageCache {
+        db::Connection &connection;
+        QVariant before = connection.scalar(QStringLiteral("PRAGMA cache_size"));
+        PageCache(db::Connection &c) : connection(c)
+        {
+            // negative: KiB; positive: pages (of 1 KB)
+            const qlonglong size = before.toLongLong();
+            if (size < 0 ? size > -65536 : size < 65536)
+                connection.execScript(QStringLiteral("PRAGMA cache_size = -65536"));
+        }
+        ~PageCache()
+        {
+            try {
+                connection.execScript(QStringLiteral("PRAGMA cache_size = %1").arg(before.toLongLong()));
+            } catch (...) {
+            }
+        }
+    } cache{m_local};
+
     // The write lock first: another program holding the file makes us wait
     // a little, then stop before anything is written.
     std::optional<db::Transaction> file;
