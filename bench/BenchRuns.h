@@ -18,19 +18,23 @@ inline double minTime(double seconds) { return smoke() ? 0.001 : seconds; }
 // `ours` and its yardstick `base` in turn, iteration by iteration, so that the
 // machine's drift moves both: ms and base_ms each, their ratio, and the ratio
 // against `limit` (of_limit, at most 1 when the goal is met).
+// `prepare` runs untimed before each of the two.
 inline void sideBySide(benchmark::State &state, const std::function<void()> &ours, const std::function<void()> &base,
-                       double limit)
+                       double limit, const std::function<void()> &prepare = {})
 {
     double a = 0;
     double b = 0;
-    for (auto _ : state) {
+    const auto timed = [&](const std::function<void()> &work) {
+        if (prepare)
+            prepare();
         QElapsedTimer clock;
         clock.start();
-        ours();
-        a += double(clock.nsecsElapsed()) / 1e6;
-        clock.restart();
-        base();
-        b += double(clock.nsecsElapsed()) / 1e6;
+        work();
+        return double(clock.nsecsElapsed()) / 1e6;
+    };
+    for (auto _ : state) {
+        a += timed(ours);
+        b += timed(base);
     }
     const double n = double(state.iterations());
     state.counters["ms"] = a / n;

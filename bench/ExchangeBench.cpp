@@ -155,6 +155,7 @@ struct Scale {
     static constexpr int kPackage = 1000;
     test::TestDatabase t;
     QString national = t.buildDelivered(QStringLiteral("national.mdb"));
+    QString national20000 = t.path(QStringLiteral("national20000.mdb"));
     QString empty = t.buildDelivered(QStringLiteral("empty.mdb"));
     QString holding = t.path(QStringLiteral("holding.mdb"));
     QString holdingWithoutIndexes = t.path(QStringLiteral("holding-noindex.mdb"));
@@ -171,6 +172,15 @@ struct Scale {
             db::Transaction transaction(*c);
             for (int i = 0; i < kLocal; ++i)
                 nationalIds << factory.add(i + 1);
+            transaction.commit();
+        }
+        QFile::copy(national, national20000);
+        {
+            auto c = db::Connection::open(national20000, kPassword);
+            test::CandidateFactory factory(*c, {1024, 1, 5});
+            db::Transaction transaction(*c);
+            for (int i = 0; i < kLocal; ++i)
+                factory.add(kLocal + kPackage + i + 1);
             transaction.commit();
         }
         auto sender = t.delivered(QStringLiteral("scale-sender.mdb"));
@@ -224,6 +234,121 @@ void importInto(benchmark::State &state, const QString &base, const QStringList 
             state.SkipWithError("not every candidate was imported");
     }
 }
+
+// The yardstick of an import: the same package's rows copied by plain SQL
+// into the receiver, in one transaction, the candidates' new keys mapped for
+// their rows through a temporary table.
+void plainCopy(db::Connection &receiver, const QStringList &packages)
+{
+    const auto columnsOf = [&](const QString &table, const QString &prefix, const QString &ownerColumn) {
+        QStringList columns;
+        for (const QString &c : receiver.tableColumns(table))
+            if (c != QStringLiteral("ID"))
+                columns << (c == ownerColumn ? QStringLiteral("m.new") : prefix + c);
+        return columns.join(QLatin1Char(','));
+    };
+    for (const QString &package : packages) {
+        receiver.exec(QStringLiteral("ATTACH DATABASE :F AS pkg KEY :K"), {{QStringLiteral("F"), package}, {QStringLiteral("K"), kPassword}});
+        {
+            db::Transaction transaction(receiver);
+            const qint64 before = receiver.scalar(QStringLiteral("SELECT coalesce(max(ID),0) FROM main.候选人")).toLongLong();
+            QStringList names = receiver.tableColumns(QStringLiteral("候选人"));
+            names.removeAll(QStringLiteral("ID"));
+            receiver.execScript(QStringLiteral("INSERT INTO main.候选人 (%1) SELECT %1 FROM pkg.候选人 ORDER BY ID").arg(names.join(QLatin1Char(','))));
+            receiver.execScript(QStringLiteral("CREATE TEMP TABLE m(old INTEGER PRIMARY KEY, new INTEGER);"
+                                               "INSERT INTO m SELECT p.ID, l.ID FROM main.候选人 l JOIN pkg.候选人 p ON p.候选人UUID = l.候选人UUID"
+                                               " WHERE l.ID > %1")
+                                    .arg(before));
+            for (const QString &table : exchange::PackageTables::children()) {
+                QStringList target = receiver.tableColumns(table);
+                target.removeAll(QStringLiteral("ID"));
+                receiver.execScript(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %3 FROM pkg.%1 t JOIN m ON m.old = t.候选人ID")
+                                        .arg(table, target.join(QLatin1Char(',')), columnsOf(table, QStringLiteral("t."), QStringLiteral("候选人ID"))));
+            }
+            receiver.execScript(QStringLiteral("DROP TABLE temp.m"));
+            transaction.commit();
+        }
+        receiver.execScript(QStringLiteral("DETACH DATABASE pkg"));
+    }
+}
+
+// Our import and the plain copy of the same files, each into a fresh copy of
+// `base` (the copy untimed), in turn; `limit` is the goal for their ratio.
+void importBesidePlainCopy(benchmark::State &state, const QString &base, const QStringList &files, double limit)
+{
+    Scale &s = Scale::get();
+    const QString target = s.t.path(QStringLiteral("paired.mdb"));
+    std::unique_ptr<db::Connection> receiver;
+    NoQuestions answers;
+    bool complete = true;
+    ovra::bench::sideBySide(
+        state,
+        [&] {
+            const auto result = exchange::PackageImport(*receiver, answers).importFiles(files, kPassword);
+            complete = complete && result.failedFiles == 0 && result.added + result.replaced == Scale::kPackage;
+        },
+        [&] { plainCopy(*receiver, files); }, limit,
+        [&] {
+            receiver.reset();
+            for (const QString &f : {target, target + QStringLiteral(".bak")})
+                QFile::remove(f);
+            QFile::copy(base, target);
+            receiver = db::Connection::open(target, kPassword);
+        });
+    if (!complete)
+        state.SkipWithError("not every candidate was imported");
+}
+
+// at 0, 10 000 and 20 000 local candidates: the ratio must not grow with the receiver
+void ImportBesidePlainCopy(benchmark::State &state)
+{
+    Scale &s = Scale::get();
+    const QString base = state.range(0) == 0 ? s.empty : state.range(0) == Scale::kLocal ? s.national : s.national20000;
+    importBesidePlainCopy(state, base, {s.package}, 1.3);
+}
+BENCHMARK(ImportBesidePlainCopy)->ArgName("local")->Arg(0)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(3));
+
+void FolderOf50BesidePlainCopy(benchmark::State &state)
+{
+    importBesidePlainCopy(state, Scale::get().national, Scale::get().folder, 1.3);
+}
+BENCHMARK(FolderOf50BesidePlainCopy)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(3));
+
+// replacing the 1000 beside importing them into an empty database
+void ReplacingBesideIntoEmpty(benchmark::State &state)
+{
+    Scale &s = Scale::get();
+    const QString target = s.t.path(QStringLiteral("paired.mdb"));
+    std::unique_ptr<db::Connection> receiver;
+    NoQuestions answers;
+    bool complete = true;
+    const auto into = [&](const QString &base) {
+        receiver.reset();
+        for (const QString &f : {target, target + QStringLiteral(".bak")})
+            QFile::remove(f);
+        QFile::copy(base, target);
+        receiver = db::Connection::open(target, kPassword);
+    };
+    bool replacing = true;
+    ovra::bench::sideBySide(
+        state,
+        [&] {
+            const auto result = exchange::PackageImport(*receiver, answers).importFiles({s.package}, kPassword);
+            complete = complete && result.replaced == Scale::kPackage;
+        },
+        [&] {
+            const auto result = exchange::PackageImport(*receiver, answers).importFiles({s.package}, kPassword);
+            complete = complete && result.added == Scale::kPackage;
+        },
+        1.2,
+        [&] {
+            into(replacing ? s.holding : s.empty);
+            replacing = !replacing;
+        });
+    if (!complete)
+        state.SkipWithError("not every candidate was imported");
+}
+BENCHMARK(ReplacingBesideIntoEmpty)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(3));
 
 void Import1000IntoEmpty(benchmark::State &state) { importInto(state, Scale::get().empty, {Scale::get().package}, Scale::kPackage); }
 BENCHMARK(Import1000IntoEmpty)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(3));

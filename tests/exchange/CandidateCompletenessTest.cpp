@@ -4,6 +4,7 @@
 #include "CompletenessCheck.h"
 #include "CompletenessRules.h"
 #include "Connection.h"
+#include "ExchangeTestSupport.h"
 #include "PlausibilityHints.h"
 #include "Statement.h"
 #include "TestDatabase.h"
@@ -237,5 +238,24 @@ TEST(PlausibilityHints, IdentityNumbersMonthsAndDatesAfterToday)
             got << h.text;
         }
         EXPECT_EQ(got, k.hints);
+    }
+}
+
+// The hints read the months and dates of the list tables from their indexes,
+// never the rows with their long texts.
+TEST(PlausibilityHints, MonthsAndDatesComeFromIndexes)
+{
+    test::TestDatabase t;
+    auto c = t.empty();
+    const qint64 id = test::CandidateFactory(*c, {16, 2, 1}).add(1);
+    for (const db::CandidateSelection &selection : {db::CandidateSelection::notDeleted(), db::CandidateSelection::of({id})}) {
+        const QStringList steps = test::plannedSteps(*c, [&] { db::PlausibilityHints::evaluate(*c, selection); });
+        for (const char *table : {"候选人主要学历", "候选人主要经历", "候选人主要兼职", "候选人社会职务", "候选人所属党派"}) {
+            const QString name = QString::fromUtf8(table);
+            const bool covered = std::any_of(steps.begin(), steps.end(), [&](const QString &step) {
+                return step.contains(name + QStringLiteral(" USING COVERING INDEX"));
+            });
+            EXPECT_TRUE(covered) << table << ": " << steps.join(QLatin1Char(';')).toStdString();
+        }
     }
 }
