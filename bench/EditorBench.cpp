@@ -1,5 +1,8 @@
 // Opening and saving the candidate editor on a maximal record: every list at
 // its row limit, a 100 KB photograph and a 200 KB achievements document.
+#include "BenchRuns.h"
+#include "CandidateFactory.h"
+#include "CandidateTables.h"
 #include "Connection.h"
 #include "DBDateEdit.h"
 #include "DBTextEdit.h"
@@ -16,6 +19,7 @@
 #include "Transaction.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,7 +34,7 @@ namespace {
 const std::pair<const char *, const char *> kLists[] = {
     {"候选人所属党派", "党派ID = 1"},
     {"候选人主要学历", "学校 = '澄川大学'"},
-    {"候选人主要经历", "单位 = '澄川大学'"},
+    {"候选人主要经历", "开始年月 = '2001.3', 结束年月 = '至今', 单位 = '澄川大学'"},
     {"候选人主要兼职", "单位名称 = '澄川学会'"},
     {"候选人科技奖项", "获奖年份 = '2020', 奖项名称 = '科技进步奖'"},
     {"候选人发明专利", "年份 = '2020', 名称 = '一种装置', 专利号 = 'ZL1', 专利类型 = '发明'"},
@@ -40,11 +44,20 @@ const std::pair<const char *, const char *> kLists[] = {
     {"候选人提名院士", "提名院士ID = 1"},
     {"候选人海外经历", "年限 = '1', 单位 = '大学'"}};
 
+// rows of a list at its limit (10 where it has none)
+int rowLimit(const QString &table)
+{
+    for (const db::CandidateTable &t : db::CandidateTables::all())
+        if (t.table == table && t.rowLimit > 0)
+            return t.rowLimit;
+    return 10;
+}
+
 void fillMaximalRecord(db::Connection &c)
 {
     db::Transaction t(c);
     for (const auto &[table, required] : kLists) {
-        for (int n = 1; n <= 10; ++n)
+        for (int n = 1, limit = rowLimit(QString::fromUtf8(table)); n <= limit; ++n)
             c.exec(QStringLiteral("INSERT INTO %1 (候选人ID, 序号, 增选年度) VALUES (1, :N, '2027')").arg(QString::fromUtf8(table)),
                    {{QStringLiteral("N"), n}});
         c.exec(QStringLiteral("UPDATE %1 SET %2").arg(QString::fromUtf8(table), QString::fromUtf8(required)));
@@ -161,25 +174,39 @@ static void FiftyDateBoxes(benchmark::State &state)
 }
 BENCHMARK(FiftyDateBoxes)->Unit(benchmark::kMillisecond);
 
-// The candidate list (候选人列表) opened and shown on 100 and on 10 000
-// candidates: what a national body waits for on each visit to the page.
+// The candidate list (候选人列表) opened and painted on 100, 10 000 and 20 000
+// complete candidates: what a national body waits for on each visit to the
+// page. `of_limit` is the time against what the user may wait (50 ms for
+// 10 000, 100 ms for 20 000).
 static void OpenCandidateList(benchmark::State &state)
 {
     db::Connection &c = environment().data.connection();
     const int wanted = int(state.range(0));
-    c.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT (SELECT count(*) FROM 候选人) + 1 UNION ALL SELECT i + 1 FROM n WHERE i < :N) "
-                          "INSERT INTO 候选人 (姓名, 证件类型, 证件号码, 性别, 出生日期, 拟提名学部ID, 增选年度, 是否删除) "
-                          "SELECT '候选' || i, '身份证', printf('110101198001%06d', i), '男', '1980-01-01 00:00:00', 1 + i % 6, '2027', '否' FROM n"),
-           {{QStringLiteral("N"), wanted}});
+    {
+        test::CandidateFactory factory(c, {1024, 1, 5});
+        db::Transaction t(c);
+        for (qint64 n = c.scalar(QStringLiteral("SELECT count(*) FROM 候选人")).toLongLong(); n < wanted; ++n)
+            factory.add(int(n) + 2);
+        t.commit();
+    }
+    double seconds = 0;
     for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
         std::unique_ptr<shell::TBasePage> page(shell::TBasePage::create<candidates::TPageCandList>(nullptr, 0));
         page->resize(933, 700);
         page->show();
         QApplication::processEvents();
+        seconds += double(clock.nsecsElapsed()) / 1e9;
+        state.PauseTiming();
+        page.reset();
+        state.ResumeTiming();
     }
+    const double limit = wanted <= 10000 ? 0.050 : 0.100;
     state.counters["candidates"] = double(c.scalar(QStringLiteral("SELECT count(*) FROM 候选人")).toLongLong());
+    state.counters["of_limit"] = seconds / double(state.iterations()) / limit;
 }
-BENCHMARK(OpenCandidateList)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenCandidateList)->Arg(100)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -8,6 +8,7 @@
 // The candidate list's reading of 10 000 candidates, without (as before) and
 // with the completeness of each (the 材料 column), side by side, and the
 // latter once more without the indexes the rules read from.
+#include "BenchRuns.h"
 #include "CandidateFactory.h"
 #include "CompletenessCheck.h"
 #include "CompletenessRules.h"
@@ -16,10 +17,12 @@
 #include "ImportPlanTable.h"
 #include "IntegrityCheck.h"
 #include "ImportPlanner.h"
+#include "LocalDatabase.h"
 #include "PackageExport.h"
 #include "PackageFile.h"
 #include "PackageImport.h"
 #include "PackageTables.h"
+#include "PlausibilityHints.h"
 #include "RecordSet.h"
 #include "TestDatabase.h"
 #include "ExchangeTestSupport.h"
@@ -29,6 +32,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <sqlite3.h>
 
 #include <benchmark/benchmark.h>
 
@@ -90,7 +95,7 @@ void PlainAttachedCopy(benchmark::State &state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(PlainAttachedCopy)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(PlainAttachedCopy)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(3));
 
 void Export500(benchmark::State &state)
 {
@@ -103,7 +108,7 @@ void Export500(benchmark::State &state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(Export500)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Export500)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(3));
 
 void Import500(benchmark::State &state)
 {
@@ -122,7 +127,7 @@ void Import500(benchmark::State &state)
             state.SkipWithError("not every candidate was imported");
     }
 }
-BENCHMARK(Import500)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Import500)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(3));
 
 void Check1000(benchmark::State &state)
 {
@@ -142,7 +147,7 @@ void Check1000(benchmark::State &state)
         benchmark::DoNotOptimize(lines);
     }
 }
-BENCHMARK(Check1000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(Check1000)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(5));
 
 // A national database of 10 000 candidates; a package of 1000 other
 // complete candidates, also split into 50 packages of 20; an empty receiver
@@ -152,6 +157,7 @@ struct Scale {
     static constexpr int kPackage = 1000;
     test::TestDatabase t;
     QString national = t.buildDelivered(QStringLiteral("national.mdb"));
+    QString national20000 = t.path(QStringLiteral("national20000.mdb"));
     QString empty = t.buildDelivered(QStringLiteral("empty.mdb"));
     QString holding = t.path(QStringLiteral("holding.mdb"));
     QString holdingWithoutIndexes = t.path(QStringLiteral("holding-noindex.mdb"));
@@ -168,6 +174,15 @@ struct Scale {
             db::Transaction transaction(*c);
             for (int i = 0; i < kLocal; ++i)
                 nationalIds << factory.add(i + 1);
+            transaction.commit();
+        }
+        QFile::copy(national, national20000);
+        {
+            auto c = db::Connection::open(national20000, kPassword);
+            test::CandidateFactory factory(*c, {1024, 1, 5});
+            db::Transaction transaction(*c);
+            for (int i = 0; i < kLocal; ++i)
+                factory.add(kLocal + kPackage + i + 1);
             transaction.commit();
         }
         auto sender = t.delivered(QStringLiteral("scale-sender.mdb"));
@@ -222,11 +237,126 @@ void importInto(benchmark::State &state, const QString &base, const QStringList 
     }
 }
 
+// The yardstick of an import: the same package's rows copied by plain SQL
+// into the receiver, in one transaction, the candidates' new keys mapped for
+// their rows through a temporary table.
+void plainCopy(db::Connection &receiver, const QStringList &packages)
+{
+    const auto columnsOf = [&](const QString &table, const QString &prefix, const QString &ownerColumn) {
+        QStringList columns;
+        for (const QString &c : receiver.tableColumns(table))
+            if (c != QStringLiteral("ID"))
+                columns << (c == ownerColumn ? QStringLiteral("m.new") : prefix + c);
+        return columns.join(QLatin1Char(','));
+    };
+    for (const QString &package : packages) {
+        receiver.exec(QStringLiteral("ATTACH DATABASE :F AS pkg KEY :K"), {{QStringLiteral("F"), package}, {QStringLiteral("K"), kPassword}});
+        {
+            db::Transaction transaction(receiver);
+            const qint64 before = receiver.scalar(QStringLiteral("SELECT coalesce(max(ID),0) FROM main.候选人")).toLongLong();
+            QStringList names = receiver.tableColumns(QStringLiteral("候选人"));
+            names.removeAll(QStringLiteral("ID"));
+            receiver.execScript(QStringLiteral("INSERT INTO main.候选人 (%1) SELECT %1 FROM pkg.候选人 ORDER BY ID").arg(names.join(QLatin1Char(','))));
+            receiver.execScript(QStringLiteral("CREATE TEMP TABLE m(old INTEGER PRIMARY KEY, new INTEGER);"
+                                               "INSERT INTO m SELECT p.ID, l.ID FROM main.候选人 l JOIN pkg.候选人 p ON p.候选人UUID = l.候选人UUID"
+                                               " WHERE l.ID > %1")
+                                    .arg(before));
+            for (const QString &table : exchange::PackageTables::children()) {
+                QStringList target = receiver.tableColumns(table);
+                target.removeAll(QStringLiteral("ID"));
+                receiver.execScript(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %3 FROM pkg.%1 t JOIN m ON m.old = t.候选人ID")
+                                        .arg(table, target.join(QLatin1Char(',')), columnsOf(table, QStringLiteral("t."), QStringLiteral("候选人ID"))));
+            }
+            receiver.execScript(QStringLiteral("DROP TABLE temp.m"));
+            transaction.commit();
+        }
+        receiver.execScript(QStringLiteral("DETACH DATABASE pkg"));
+    }
+}
+
+// Our import and the plain copy of the same files, each into a fresh copy of
+// `base` (the copy untimed), in turn; `limit` is the goal for their ratio.
+void importBesidePlainCopy(benchmark::State &state, const QString &base, const QStringList &files, double limit)
+{
+    Scale &s = Scale::get();
+    const QString target = s.t.path(QStringLiteral("paired.mdb"));
+    std::unique_ptr<db::Connection> receiver;
+    NoQuestions answers;
+    bool complete = true;
+    ovra::bench::sideBySide(
+        state,
+        [&] {
+            const auto result = exchange::PackageImport(*receiver, answers).importFiles(files, kPassword);
+            complete = complete && result.failedFiles == 0 && result.added + result.replaced == Scale::kPackage;
+        },
+        [&] { plainCopy(*receiver, files); }, limit,
+        [&] {
+            receiver.reset();
+            for (const QString &f : {target, target + QStringLiteral(".bak")})
+                QFile::remove(f);
+            QFile::copy(base, target);
+            receiver = db::Connection::open(target, kPassword);
+        });
+    if (!complete)
+        state.SkipWithError("not every candidate was imported");
+}
+
+// at 0, 10 000 and 20 000 local candidates: the ratio must not grow with the receiver
+void ImportBesidePlainCopy(benchmark::State &state)
+{
+    Scale &s = Scale::get();
+    const QString base = state.range(0) == 0 ? s.empty : state.range(0) == Scale::kLocal ? s.national : s.national20000;
+    importBesidePlainCopy(state, base, {s.package}, 1.3);
+}
+BENCHMARK(ImportBesidePlainCopy)->ArgName("local")->Arg(0)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(3));
+
+void FolderOf50BesidePlainCopy(benchmark::State &state)
+{
+    importBesidePlainCopy(state, Scale::get().national, Scale::get().folder, 1.3);
+}
+BENCHMARK(FolderOf50BesidePlainCopy)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(3));
+
+// replacing the 1000 beside importing them into an empty database
+void ReplacingBesideIntoEmpty(benchmark::State &state)
+{
+    Scale &s = Scale::get();
+    const QString target = s.t.path(QStringLiteral("paired.mdb"));
+    std::unique_ptr<db::Connection> receiver;
+    NoQuestions answers;
+    bool complete = true;
+    const auto into = [&](const QString &base) {
+        receiver.reset();
+        for (const QString &f : {target, target + QStringLiteral(".bak")})
+            QFile::remove(f);
+        QFile::copy(base, target);
+        receiver = db::Connection::open(target, kPassword);
+    };
+    bool replacing = true;
+    ovra::bench::sideBySide(
+        state,
+        [&] {
+            const auto result = exchange::PackageImport(*receiver, answers).importFiles({s.package}, kPassword);
+            complete = complete && result.replaced == Scale::kPackage;
+        },
+        [&] {
+            const auto result = exchange::PackageImport(*receiver, answers).importFiles({s.package}, kPassword);
+            complete = complete && result.added == Scale::kPackage;
+        },
+        1.2,
+        [&] {
+            into(replacing ? s.holding : s.empty);
+            replacing = !replacing;
+        });
+    if (!complete)
+        state.SkipWithError("not every candidate was imported");
+}
+BENCHMARK(ReplacingBesideIntoEmpty)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(3));
+
 void Import1000IntoEmpty(benchmark::State &state) { importInto(state, Scale::get().empty, {Scale::get().package}, Scale::kPackage); }
-BENCHMARK(Import1000IntoEmpty)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Import1000IntoEmpty)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(3));
 
 void ReplacingImport1000(benchmark::State &state) { importInto(state, Scale::get().holding, {Scale::get().package}, Scale::kPackage); }
-BENCHMARK(ReplacingImport1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ReplacingImport1000)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(3));
 
 // The dry run of the same replacing import: the plan alone, nothing written.
 void DryRunReplacing1000(benchmark::State &state)
@@ -239,7 +369,7 @@ void DryRunReplacing1000(benchmark::State &state)
             state.SkipWithError("the plan does not replace every candidate");
     }
 }
-BENCHMARK(DryRunReplacing1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(DryRunReplacing1000)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(3));
 
 // What the import page does when a package is opened: the plan, shown in a
 // temporary table the list joins.
@@ -256,19 +386,19 @@ void PagePlan1000(benchmark::State &state)
             state.SkipWithError("the plan does not reach every candidate");
     }
 }
-BENCHMARK(PagePlan1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(PagePlan1000)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(3));
 
 void ReplacingImport1000WithoutIndexes(benchmark::State &state)
 {
     importInto(state, Scale::get().holdingWithoutIndexes, {Scale::get().package}, Scale::kPackage);
 }
-BENCHMARK(ReplacingImport1000WithoutIndexes)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ReplacingImport1000WithoutIndexes)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(1));
 
 void Import1000IntoNational(benchmark::State &state) { importInto(state, Scale::get().national, {Scale::get().package}, Scale::kPackage); }
-BENCHMARK(Import1000IntoNational)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Import1000IntoNational)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(3));
 
 void FolderOf50IntoNational(benchmark::State &state) { importInto(state, Scale::get().national, Scale::get().folder, Scale::kPackage); }
-BENCHMARK(FolderOf50IntoNational)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(FolderOf50IntoNational)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(3));
 
 void Check10000(benchmark::State &state)
 {
@@ -280,7 +410,53 @@ void Check10000(benchmark::State &state)
         benchmark::DoNotOptimize(lines);
     }
 }
-BENCHMARK(Check10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Check10000)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(3));
+
+// What `ovra-cli check` does: the check's lines and the hints on them.
+void checkWithHints(db::Connection &c, const QList<qint64> &ids)
+{
+    int lines = 0;
+    exchange::CompletenessCheck(c, kPassword).run(ids, [&](const QString &) { ++lines; });
+    lines += int(db::PlausibilityHints::evaluate(c, db::CandidateSelection::of(ids)).size());
+    benchmark::DoNotOptimize(lines);
+}
+
+// The yardstick: the fourteen tables the check reads, every value of every
+// row, on a connection of its own (as the sqlcipher tool would dump them).
+void readCheckedTables(const QString &path)
+{
+    auto c = db::Connection::open(path, kPassword);
+    qint64 bytes = 0;
+    for (const QString &table : QStringList{exchange::PackageTables::candidates()} + exchange::PackageTables::children()) {
+        db::Statement q(c->handle(), QStringLiteral("SELECT * FROM %1").arg(table));
+        sqlite3_stmt *row = q.handle();
+        while (q.step())
+            for (int i = 0; i < q.columnCount(); ++i) {
+                sqlite3_column_blob(row, i);
+                bytes += sqlite3_column_bytes(row, i);
+            }
+    }
+    benchmark::DoNotOptimize(bytes);
+}
+
+void Check10000VsReadingItsTables(benchmark::State &state)
+{
+    Scale &s = Scale::get();
+    auto c = db::Connection::open(s.national, kPassword);
+    ovra::bench::sideBySide(
+        state, [&] { checkWithHints(*c, s.nationalIds); }, [&] { readCheckedTables(s.national); }, 1.2);
+}
+BENCHMARK(Check10000VsReadingItsTables)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(3));
+
+void Hints10000VsTheCheck(benchmark::State &state)
+{
+    Scale &s = Scale::get();
+    auto c = db::Connection::open(s.national, kPassword);
+    ovra::bench::sideBySide(
+        state, [&] { benchmark::DoNotOptimize(db::PlausibilityHints::evaluate(*c, db::CandidateSelection::of(s.nationalIds)).size()); },
+        [&] { checkWithHints(*c, s.nationalIds); }, 0.1);
+}
+BENCHMARK(Hints10000VsTheCheck)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(3));
 
 // 10 000 complete candidates of which every third lacks its 民族 and every
 // fifth its contact row: the list's reading, alone and with the rules.
@@ -289,6 +465,7 @@ struct National {
     std::unique_ptr<db::Connection> c = t.delivered(QStringLiteral("list.mdb"));
     National()
     {
+        c = db::LocalDatabase::open(c->path(), kPassword); // as the program opens it
         test::CandidateFactory factory(*c, {1024, 1, 5});
         db::Transaction transaction(*c);
         for (int i = 0; i < Scale::kLocal; ++i)
@@ -304,15 +481,29 @@ struct National {
     }
 };
 
-// what the list page reads on opening: its statement into a record set
-void openListStatement(db::Connection &c)
+// what the list page reads on opening: its statement into a record set,
+// the columns it shows (as TPageCandList asks for them) or, as it once did, all
+void openListStatement(db::Connection &c, bool allColumns = false)
 {
     db::RecordSet list(c);
-    list.setSql(QStringLiteral("SELECT *\nFROM 候选人\nWHERE 是否删除='否'"));
+    list.setSql(allColumns ? QStringLiteral("SELECT *\nFROM 候选人\nWHERE 是否删除='否'")
+                           : QStringLiteral("SELECT 姓名,性别,出生日期,证件类型,证件号码,拟提名学部ID,ID,是否删除,增选年度,提名渠道ID,"
+                                            "提名单位名称,提名单位负责人,提名单位材料审查负责人\nFROM 候选人\nWHERE 是否删除='否'"));
     list.setUpdateTable(QStringLiteral("候选人"));
+    if (!allColumns)
+        list.setEagerColumns({QStringLiteral("ID"), QStringLiteral("姓名"), QStringLiteral("性别"), QStringLiteral("出生日期"),
+                              QStringLiteral("证件类型"), QStringLiteral("证件号码"), QStringLiteral("拟提名学部ID")});
     list.open();
     benchmark::DoNotOptimize(list.recordCount());
 }
+
+void ListOpen10000AllColumns(benchmark::State &state)
+{
+    db::Connection &c = *National::get().c;
+    for (auto _ : state)
+        openListStatement(c, true);
+}
+BENCHMARK(ListOpen10000AllColumns)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(5));
 
 void ListOpen10000Before(benchmark::State &state)
 {
@@ -320,7 +511,15 @@ void ListOpen10000Before(benchmark::State &state)
     for (auto _ : state)
         openListStatement(c);
 }
-BENCHMARK(ListOpen10000Before)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(ListOpen10000Before)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(5));
+
+void FailingCounts10000(benchmark::State &state)
+{
+    db::Connection &c = *National::get().c;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(db::CompletenessRules::failingCounts(c, db::CandidateSelection::notDeleted()).size());
+}
+BENCHMARK(FailingCounts10000)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(5));
 
 void ListOpen10000WithCompleteness(benchmark::State &state)
 {
@@ -337,7 +536,7 @@ void ListOpen10000WithCompleteness(benchmark::State &state)
         state.SkipWithError("the rules did not find the incomplete records");
     state.counters["incomplete"] = incomplete;
 }
-BENCHMARK(ListOpen10000WithCompleteness)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(ListOpen10000WithCompleteness)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(5));
 
 // the same with the rules' indexes dropped: every row read with its blobs
 void ListOpen10000WithCompletenessUnindexed(benchmark::State &state)
@@ -359,7 +558,7 @@ void ListOpen10000WithCompletenessUnindexed(benchmark::State &state)
     if (names.isEmpty())
         state.SkipWithError("the rules' indexes were not there to drop");
 }
-BENCHMARK(ListOpen10000WithCompletenessUnindexed)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(ListOpen10000WithCompletenessUnindexed)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(5));
 
 // Opening the national database of 10 000 candidates, alone and with the
 // quick check that opening for work runs.

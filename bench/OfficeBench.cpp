@@ -1,5 +1,6 @@
 // The office: the start of a session (on a new profile, and on a prepared one
 // that has run before) and one print-sized fill saved as Word 97.
+#include "BenchRuns.h"
 #include "FlatOdfFiller.h"
 #include "OfficeSession.h"
 #include "OfficeTestSupport.h"
@@ -89,9 +90,9 @@ void BM_FillTwoPagesAndSave(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_StartOnNewProfile)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_StartOnPreparedProfile)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_FillTwoPagesAndSave)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_StartOnNewProfile)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(3));
+BENCHMARK(BM_StartOnPreparedProfile)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(3));
+BENCHMARK(BM_FillTwoPagesAndSave)->Unit(benchmark::kMillisecond)->MinTime(ovra::bench::minTime(3.0));
 
 int main(int argc, char **argv)
 {

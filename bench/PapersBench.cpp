@@ -8,6 +8,7 @@
 // time ours and the office's own work in turn, iteration by iteration, and
 // report the ratio of the two sums ("ratio"); the single timings stay for
 // reference.
+#include "BenchRuns.h"
 #include "Connection.h"
 #include "DocumentPrint.h"
 #include "FlatOdfBinder.h"
@@ -279,16 +280,16 @@ void OfficeFlatLoadAndPdf(benchmark::State &state)
 
 void kinds(benchmark::internal::Benchmark *b)
 {
-    b->ArgName("paper")->DenseRange(0, 5)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+    b->ArgName("paper")->DenseRange(0, 5)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(ovra::bench::minTime(1.0));
 }
 
-BENCHMARK(PaperVsOffice)->ArgName("paper")->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(8);
-BENCHMARK(PdfVsOffice)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(PaperVsOffice)->ArgName("paper")->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(8));
+BENCHMARK(PdfVsOffice)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(6));
 BENCHMARK(Paper)->Apply(kinds);
 BENCHMARK(OfficeFlatLoadAndSave)->Apply(kinds);
 BENCHMARK(OfficeDocLoadAndSave)->Apply(kinds);
-BENCHMARK(Pdf)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(OfficeFlatLoadAndPdf)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(Pdf)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(ovra::bench::minTime(2.0));
+BENCHMARK(OfficeFlatLoadAndPdf)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(ovra::bench::minTime(2.0));
 
 } // namespace
 

@@ -1,5 +1,6 @@
 // Process start of ovra until its splash is painted and until the global
 // data (database and lookup lists) is ready, measured from outside.
+#include "BenchRuns.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -40,8 +41,8 @@ static void measure(benchmark::State &state, const QByteArray &milestone)
 
 static void StartUntilSplashPainted(benchmark::State &state) { measure(state, "splash"); }
 static void StartUntilGlobalDataReady(benchmark::State &state) { measure(state, "ready"); }
-BENCHMARK(StartUntilSplashPainted)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(StartUntilGlobalDataReady)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(StartUntilSplashPainted)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(10));
+BENCHMARK(StartUntilGlobalDataReady)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(10));
 
 int main(int argc, char **argv)
 {

@@ -30,8 +30,14 @@ TPageCandList::TPageCandList(QWidget *owner, int tag) : TBasePage(owner, tag)
 {
     TGlobalData *data = TGlobalData::instance();
     QueryCandList = new db::RecordSet(data->connection(), this);
-    QueryCandList->setSql(QStringLiteral("SELECT *\nFROM 候选人\nWHERE 是否删除='否'"));
+    // the statement's rows with the columns the page has, in its order; only
+    // those shown and looked up are read with the list, the others when used
+    QueryCandList->setSql(QStringLiteral("SELECT 姓名,性别,出生日期,证件类型,证件号码,拟提名学部ID,ID,是否删除,增选年度,提名渠道ID,"
+                                         "提名单位名称,提名单位负责人,提名单位材料审查负责人\nFROM 候选人\nWHERE 是否删除='否'"));
     QueryCandList->setUpdateTable(QStringLiteral("候选人"));
+    QueryCandList->setEagerColumns({QStringLiteral("ID"), QStringLiteral("姓名"), QStringLiteral("性别"),
+                                    QStringLiteral("出生日期"), QStringLiteral("证件类型"), QStringLiteral("证件号码"),
+                                    QStringLiteral("拟提名学部ID")});
 
     auto *box = new QGroupBox(QStringLiteral("候选人列表"), this);
     auto *boxLayout = new QVBoxLayout(box);

@@ -149,7 +149,10 @@ struct RulesIndex {
 QList<RulesIndex> rulesIndexes()
 {
     return {
-        {QStringLiteral("候选人"), {QStringLiteral("是否删除"), QStringLiteral("ID"), QStringLiteral("姓名"), QStringLiteral("提名渠道ID")},
+        // with what the candidate list shows, so that the list too is read from it
+        {QStringLiteral("候选人"),
+         {QStringLiteral("是否删除"), QStringLiteral("ID"), QStringLiteral("姓名"), QStringLiteral("提名渠道ID"), QStringLiteral("性别"),
+          QStringLiteral("出生日期"), QStringLiteral("证件类型"), QStringLiteral("证件号码"), QStringLiteral("拟提名学部ID")},
          candidateTests()},
         {QStringLiteral("候选人联系信息"), {QStringLiteral("候选人ID"), QStringLiteral("ID")}, emptyTests(contactItems())},
         {QStringLiteral("候选人工作单位"), {QStringLiteral("候选人ID"), QStringLiteral("ID")}, emptyTests(unitItems())},
@@ -330,15 +333,66 @@ QHash<qint64, CandidateCompleteness> CompletenessRules::evaluate(Connection &con
     return out;
 }
 
+namespace {
+
+QString sumOf(const QStringList &terms) { return QLatin1Char('(') + terms.join(QLatin1Char('+')) + QLatin1Char(')'); }
+
+// The failing items of every selected candidate as one statement: each child
+// table summed per candidate from its rules index and joined to the candidate's
+// own row in the same index. A candidate without a row of a table counts as
+// one empty row, as applyRules() does.
+QString failingCountStatement(const CandidateSelection &selection)
+{
+    QStringList basic;
+    for (const Item &i : basicItems())
+        if (i.makesFail)
+            basic << emptyTest(i.column);
+    const QString votes = emptyTest(QStringLiteral("遴选得票数"));
+    const QString channel = QStringLiteral("coalesce(候选人.提名渠道ID,0)");
+    const auto perCandidate = [&](const QString &table, const QString &columns) {
+        return QStringLiteral("(SELECT 候选人ID AS k,%1 FROM %2%3 GROUP BY 候选人ID)")
+            .arg(columns, Connection::quoteIdentifier(table), selection.childWhere());
+    };
+    // a child table's failing items, its rows sought by the candidate's ID; none when it has no row
+    const auto rowSum = [](const std::vector<Item> &list, const QString &none) {
+        QStringList tests;
+        for (const Item &i : list)
+            tests << emptyTest(i.column);
+        return QStringLiteral("coalesce((SELECT sum%1 FROM %2 WHERE 候选人ID=候选人.ID),%3)")
+            .arg(sumOf(tests), Connection::quoteIdentifier(list.front().table), none);
+    };
+    // 补充信息: each opinion item summed over the rows, the votes (on the candidate row) once per row
+    const auto &o = opinionItems();
+    const auto opinion = [&](int at) { return emptyTest(o[size_t(at)].column); };
+    const QString opinions =
+        QStringLiteral("count(*) AS n,sum(%1) AS r,sum(%2) AS rec,sum(%3) AS p,sum(%4) AS a,sum(%5) AS sel,sum(%6) AS s,"
+                       "sum(CASE WHEN 单位附件密级='不涉密' THEN 0 ELSE %7 END) AS st")
+            .arg(opinion(Review), opinion(Recommendation), opinion(Photo), opinion(Achievements), opinion(Selection),
+                 opinion(Secrecy), opinion(SecrecyTerm));
+    const auto seen = [](const char *column) { return QStringLiteral("coalesce(o.%1,1)").arg(QLatin1String(column)); };
+    const QString common = sumOf({seen("r"), seen("rec"), seen("p"), seen("a")});
+    const QString opinionCount =
+        QStringLiteral("CASE WHEN %1=1 THEN %2 WHEN %1=5 THEN %3 ELSE %4 END")
+            .arg(channel, sumOf({seen("r"), seen("p"), seen("a")}),
+                 sumOf({common, seen("n") + QLatin1Char('*') + votes, seen("s"), seen("st")}),
+                 sumOf({common, seen("sel"), seen("n") + QLatin1Char('*') + votes}));
+    return QStringLiteral("SELECT 候选人.ID,%1+%2+%3+%4+CASE WHEN %5=1 THEN %6 ELSE 0 END"
+                          " FROM 候选人 LEFT JOIN %7 o ON o.k=候选人.ID WHERE %8")
+        .arg(sumOf(basic), rowSum(contactItems(), QString::number(contactItems().size())),
+             rowSum(unitItems(), QString::number(unitItems().size())), opinionCount, channel,
+             rowSum(academicianItems(), QStringLiteral("1")), perCandidate(QStringLiteral("候选人补充信息"), opinions),
+             selection.condition());
+}
+
+} // namespace
+
 QHash<qint64, int> CompletenessRules::failingCounts(Connection &connection, const CandidateSelection &selection)
 {
     QHash<qint64, int> out;
-    applyRules(
-        connection, selection, [&out](qint64 id, const QString &) { out.insert(id, 0); },
-        [&out](qint64 id, MissingItem::Group, const Item &item, qint64) {
-            if (item.makesFail)
-                ++out[id];
-        });
+    Statement q(connection.handle(), failingCountStatement(selection));
+    sqlite3_stmt *row = q.handle();
+    while (q.step())
+        out.insert(sqlite3_column_int64(row, 0), sqlite3_column_int(row, 1));
     return out;
 }
 

@@ -1,5 +1,7 @@
 #include "IdentityNumber.h"
 
+#include "FixedDate.h"
+
 namespace ovra::db {
 
 namespace {
@@ -30,9 +32,9 @@ QChar IdentityNumber::checkCharacter(const QString &number)
 QDate IdentityNumber::birthDate(const QString &number)
 {
     if (number.size() == 18 && digits(number, 0, 17) && (digits(number, 17, 1) || number.at(17).toUpper() == QLatin1Char('X')))
-        return QDate::fromString(number.mid(6, 8), QStringLiteral("yyyyMMdd"));
+        return FixedDate::compactDay(QStringView(number).mid(6, 8));
     if (number.size() == 15 && digits(number, 0, 15))
-        return QDate::fromString(QStringLiteral("19") + number.mid(6, 6), QStringLiteral("yyyyMMdd"));
+        return FixedDate::compactDay(QString(QStringLiteral("19") + number.mid(6, 6)));
     return {};
 }
 

@@ -38,6 +38,10 @@ std::unique_ptr<Connection> LocalDatabase::open(const QString &path, const QStri
     PartFile::removeStale(file.absolutePath());
     Schema::delivered().ensureIndexes(*connection);
     CompletenessRules::ensureIndexes(*connection);
+    // The engine's pages are small (1 KB, the file format of the packages too)
+    // and each is decrypted when read: the indexes a national list reads stay
+    // in memory between visits instead (taken as used, up to 64 MB).
+    connection->execScript(QStringLiteral("PRAGMA cache_size = -65536"));
     return connection;
 }
 

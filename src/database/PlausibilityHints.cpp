@@ -1,11 +1,11 @@
 #include "PlausibilityHints.h"
 
 #include "Connection.h"
+#include "FixedDate.h"
 #include "IdentityNumber.h"
 #include "NullRule.h"
 #include "Statement.h"
 
-#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -17,20 +17,9 @@ namespace {
 
 QString text(const QVariant &v) { return NullRule::isNull(v) ? QString() : v.toString().trimmed(); }
 
-QDate date(const QVariant &v) { return QDate::fromString(text(v).left(10), QStringLiteral("yyyy-MM-dd")); }
+QDate date(const QVariant &v) { return FixedDate::isoDay(text(v)); }
 
-// a month value "2001.3" as 200103; none for "至今", empty or unreadable text
-std::optional<int> month(const QString &value)
-{
-    static const QRegularExpression form(QStringLiteral("^(\\d{4})\\.(\\d{1,2})$"));
-    const QRegularExpressionMatch m = form.match(value);
-    if (!m.hasMatch())
-        return std::nullopt;
-    const int number = m.captured(2).toInt();
-    if (number < 1 || number > 12)
-        return std::nullopt;
-    return m.captured(1).toInt() * 100 + number;
-}
+std::optional<int> month(const QString &value) { return FixedDate::month(value); }
 
 // the list tables with a start and an end month
 struct Span {

@@ -203,11 +203,11 @@ void RecordSet::open()
     // records with photographs and documents opens at the speed of the rest.
     QStringList selected;
     bool anyLazy = false;
-    const bool canLazy =
-        m_lazyLong && uniqueNames && !keyColumns.empty() && int(keyColumns.size()) == m_keyNames.size();
+    const bool canLazy = uniqueNames && !keyColumns.empty() && int(keyColumns.size()) == m_keyNames.size();
     for (int i = 0; i < stored; ++i) {
         ColumnInfo &c = columns[size_t(i)];
-        c.lazy = canLazy && c.updatable && c.isLong();
+        const bool later = (m_lazyLong && c.isLong()) || (!m_eager.isEmpty() && !m_eager.contains(c.name, Qt::CaseInsensitive));
+        c.lazy = canLazy && c.updatable && !c.key && later;
         anyLazy = anyLazy || c.lazy;
         selected << (c.lazy ? QStringLiteral("NULL") : Connection::quoteIdentifier(c.name));
     }

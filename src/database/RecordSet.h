@@ -87,6 +87,10 @@ public:
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
     bool readOnly() const { return m_readOnly; }
     void setLazyLongColumns(bool lazy) { m_lazyLong = lazy; }
+    // Only these columns (and the keys) are read on opening; the others of
+    // the update table are read by key when first used, like long values.
+    // Empty: every column is read on opening.
+    void setEagerColumns(const QStringList &columns) { m_eager = columns; }
     // The engine gives new rows their key; a key set in memory is temporary.
     void setEngineAssignedKeys(bool engine);
     // Rows shown in the order of this integer column, kept so as values change.
@@ -221,6 +225,7 @@ private:
     bool m_cached = false;
     bool m_readOnly = false;
     bool m_lazyLong = true;
+    QStringList m_eager;
     bool m_engineKeys = false;
     QString m_sortName;
     int m_sortColumn = -1;

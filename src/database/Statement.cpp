@@ -104,6 +104,12 @@ void Statement::bind(int index, const QVariant &value)
         fail();
 }
 
+void Statement::bindColumn(int index, const Statement &source, int column)
+{
+    if (sqlite3_bind_value(m_stmt, index, sqlite3_column_value(source.m_stmt, column)) != SQLITE_OK)
+        fail();
+}
+
 bool Statement::step()
 {
     const int rc = sqlite3_step(m_stmt);

@@ -22,6 +22,9 @@ public:
     // mistake in a name cannot silently become NULL.
     void bindAll(const QVariantMap &params);
     void bind(int index, const QVariant &value);
+    // the current value of another statement's column, as the engine holds it
+    // (no round trip through Qt types: a row copied between two files)
+    void bindColumn(int index, const Statement &source, int column);
     int parameterCount() const;
 
     bool step(); // true while a row is available

@@ -16,6 +16,12 @@ namespace ovra::exchange {
 
 namespace {
 QString text(const db::Statement &q, int column) { return q.isNull(column) ? QString() : q.value(column).toString(); }
+
+// a statement kept on the connection, ready for its next use however this one ends
+struct ResetAfterUse {
+    db::Statement &statement;
+    ~ResetAfterUse() { statement.reset(); }
+};
 } // namespace
 
 ImportPlanner::ImportPlanner(db::Connection &local) : m_local(local) {}
@@ -60,14 +66,27 @@ ImportPlan ImportPlanner::plan(PackageFile &package, const QStringList &uuids)
         plan.committee.reason = plan.refusal;
     }
 
-    // the live local candidates by number, read once (identity numbers
-    // compare like the column: ASCII letters without case)
+    // the live local candidates with a number of the package, sought one
+    // number at a time through its index: the cost follows the package, not
+    // the local database (numbers compare like the column: ASCII letters
+    // without case)
     QHash<QString, QList<ImportPlan::Local>> local;
     {
-        db::Statement q(m_local.handle(), QStringLiteral("SELECT ID, 姓名, 修改时间, 证件号码 FROM 候选人 "
-                                                         "WHERE 是否删除 = '否' AND 证件号码 IS NOT NULL ORDER BY ID"));
-        while (q.step())
-            local[PackageFile::keyOf(q.value(3).toString())].push_back({q.value(0).toLongLong(), text(q, 1), text(q, 2)});
+        db::Statement &q = m_local.cached(QStringLiteral("SELECT ID, 姓名, 修改时间 FROM 候选人 "
+                                                         "WHERE 证件号码 = :N AND 是否删除 = '否' ORDER BY ID"));
+        for (const PackageCandidate &c : chosen) {
+            const QString key = PackageFile::keyOf(c.number);
+            if (local.contains(key))
+                continue;
+            ResetAfterUse done{q};
+            // a package's number of no value is the empty number, as it always was
+            q.bindAll({{QStringLiteral("N"), c.number.isNull() ? QStringLiteral("") : c.number}});
+            QList<ImportPlan::Local> found;
+            while (q.step())
+                found.push_back({q.value(0).toLongLong(), text(q, 1), text(q, 2)});
+            if (!found.isEmpty())
+                local.insert(key, found);
+        }
     }
     // numbers this import will have written by the time it reaches a candidate
     QHash<QString, QString> written = m_earlier;
@@ -115,14 +134,14 @@ void ImportPlanner::planCommittee(PackageFile &package, ImportPlan::Committee &c
     // members travel with the group of their UUID
     committee.members =
         pkg.scalar(QStringLiteral("SELECT count(*) FROM 遴选委员会成员 WHERE 遴选委员会UUID IN (SELECT 遴选委员会UUID FROM 遴选委员会)")).toInt();
-    QSet<QString> present;
-    {
-        db::Statement q(m_local.handle(), QStringLiteral("SELECT DISTINCT 遴选委员会UUID FROM 遴选委员会 WHERE 遴选委员会UUID IS NOT NULL"));
-        while (q.step())
-            present.insert(PackageFile::keyOf(q.value(0).toString()));
+    // each group of the package sought by its UUID, through the index
+    db::Statement &q = m_local.cached(QStringLiteral("SELECT 1 FROM 遴选委员会 WHERE 遴选委员会UUID = :U LIMIT 1"));
+    for (const QString &uuid : package.committeeUuids()) {
+        ResetAfterUse done{q};
+        q.bindAll({{QStringLiteral("U"), uuid}});
+        const bool present = q.step();
+        ++(present ? committee.groupsReplaced : committee.groupsNew);
     }
-    for (const QString &uuid : package.committeeUuids())
-        ++(present.contains(PackageFile::keyOf(uuid)) ? committee.groupsReplaced : committee.groupsNew);
 }
 
 void ImportPlanner::remember(const ImportPlan &plan, const QString &fileName)

@@ -133,6 +133,29 @@ void PackageImport::importInto(PackageFile &package, const QStringList &uuids, R
         if (e.action != ImportPlan::Action::Refused)
             toWrite << e;
 
+    // The whole file is one transaction: its pages stay in memory until the
+    // commit instead of being spilled (and encrypted) on the way, and the
+    // package's pages, read for its links and then for its rows, are
+    // decrypted once (up to 256 MB each, taken as used, given back after).
+    struct PageCache {
+        db::Connection &connection;
+        QVariant before = connection.scalar(QStringLiteral("PRAGMA cache_size"));
+        PageCache(db::Connection &c) : connection(c)
+        {
+            // negative: KiB; positive: pages (of 1 KB)
+            const qlonglong size = before.toLongLong();
+            if (size < 0 ? size > -262144 : size < 262144)
+                connection.execScript(QStringLiteral("PRAGMA cache_size = -262144"));
+        }
+        ~PageCache()
+        {
+            try {
+                connection.execScript(QStringLiteral("PRAGMA cache_size = %1").arg(before.toLongLong()));
+            } catch (...) {
+            }
+        }
+    } cache{m_local}, packageCache{package.connection()};
+
     // The write lock first: another program holding the file makes us wait
     // a little, then stop before anything is written.
     std::optional<db::Transaction> file;

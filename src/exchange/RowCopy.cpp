@@ -63,7 +63,7 @@ int RowCopy::insertRow(const Plan &p, const db::Statement &source, const QVarian
     const int copiedColumns = int(p.insert.count(QLatin1Char('?'))) - int(p.overrides.size());
     int index = 1;
     for (int i = 0; i < copiedColumns; ++i)
-        target.bind(index++, source.value(i));
+        target.bindColumn(index++, source, i);
     for (const QString &o : p.overrides)
         target.bind(index++, overrides.value(o));
     while (target.step()) {

@@ -210,6 +210,44 @@ TEST_F(RecordSetTest, LongColumnsLoadOnFirstReadAndSurviveOtherChanges)
     EXPECT_EQ(rs.field("单位审核意见").asString(), "同意");
 }
 
+// A list that reads only the columns it shows: the others come by key when
+// used, an edit writes only what changed, and the grid's reading of a whole
+// column gives every row its own value.
+TEST_F(RecordSetTest, ColumnsNotReadOnOpeningComeByKeyWhenUsed)
+{
+    for (int i = 1; i <= 3; ++i)
+        c->exec("INSERT INTO 候选人 (姓名, 证件类型, 证件号码, 出生日期, 拟提名学部ID, 增选年度, 提名单位名称) "
+                "VALUES (:N, '身份证', :I, '1980-01-01 00:00:00', 1, '2027', :U)",
+                {{"N", QStringLiteral("候选%1").arg(i)}, {"I", QStringLiteral("11010119800101000%1").arg(i)},
+                 {"U", QStringLiteral("单位%1").arg(i)}});
+    RecordSet rs(*c);
+    rs.setSql("SELECT 姓名, ID, 是否删除, 增选年度, 提名单位名称 FROM 候选人 WHERE 是否删除='否'");
+    rs.setUpdateTable("候选人");
+    rs.setEagerColumns({"ID", "姓名"});
+    rs.open();
+    ASSERT_EQ(rs.recordCount(), 3);
+    EXPECT_FALSE(rs.column(rs.columnIndex("姓名")).lazy);
+    EXPECT_FALSE(rs.column(rs.columnIndex("ID")).lazy);
+    EXPECT_TRUE(rs.column(rs.columnIndex("提名单位名称")).lazy);
+    // a row's own value, read when the row is current
+    rs.moveTo(1);
+    EXPECT_EQ(rs.field("提名单位名称").asString(), "单位2");
+    // a column for every row at once, as a grid reads it
+    const int unit = rs.columnIndex("提名单位名称");
+    EXPECT_EQ(rs.valueAt(2, unit).toString(), "单位3");
+    EXPECT_EQ(rs.valueAt(0, unit).toString(), "单位1");
+    // marking deleted: only that column is written, the others keep what the database holds
+    c->exec("UPDATE 候选人 SET 增选年度 = '2029' WHERE 姓名 = '候选3'");
+    rs.moveTo(2);
+    rs.edit();
+    rs.field("是否删除").setValue(QStringLiteral("是"));
+    rs.post();
+    EXPECT_EQ(c->scalar("SELECT 是否删除 || 增选年度 FROM 候选人 WHERE 姓名 = '候选3'").toString(), "是2029");
+    rs.close();
+    rs.open();
+    EXPECT_EQ(rs.recordCount(), 2);
+}
+
 // The shared scratch query: a statement that forgets to bind :ID must fail,
 // not read with the ID the previous statement was given.
 TEST_F(RecordSetTest, ANewStatementForgetsTheLastStatementsValues)

@@ -4,6 +4,7 @@
 #include "CompletenessCheck.h"
 #include "CompletenessRules.h"
 #include "Connection.h"
+#include "ExchangeTestSupport.h"
 #include "PlausibilityHints.h"
 #include "Statement.h"
 #include "TestDatabase.h"
@@ -13,6 +14,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +46,18 @@ int collectStatement(unsigned, void *context, void *statement, void *)
     return 0;
 }
 
+// the plan of every traced statement, a line per step
+QStringList plans(db::Connection &c, const QStringList &statements)
+{
+    QStringList steps;
+    for (const QString &sql : statements) {
+        db::Statement q(c.handle(), QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+        while (q.step())
+            steps << q.value(3).toString();
+    }
+    return steps;
+}
+
 } // namespace
 
 // The list reads every candidate's 材料 from indexes alone: a rule whose
@@ -67,6 +82,27 @@ TEST(CandidateCompleteness, TheListReadsFromTheRulesIndexesAndOldOnesAreReplaced
     db::CompletenessRules::evaluate(*c, db::CandidateSelection::notDeleted());
     sqlite3_trace_v2(c->handle(), 0, nullptr, nullptr);
     ASSERT_EQ(statements.size(), 5);
+    // the list's counts: one statement, every table read through its rules index
+    statements.clear();
+    sqlite3_trace_v2(c->handle(), SQLITE_TRACE_STMT, collectStatement, &statements);
+    db::CompletenessRules::failingCounts(*c, db::CandidateSelection::notDeleted());
+    sqlite3_trace_v2(c->handle(), 0, nullptr, nullptr);
+    ASSERT_EQ(statements.size(), 1);
+    const QStringList counted = plans(*c, statements);
+    for (const char *table : {"候选人", "候选人联系信息", "候选人工作单位", "候选人补充信息", "候选人提名院士"}) {
+        const QString name = QString::fromUtf8(table);
+        const auto read = std::find_if(counted.begin(), counted.end(), [&](const QString &step) {
+            return step.startsWith(QStringLiteral("SCAN ") + name + QLatin1Char(' ')) ||
+                   step.startsWith(QStringLiteral("SEARCH ") + name + QLatin1Char(' '));
+        });
+        ASSERT_NE(read, counted.end()) << table << ": " << counted.join(QLatin1Char(';')).toStdString();
+        EXPECT_TRUE(read->contains(QStringLiteral("COVERING INDEX ix_材料_"))) << counted.join(QLatin1Char(';')).toStdString();
+    }
+    // and the five of evaluate(), each through its index
+    statements.clear();
+    sqlite3_trace_v2(c->handle(), SQLITE_TRACE_STMT, collectStatement, &statements);
+    db::CompletenessRules::evaluate(*c, db::CandidateSelection::notDeleted());
+    sqlite3_trace_v2(c->handle(), 0, nullptr, nullptr);
     for (const QString &sql : statements) {
         db::Statement q(c->handle(), QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
         QStringList steps;
@@ -250,5 +286,24 @@ TEST(PlausibilityHints, TheTemplatesInstructionLeftInTheAchievementsDocument)
             EXPECT_EQ(h.table + h.column, QStringLiteral("候选人补充信息主要成就文档"));
         }
         EXPECT_EQ(got, k.hints);
+    }
+}
+
+// The hints read the months and dates of the list tables from their indexes,
+// never the rows with their long texts.
+TEST(PlausibilityHints, MonthsAndDatesComeFromIndexes)
+{
+    test::TestDatabase t;
+    auto c = t.empty();
+    const qint64 id = test::CandidateFactory(*c, {16, 2, 1}).add(1);
+    for (const db::CandidateSelection &selection : {db::CandidateSelection::notDeleted(), db::CandidateSelection::of({id})}) {
+        const QStringList steps = test::plannedSteps(*c, [&] { db::PlausibilityHints::evaluate(*c, selection); });
+        for (const char *table : {"候选人主要学历", "候选人主要经历", "候选人主要兼职", "候选人社会职务", "候选人所属党派"}) {
+            const QString name = QString::fromUtf8(table);
+            const bool covered = std::any_of(steps.begin(), steps.end(), [&](const QString &step) {
+                return step.contains(name + QStringLiteral(" USING COVERING INDEX"));
+            });
+            EXPECT_TRUE(covered) << table << ": " << steps.join(QLatin1Char(';')).toStdString();
+        }
     }
 }

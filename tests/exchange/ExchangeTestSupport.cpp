@@ -9,6 +9,8 @@
 
 #include <QCryptographicHash>
 
+#include <sqlite3.h>
+
 namespace ovra::test {
 
 QStringList rowsOf(db::Connection &connection, const QString &table, const QString &where, const QVariantMap &params,
@@ -84,6 +86,38 @@ QStringList wholeOrAbsent(db::Connection &receiver, const QString &packagePath, 
         }
     }
     return present;
+}
+
+namespace {
+int collect(unsigned, void *context, void *statement, void *)
+{
+    char *sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt *>(statement));
+    static_cast<QStringList *>(context)->append(QString::fromUtf8(sql));
+    sqlite3_free(sql);
+    return 0;
+}
+} // namespace
+
+QStringList plannedSteps(db::Connection &connection, const std::function<void()> &work)
+{
+    QStringList statements;
+    sqlite3_trace_v2(connection.handle(), SQLITE_TRACE_STMT, collect, &statements);
+    try {
+        work();
+    } catch (...) {
+        sqlite3_trace_v2(connection.handle(), 0, nullptr, nullptr);
+        throw;
+    }
+    sqlite3_trace_v2(connection.handle(), 0, nullptr, nullptr);
+    QStringList steps;
+    for (const QString &sql : statements) {
+        if (sql.startsWith(QLatin1String("PRAGMA"), Qt::CaseInsensitive))
+            continue;
+        db::Statement q(connection.handle(), QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+        while (q.step())
+            steps << q.value(3).toString();
+    }
+    return steps;
 }
 
 } // namespace ovra::test

@@ -5,6 +5,7 @@
 #include <QVariantMap>
 
 #include <deque>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -60,5 +61,9 @@ void setSettings(db::Connection &connection, const QString &channel, const QStri
 // all; the receiver passes quick_check. Returns the "姓名[证件号码：…]" of
 // those present; what does not hold is added to `faults`.
 QStringList wholeOrAbsent(db::Connection &receiver, const QString &packagePath, const QString &password, QStringList &faults);
+
+// The query plan steps ("SEARCH 候选人 USING INDEX …") of every statement
+// that `work` runs on the connection.
+QStringList plannedSteps(db::Connection &connection, const std::function<void()> &work);
 
 } // namespace ovra::test

@@ -169,6 +169,39 @@ TEST(PackageImport, DuplicateNumbersAskAndTheAnswerDecides)
     EXPECT_EQ(x.questions.count(Question::Replace), 4);
 }
 
+// The plan seeks the package's numbers and groups in the local database
+// through their indexes: its cost follows the package, not the receiver.
+TEST(PackageImport, ThePlanSeeksOnlyThePackagesCandidatesAndGroupsLocally)
+{
+    Exchange x;
+    test::CandidateFactory sent(*x.sender);
+    sent.addCommittee(QStringLiteral("{G1}"), QStringLiteral("第一组"), 2);
+    sent.addCommittee(QStringLiteral("{G2}"), QStringLiteral("第二组"), 1);
+    const QString path = x.exportPackage({sent.add(1), sent.add(2)});
+    test::CandidateFactory local(*x.receiver);
+    local.addCommittee(QStringLiteral("{G1}"), QStringLiteral("本地组"), 1);
+    for (int seed = 2; seed <= 4; ++seed)
+        local.add(seed);
+    const auto package = PackageFile::open(path, kPassword);
+    exchange::ImportPlan plan;
+    const QStringList steps =
+        test::plannedSteps(*x.receiver, [&] { plan = exchange::ImportPlanner(*x.receiver).planAll(*package); });
+    ASSERT_EQ(plan.entries.size(), 2);
+    EXPECT_EQ(plan.count(exchange::ImportPlan::Action::Replace), 1) << "seed 2 is there";
+    EXPECT_TRUE(plan.committee.offered);
+    EXPECT_EQ(plan.committee.groupsReplaced, 1);
+    EXPECT_EQ(plan.committee.groupsNew, 1);
+    bool soughtCandidate = false;
+    bool soughtGroup = false;
+    for (const QString &step : steps) {
+        EXPECT_FALSE(step.startsWith(QStringLiteral("SCAN 候选人")) || step.startsWith(QStringLiteral("SCAN 遴选委员会")))
+            << step.toStdString();
+        soughtCandidate = soughtCandidate || step.startsWith(QStringLiteral("SEARCH 候选人 USING INDEX"));
+        soughtGroup = soughtGroup || step.startsWith(QStringLiteral("SEARCH 遴选委员会 USING"));
+    }
+    EXPECT_TRUE(soughtCandidate && soughtGroup) << steps.join(QLatin1Char(';')).toStdString();
+}
+
 TEST(PackageImport, ALocalCandidateMarkedDeletedIsNoDuplicate)
 {
     Exchange x;
