@@ -150,12 +150,21 @@ QStringList NominationPdfBatch::failedLines(const QList<Item> &items)
     return lines;
 }
 
-QString NominationPdfBatch::summary(const QList<Item> &items, int asked)
+QString NominationPdfBatch::summary(const QList<Item> &items, int asked, int linesPerList)
 {
+    // a box for a hundred candidates still fits on the screen
+    const auto capped = [linesPerList](QStringList lines, const QString &rest) {
+        if (linesPerList > 0 && lines.size() > linesPerList) {
+            const int more = int(lines.size()) - linesPerList;
+            lines = lines.mid(0, linesPerList);
+            lines << rest.arg(more);
+        }
+        return lines;
+    };
     QStringList lines{headline(items, asked)};
-    lines << writtenLines(items);
+    lines << capped(writtenLines(items), QStringLiteral("  ……另有 %1 行"));
     if (const QStringList failed = failedLines(items); !failed.isEmpty())
-        lines << QStringLiteral("未能生成：") << failed;
+        lines << QStringLiteral("未能生成：") << capped(failed, QStringLiteral("  ……另有 %1 名"));
     return lines.join(QLatin1Char('\n'));
 }
 

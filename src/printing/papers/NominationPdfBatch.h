@@ -51,7 +51,8 @@ public:
     static QString headline(const QList<Item> &items, int asked);
     static QStringList writtenLines(const QList<Item> &items);
     static QStringList failedLines(const QList<Item> &items);
-    static QString summary(const QList<Item> &items, int asked);
+    // All of it in one text; with `linesPerList` each list is cut to that many lines.
+    static QString summary(const QList<Item> &items, int asked, int linesPerList = 0);
 
 private:
     Item makeOne(qint64 id, const QString &name, const QString &staging, const QString &folder);
