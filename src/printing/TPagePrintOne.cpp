@@ -86,8 +86,8 @@ TPagePrintOne::TPagePrintOne(QWidget *owner, int tag) : TBasePage(owner, tag)
     auto *listLayout = new QVBoxLayout(listBox);
     DBGrid1 = new widgets::DBGrid(listBox);
     DBGrid1->setMultiSelect(true);
-    listLayout->addWidget(DBGrid1);
-    // under the list, not in the box below: it acts on the marked rows, not on the candidate the box names
+    // with the list, not in the box below: it acts on the marked rows, not on
+    // the candidate the box names; above it, so that it stays where it is when the box appears
     btnBatchPdf = new QPushButton(widgets::IconLists::small(QStringLiteral("print")), QStringLiteral("批量生成PDF…"), listBox);
     btnBatchPdf->setObjectName(QStringLiteral("btnBatchPdf"));
     btnBatchPdf->setToolTip(QStringLiteral("为列表中选中的每名候选人生成一份完整提名书 PDF（按住 Ctrl 或 Shift 可选多名）"));
@@ -95,6 +95,7 @@ TPagePrintOne::TPagePrintOne(QWidget *owner, int tag) : TBasePage(owner, tag)
     batchRow->addWidget(btnBatchPdf);
     batchRow->addStretch(1);
     listLayout->addLayout(batchRow);
+    listLayout->addWidget(DBGrid1);
 
     dxLayoutControl1Group2 = new QGroupBox(this);
     auto *buttons = new QGridLayout(dxLayoutControl1Group2);
@@ -362,6 +363,13 @@ void TPagePrintOne::btnBatchPdfClick()
                         .arg(PaperText::value(data->connection().scalar(QStringLiteral("SELECT 姓名 FROM 候选人 WHERE ID = :id"),
                                                                         {{QStringLiteral("id"), id}})),
                              missing.join(QStringLiteral("、")));
+    }
+    // a box for hundreds of marked candidates still fits on the screen
+    constexpr int shownGaps = 10;
+    if (gaps.size() > shownGaps) {
+        const int more = int(gaps.size()) - shownGaps;
+        gaps = gaps.mid(0, shownGaps);
+        gaps << QStringLiteral("……另有 %1 名").arg(more);
     }
     if (!gaps.isEmpty() &&
         !Dialogs::question(QStringLiteral("以下候选人的个人声明尚未填写，提名书中这些栏目将不勾选任何一项：\n%1\n要继续生成吗？")

@@ -281,6 +281,17 @@ private slots:
         Dialogs::queueFileName(QString());
         QTest::mouseClick(page->batchPdfButton(), Qt::LeftButton);
         QVERIFY(Dialogs::shown().empty());
+
+        // one question for every marked candidate without declarations; 否 makes nothing
+        env.data().connection().exec(QStringLiteral("UPDATE 候选人 SET 学风道德 = NULL WHERE ID = 2"));
+        QVERIFY(QFile::remove(folder.filePath(QStringLiteral("林清远的提名书.pdf"))));
+        Dialogs::queueAnswer(false);
+        QTest::mouseClick(page->batchPdfButton(), Qt::LeftButton);
+        const QStringList asked = Dialogs::shownTexts(Dialogs::Kind::Question);
+        QCOMPARE(asked.size(), 1);
+        QVERIFY2(asked.first().contains(QStringLiteral("苏雨桐：")) && !asked.first().contains(QStringLiteral("林清远")),
+                 qPrintable(asked.first()));
+        QVERIFY(folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
         test::GuiEnvironment::saveScreenshot(page.get(), QStringLiteral("打印提名书-批量"));
     }
 };
