@@ -7,13 +7,15 @@
 // The machine's speed drifts over a run, so PaperVsOffice and PdfVsOffice
 // time ours and the office's own work in turn, iteration by iteration, and
 // report the ratio of the two sums ("ratio"); the single timings stay for
-// reference.
+// reference. BatchVsSingles sets four candidates' PDFs made as one batch
+// beside the same four made one by one.
 #include "BenchRuns.h"
 #include "Connection.h"
 #include "DocumentPrint.h"
 #include "FlatOdfBinder.h"
 #include "NominationDocument.h"
 #include "NominationPapers.h"
+#include "NominationPdfBatch.h"
 #include "OfficeSession.h"
 #include "PaperFixture.h"
 #include "RecordSet.h"
@@ -251,6 +253,46 @@ void PdfVsOffice(benchmark::State &state)
         });
 }
 
+// Many candidates' PDFs as one batch against the same PDFs made one by one,
+// both with the warm office; which goes first alternates between iterations.
+void BatchVsSingles(benchmark::State &state)
+{
+    Fixture &f = Fixture::get();
+    const QList<qint64> ids{f.academicians, f.association, f.academicians, f.association};
+    const auto unit = [] { return 0; };
+    qint64 batchNs = 0, singlesNs = 0;
+    QElapsedTimer timer;
+    bool batchFirst = true;
+    for (auto _ : state) {
+        for (int turn = 0; turn < 2; ++turn) {
+            timer.start();
+            if ((turn == 0) == batchFirst) {
+                printing::NominationPdfBatch batch(f.session, f.query, unit);
+                const auto items = batch.run(ids, f.out.path());
+                batchNs += timer.nsecsElapsed();
+                if (printing::NominationPdfBatch::failedCount(items) > 0) {
+                    state.SkipWithError("a batch candidate failed");
+                    return;
+                }
+            } else {
+                for (qint64 id : ids) {
+                    printing::NominationDocument single(f.session, f.query, id, unit);
+                    if (!single.writePdf(f.out.path()).ok) {
+                        state.SkipWithError("a single print failed");
+                        return;
+                    }
+                }
+                singlesNs += timer.nsecsElapsed();
+            }
+        }
+        batchFirst = !batchFirst;
+    }
+    const double n = double(state.iterations());
+    state.counters["batch_ms"] = double(batchNs) / n / 1e6;
+    state.counters["singles_ms"] = double(singlesNs) / n / 1e6;
+    state.counters["ratio"] = singlesNs > 0 ? double(batchNs) / double(singlesNs) : 0.0;
+}
+
 void OfficeFlatLoadAndSave(benchmark::State &state) { loadAndSave(state, Fixture::get().filledFlat[state.range(0)]); }
 void OfficeDocLoadAndSave(benchmark::State &state) { loadAndSave(state, Fixture::get().filledDoc[state.range(0)]); }
 
@@ -285,6 +327,7 @@ void kinds(benchmark::internal::Benchmark *b)
 
 BENCHMARK(PaperVsOffice)->ArgName("paper")->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(8));
 BENCHMARK(PdfVsOffice)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(6));
+BENCHMARK(BatchVsSingles)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(6));
 BENCHMARK(Paper)->Apply(kinds);
 BENCHMARK(OfficeFlatLoadAndSave)->Apply(kinds);
 BENCHMARK(OfficeDocLoadAndSave)->Apply(kinds);

@@ -4,8 +4,10 @@
 #include "FileUtilities.h"
 #include "NominationDocument.h"
 #include "OfficeSession.h"
+#include "PdfBatchPrint.h"
 #include "RecordSet.h"
 #include "SettingValue.h"
+#include "Statement.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -16,21 +18,25 @@ namespace ovra::cli {
 
 QList<QCommandLineOption> PrintCommand::commandOptions() const
 {
-    return {{QStringLiteral("id"), QStringLiteral("候选人 ID。"), QStringLiteral("N")},
-            {QStringLiteral("pdf"), QStringLiteral("生成一份包含全部内容的 PDF 文件“<姓名>的提名书.pdf”（同名文件将被替换）。")},
+    return {{QStringLiteral("id"), QStringLiteral("候选人 ID；与 --pdf 一起时可重复，也可用逗号分隔。"), QStringLiteral("N")},
+            {QStringLiteral("all"), QStringLiteral("与 --pdf 一起：为全部未删除的候选人各生成一份 PDF。")},
+            {QStringLiteral("pdf"), QStringLiteral("生成一份包含全部内容的 PDF 文件“<姓名>的提名书.pdf”（同名文件将被替换；"
+                                                   "一次生成多名时，同名的后一名候选人的文件名后加序号 2、3……）。")},
             outFolderOption(QStringLiteral("保存文件的文件夹（默认为工作文件夹）。"))};
 }
 
 int PrintCommand::execute(QCommandLineParser &parser, db::Connection &database)
 {
-    if (!parser.isSet(QStringLiteral("id")))
+    const bool all = parser.isSet(QStringLiteral("all"));
+    const bool pdf = parser.isSet(QStringLiteral("pdf"));
+    if (!all && !parser.isSet(QStringLiteral("id")))
         return usageError(name(), QStringLiteral("请用 --id 给出一名候选人。"));
     QString error;
-    const QList<qint64> ids = candidateIds(parser, false, &error);
+    QList<qint64> ids = candidateIds(parser, all, &error);
     if (!error.isEmpty())
         return usageError(name(), error);
-    if (ids.size() != 1)
-        return usageError(name(), QStringLiteral("请用 --id 给出一名候选人。"));
+    if ((all || ids.size() > 1) && !pdf)
+        return usageError(name(), QStringLiteral("一次为多名候选人生成时请加 --pdf（每名候选人一份 PDF）。"));
     QString folder = outFolder(parser, &error);
     if (!error.isEmpty())
         return usageError(name(), error);
@@ -48,11 +54,23 @@ int PrintCommand::execute(QCommandLineParser &parser, db::Connection &database)
     qputenv("OVRA_OFFICE_HEADLESS", "1");
     qunsetenv("DISPLAY");
     qunsetenv("WAYLAND_DISPLAY");
+    if (all) {
+        db::Statement q(database.handle(), QStringLiteral("SELECT ID FROM 候选人 WHERE 是否删除 = '否' ORDER BY ID"));
+        while (q.step())
+            ids << q.value(0).toLongLong();
+        if (ids.isEmpty()) {
+            printError(QStringLiteral("数据库中没有候选人。"));
+            return Failure;
+        }
+    }
+    if (all || ids.size() > 1)
+        return PdfBatchPrint::run(database, ids, folder, nominatingUnit);
+
     office::OfficeSession session(QStringLiteral("cli"));
     db::RecordSet query(database);
     printing::NominationDocument document(session, query, ids.first(), nominatingUnit);
 
-    if (parser.isSet(QStringLiteral("pdf"))) {
+    if (pdf) {
         const auto outcome = document.writePdf(folder);
         for (const QString &note : outcome.notes)
             printOut(note);

@@ -7,9 +7,11 @@
 #include "DocumentPrint.h"
 #include "ErrorReporter.h"
 #include "FileUtilities.h"
+#include "GridSelection.h"
 #include "IconLists.h"
 #include "InstallationConfig.h"
 #include "NominationDocument.h"
+#include "NominationPdfBatchJob.h"
 #include "NominationPdfJob.h"
 #include "OfficeError.h"
 #include "NominationPapers.h"
@@ -28,6 +30,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -84,6 +87,15 @@ TPagePrintOne::TPagePrintOne(QWidget *owner, int tag) : TBasePage(owner, tag)
     auto *listLayout = new QVBoxLayout(listBox);
     DBGrid1 = new widgets::DBGrid(listBox);
     DBGrid1->setMultiSelect(true);
+    // with the list, not in the box below: it acts on the marked rows, not on
+    // the candidate the box names; above it, so that it stays where it is when the box appears
+    btnBatchPdf = new QPushButton(widgets::IconLists::small(QStringLiteral("print")), QStringLiteral("批量生成PDF…"), listBox);
+    btnBatchPdf->setObjectName(QStringLiteral("btnBatchPdf"));
+    btnBatchPdf->setToolTip(QStringLiteral("为列表中选中的每名候选人生成一份完整提名书 PDF（按住 Ctrl 或 Shift 可选多名）"));
+    auto *batchRow = new QHBoxLayout;
+    batchRow->addWidget(btnBatchPdf);
+    batchRow->addStretch(1);
+    listLayout->addLayout(batchRow);
     listLayout->addWidget(DBGrid1);
 
     dxLayoutControl1Group2 = new QGroupBox(this);
@@ -140,6 +152,7 @@ TPagePrintOne::TPagePrintOne(QWidget *owner, int tag) : TBasePage(owner, tag)
     connectClick(btnPrintAll, &TPagePrintOne::btnPrintAllClick);
     connectClick(btnPrintPdf, &TPagePrintOne::btnPrintPdfClick);
     connectClick(btnPreview, &TPagePrintOne::btnPreviewClick);
+    connectClick(btnBatchPdf, &TPagePrintOne::btnBatchPdfClick);
     connect(DBGrid1, &QAbstractItemView::clicked, this,
             [this] { widgets::ErrorReporter::run([this] { DBGrid1CellClick(); }, this); });
     // a row reached by the keyboard is chosen as a clicked one: the heading,
@@ -332,6 +345,81 @@ void TPagePrintOne::btnPreviewClick()
     m_preview->show();
     if (!outcome.notes.isEmpty())
         Dialogs::information(outcome.notes.join(QLatin1Char('\n')), m_preview);
+}
+
+void TPagePrintOne::btnBatchPdfClick()
+{
+    const QList<qint64> ids = widgets::GridSelection::selectedIds(DBGrid1, QueryCandList);
+    if (ids.isEmpty()) {
+        Dialogs::information(QStringLiteral("请先在候选人列表中选中要生成提名书的候选人（按住 Ctrl 或 Shift 可选多名）。"), this);
+        return;
+    }
+    TGlobalData *data = TGlobalData::instance();
+    // one question for all of them, not one per candidate
+    QStringList gaps;
+    for (qint64 id : ids) {
+        const QStringList missing = DeclarationGaps::of(*data->QueryTemp, id);
+        if (!missing.isEmpty())
+            gaps << QStringLiteral("%1：%2")
+                        .arg(PaperText::value(data->connection().scalar(QStringLiteral("SELECT 姓名 FROM 候选人 WHERE ID = :id"),
+                                                                        {{QStringLiteral("id"), id}})),
+                             missing.join(QStringLiteral("、")));
+    }
+    // a box for hundreds of marked candidates still fits on the screen
+    constexpr int shownGaps = 10;
+    if (gaps.size() > shownGaps) {
+        const int more = int(gaps.size()) - shownGaps;
+        gaps = gaps.mid(0, shownGaps);
+        gaps << QStringLiteral("……另有 %1 名").arg(more);
+    }
+    if (!gaps.isEmpty() &&
+        !Dialogs::question(QStringLiteral("以下候选人的个人声明尚未填写，提名书中这些栏目将不勾选任何一项：\n%1\n要继续生成吗？")
+                               .arg(gaps.join(QLatin1Char('\n'))),
+                           this))
+        return;
+    const QString folder = Dialogs::folderName(QStringLiteral("选择保存提名书 PDF 的文件夹"),
+                                               shell::FileUtilities::GetDocumentFolder(), this);
+    if (folder.isEmpty())
+        return;
+
+    if (!m_previewOffice)
+        m_previewOffice = std::make_unique<office::OfficeSession>(QStringLiteral("preview"));
+    m_previewOffice->resetAbort();
+    NominationPdfBatchJob job(*m_previewOffice, {data->connection().path(), shell::InstallationConfig::current().databasePassword(),
+                                                 ids, nominatingUnitSetting(), folder});
+    QProgressDialog progress(QStringLiteral("正在生成提名书 PDF，请稍候……"), QStringLiteral("取消"), 0, int(ids.size()), this);
+    progress.setWindowTitle(Dialogs::title());
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setAutoReset(false);
+    progress.setAutoClose(false);
+    progress.setMinimumDuration(0);
+    QEventLoop loop;
+    connect(&job, &NominationPdfBatchJob::finished, &loop, &QEventLoop::quit);
+    connect(&job, &NominationPdfBatchJob::progressed, &progress, [&progress](int done, int total, const QString &name) {
+        if (done < total && !progress.wasCanceled())
+            progress.setLabelText(QStringLiteral("正在生成 %1 的提名书 PDF（%2/%3）……").arg(name).arg(done + 1).arg(total));
+        progress.setValue(done);
+    });
+    // the candidate under way is finished, then the batch stops
+    const auto cancel = [&] {
+        job.cancel();
+        progress.setLabelText(QStringLiteral("正在完成当前候选人，然后停止……"));
+    };
+    connect(&progress, &QProgressDialog::canceled, &job, cancel);
+    connect(&progress, &QDialog::rejected, &job, cancel);
+    job.start();
+    progress.show();
+    loop.exec();
+    progress.hide();
+    if (!job.failure().isEmpty()) {
+        Dialogs::captionedError(NominationDocument::pdfErrorCaption(), job.failure(), this);
+        return;
+    }
+    const QString summary = NominationPdfBatch::summary(job.items(), int(ids.size()), 12);
+    if (NominationPdfBatch::failedCount(job.items()) > 0)
+        Dialogs::warning(summary, this);
+    else
+        Dialogs::information(summary, this);
 }
 
 } // namespace ovra::printing

@@ -45,11 +45,14 @@ public:
     void btnPrintAllClick();
     void btnPrintPdfClick();
     void btnPreviewClick();
+    // one PDF for each candidate marked in the grid, into a folder the user chooses
+    void btnBatchPdfClick();
 
     db::RecordSet *candidates() const { return QueryCandList; }
     widgets::DBGrid *grid() const { return DBGrid1; }
     QGroupBox *buttonBox() const { return dxLayoutControl1Group2; }
     QPushButton *button(const QString &objectName) const;
+    QPushButton *batchPdfButton() const { return btnBatchPdf; }
     // the candidate the heading names, whom every print takes; 0 before one is chosen
     qint64 chosenId() const { return m_chosenId; }
     // the last preview while it is open
@@ -73,12 +76,14 @@ private:
     QPushButton *btnPrintAll;
     QPushButton *btnPrintPdf;
     QPushButton *btnPreview;
+    QPushButton *btnBatchPdf;
     QLabel *LabelNote;
     qint64 m_chosenId = 0;
     QString m_chosenName;
     int m_chosenChannel = 0;
-    // previews get an office of their own: cancelling one ends that office
-    // without touching the documents the user has open in the shared one
+    // previews and batches get an office of their own: cancelling a preview
+    // ends that office without touching the documents the user has open in
+    // the shared one; a batch keeps it warm for the next
     std::unique_ptr<office::OfficeSession> m_previewOffice;
     QPointer<PdfPreviewDialog> m_preview;
 };

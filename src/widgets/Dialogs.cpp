@@ -179,6 +179,13 @@ QString Dialogs::saveFileName(const QString &caption, const QString &suggested, 
     return name;
 }
 
+QString Dialogs::folderName(const QString &caption, const QString &start, QWidget *parent)
+{
+    if (state().testMode)
+        return nextFileName();
+    return QFileDialog::getExistingDirectory(parentOr(parent), caption, start);
+}
+
 void Dialogs::setTestMode(bool on) { state().testMode = on; }
 bool Dialogs::testMode() { return state().testMode; }
 void Dialogs::queueAnswer(bool yes) { state().answers.push_back(yes); }

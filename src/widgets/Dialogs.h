@@ -49,6 +49,9 @@ public:
     // dialog's replace question is about the file that will be written.
     static QString saveFileName(const QString &caption, const QString &suggested, const QString &filter,
                                 QWidget *parent = nullptr, const QString &defaultSuffix = QString());
+    // An existing folder, starting at `start`; empty when the user cancels.
+    // Test mode takes it from the file-name queue.
+    static QString folderName(const QString &caption, const QString &start, QWidget *parent = nullptr);
 
     // --- test seams
     static void setTestMode(bool on);

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -115,6 +116,75 @@ TEST_F(PrintCommandTest, AFailingPaperEndsWithItsCaptionAndStatus2)
                                 QStringLiteral("999"), QStringLiteral("--out"), out});
     EXPECT_EQ(missing.status, 2);
     EXPECT_TRUE(missing.err.contains(QStringLiteral("999")));
+}
+
+QString pdfText(const QString &path)
+{
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+    if (!text.waitForFinished(30000))
+        return {};
+    return QString::fromUtf8(text.readAllStandardOutput()).remove(QLatin1Char(' '));
+}
+
+// Many candidates with one office: two of one name, one whose paper fails,
+// one whose target is taken by a folder. The failures are told, the others
+// are written under the single print's names.
+TEST_F(PrintCommandTest, ManyCandidatesAsPdfsOneFailingNeverStopsTheOthers)
+{
+    const qint64 first = fixture->add(QStringLiteral("林清远"), 2);
+    const qint64 sevenAcademicians = fixture->add(QStringLiteral("周明"), 1);
+    fixture->setAcademicians(sevenAcademicians, 7);
+    const qint64 second = fixture->add(QStringLiteral("林清远"), 1);
+    const qint64 blocked = fixture->add(QStringLiteral("陈静"), 2);
+    ASSERT_TRUE(QDir(out).mkdir(QStringLiteral("陈静的提名书.pdf")));
+    const QStringList ids{QString::number(first), QString::number(sevenAcademicians), QString::number(second),
+                          QString::number(blocked)};
+    const qint64 count = connection->scalar(QStringLiteral("SELECT count(*) FROM 候选人 WHERE 是否删除 = '否'")).toLongLong();
+    ASSERT_EQ(count, 4) << "--all is these four";
+
+    CliRun run = cli({QStringLiteral("--database"), database, QStringLiteral("print"), QStringLiteral("--all"),
+                      QStringLiteral("--pdf"), QStringLiteral("--out"), out});
+    EXPECT_EQ(run.status, 2) << run.err.toStdString();
+    // the folder is left as it was, the two of one name are both kept, nothing half made stays
+    EXPECT_EQ(QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{QStringLiteral("林清远的提名书.pdf"), QStringLiteral("林清远的提名书2.pdf"),
+                           QStringLiteral("陈静的提名书.pdf")}));
+    EXPECT_TRUE(QFileInfo(QDir(out).filePath(QStringLiteral("陈静的提名书.pdf"))).isDir());
+    // the second of the name is the academicians' candidate, in the order of their IDs
+    EXPECT_FALSE(pdfText(QDir(out).filePath(QStringLiteral("林清远的提名书.pdf"))).contains(QStringLiteral("院士意见第1条")));
+    EXPECT_TRUE(pdfText(QDir(out).filePath(QStringLiteral("林清远的提名书2.pdf"))).contains(QStringLiteral("院士意见第1条")));
+
+    EXPECT_TRUE(run.out.startsWith(QStringLiteral("共 4 名候选人：已生成 2 份提名书 PDF，2 名未能生成。\n"))) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QDir(out).filePath(QStringLiteral("林清远的提名书2.pdf")))) << run.out.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("周明（ID %1）：打印院士意见过程中发生错误：").arg(sevenAcademicians)))
+        << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("陈静（ID %1）：生成提名书PDF过程中发生错误：无法写入文件").arg(blocked)))
+        << run.err.toStdString();
+    // no progress line when standard error is not a terminal
+    EXPECT_FALSE(run.err.contains(QLatin1Char('\r')));
+
+    // the same candidates again by --id: the files are replaced, not numbered on
+    QDir(QDir(out).filePath(QStringLiteral("陈静的提名书.pdf"))).removeRecursively();
+    run = cli(QStringList{QStringLiteral("--database"), database, QStringLiteral("print"), QStringLiteral("--pdf"),
+                          QStringLiteral("--out"), out, QStringLiteral("--id"), ids.at(0), QStringLiteral("--id"),
+                          ids.at(2) + QLatin1Char(',') + ids.at(3)});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.startsWith(QStringLiteral("共 3 名候选人：已生成 3 份提名书 PDF。"))) << run.out.toStdString();
+    EXPECT_EQ(files(), (QStringList{QStringLiteral("林清远的提名书.pdf"), QStringLiteral("林清远的提名书2.pdf"),
+                                    QStringLiteral("陈静的提名书.pdf")}));
+}
+
+TEST_F(PrintCommandTest, ManyCandidatesOnlyAsPdfs)
+{
+    for (const QStringList &arguments : {QStringList{QStringLiteral("--all")},
+                                         QStringList{QStringLiteral("--id"), QStringLiteral("1"), QStringLiteral("--id"), QStringLiteral("2")},
+                                         QStringList{QStringLiteral("--all"), QStringLiteral("--id"), QStringLiteral("1"), QStringLiteral("--pdf")}}) {
+        const CliRun run = cli(QStringList{QStringLiteral("--database"), database, QStringLiteral("print")} + arguments);
+        EXPECT_EQ(run.status, 2) << arguments.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(run.err.startsWith(QStringLiteral("ovra-cli print："))) << run.err.toStdString();
+    }
+    EXPECT_TRUE(files().isEmpty());
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include <QPdfView>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -204,6 +205,94 @@ private slots:
             return dark > 200;
         }());
         test::GuiEnvironment::saveScreenshot(preview, QStringLiteral("打印提名书-预览"));
+    }
+
+    // The rows marked in the grid, one PDF each, into the folder chosen; a
+    // candidate whose file cannot be written is told in the summary and the
+    // others are written. The box below the list keeps naming the current row.
+    void batchPdfForTheMarkedCandidates()
+    {
+        test::GuiEnvironment env;
+        env.setChannel("2", "0");
+        auto page = pageOnFirstCandidate();
+        widgets::DBGrid *grid = page->grid();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          grid->visualRect(grid->model()->index(1, 0)).center());
+        const QString heading = page->buttonBox()->title();
+        QCOMPARE(heading, QStringLiteral("打印候选人 苏雨桐 的资料"));
+        QTemporaryDir target;
+        const QDir folder(target.path());
+        QVERIFY(folder.mkdir(QStringLiteral("苏雨桐的提名书.pdf"))); // a target that cannot be written
+
+        QStringList labels;
+        QTimer watch;
+        watch.setInterval(10);
+        connect(&watch, &QTimer::timeout, page.get(), [&] {
+            auto *progress = page->findChild<QProgressDialog *>();
+            if (progress && progress->isVisible() && !labels.contains(progress->labelText()))
+                labels << progress->labelText();
+        });
+        watch.start();
+        Dialogs::queueFileName(target.path());
+        QTest::mouseClick(page->batchPdfButton(), Qt::LeftButton);
+        QVERIFY2(Dialogs::shownTexts(Dialogs::Kind::Error).isEmpty(), qPrintable(Dialogs::shownTexts(Dialogs::Kind::Error).join('\n')));
+        QVERIFY2(labels.contains(QStringLiteral("正在生成 林清远 的提名书 PDF（1/2）……")), qPrintable(labels.join('\n')));
+        QVERIFY2(labels.contains(QStringLiteral("正在生成 苏雨桐 的提名书 PDF（2/2）……")), qPrintable(labels.join('\n')));
+        QStringList told = Dialogs::shownTexts(Dialogs::Kind::Warning);
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().startsWith(QStringLiteral("共 2 名候选人：已生成 1 份提名书 PDF，1 名未能生成。\n")), qPrintable(told.first()));
+        QVERIFY(told.first().contains(folder.filePath(QStringLiteral("林清远的提名书.pdf"))));
+        QVERIFY2(told.first().contains(QStringLiteral("苏雨桐（ID 2）：生成提名书PDF过程中发生错误：无法写入文件")), qPrintable(told.first()));
+        QCOMPARE(folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+                 (QStringList{QStringLiteral("林清远的提名书.pdf"), QStringLiteral("苏雨桐的提名书.pdf")}));
+        QCOMPARE(page->buttonBox()->title(), heading);
+        QCOMPARE(page->chosenId(), 2);
+
+        // again, the folder cleared: all written with the office kept from the first batch
+        QVERIFY(QDir(folder.filePath(QStringLiteral("苏雨桐的提名书.pdf"))).removeRecursively());
+        Dialogs::clearShown();
+        Dialogs::queueFileName(target.path());
+        QTest::mouseClick(page->batchPdfButton(), Qt::LeftButton);
+        told = Dialogs::shownTexts(Dialogs::Kind::Information);
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().startsWith(QStringLiteral("共 2 名候选人：已生成 2 份提名书 PDF。\n")), qPrintable(told.first()));
+        QVERIFY(QFileInfo(folder.filePath(QStringLiteral("苏雨桐的提名书.pdf"))).isFile());
+
+        // 取消 during the first candidate: it is finished, the second is not made
+        QVERIFY(QFile::remove(folder.filePath(QStringLiteral("苏雨桐的提名书.pdf"))));
+        Dialogs::clearShown();
+        connect(&watch, &QTimer::timeout, page.get(), [&] {
+            auto *progress = page->findChild<QProgressDialog *>();
+            if (progress && progress->isVisible() && !progress->wasCanceled() &&
+                progress->labelText().contains(QStringLiteral("林清远")))
+                QTest::mouseClick(progress->findChild<QPushButton *>(), Qt::LeftButton);
+        });
+        Dialogs::queueFileName(target.path());
+        QTest::mouseClick(page->batchPdfButton(), Qt::LeftButton);
+        watch.stop();
+        told = Dialogs::shownTexts(Dialogs::Kind::Information);
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().startsWith(QStringLiteral("共 2 名候选人：已生成 1 份提名书 PDF，1 名因取消而未生成。")), qPrintable(told.first()));
+        QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("苏雨桐的提名书.pdf"))));
+        QVERIFY(page->isEnabled());
+
+        // nothing asked when the user closes the folder dialog
+        Dialogs::clearShown();
+        Dialogs::queueFileName(QString());
+        QTest::mouseClick(page->batchPdfButton(), Qt::LeftButton);
+        QVERIFY(Dialogs::shown().empty());
+
+        // one question for every marked candidate without declarations; 否 makes nothing
+        env.data().connection().exec(QStringLiteral("UPDATE 候选人 SET 学风道德 = NULL WHERE ID = 2"));
+        QVERIFY(QFile::remove(folder.filePath(QStringLiteral("林清远的提名书.pdf"))));
+        Dialogs::queueAnswer(false);
+        QTest::mouseClick(page->batchPdfButton(), Qt::LeftButton);
+        const QStringList asked = Dialogs::shownTexts(Dialogs::Kind::Question);
+        QCOMPARE(asked.size(), 1);
+        QVERIFY2(asked.first().contains(QStringLiteral("苏雨桐：")) && !asked.first().contains(QStringLiteral("林清远")),
+                 qPrintable(asked.first()));
+        QVERIFY(folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+        test::GuiEnvironment::saveScreenshot(page.get(), QStringLiteral("打印提名书-批量"));
     }
 };
 
