@@ -14,9 +14,10 @@ namespace ovra::management {
 
 // The collection in numbers: candidates not marked deleted, grouped by
 // division, nominating unit, channel, sex, age at the election year (bands
-// of five years), highest degree and completeness of their material. Every
-// grouping is one GROUP BY statement; which candidates are complete is read
-// once, when the object is made, into a temporary table of the connection.
+// of five years), highest degree and completeness of their material. The
+// candidates are read once, when the object is made (and on refresh), into
+// a temporary table of the connection with each one's group in every
+// grouping; every grouping is then one GROUP BY over that table.
 class CandidateStats {
 public:
     // `electionYear` 0: the setting 提名年份, or this year when it is not a year
@@ -38,7 +39,7 @@ public:
 
 private:
     StatsTable group(const StatsFilter &filter, const QString &key, const QString &title, const QString &column,
-                     const QString &label, const QString &joins, const QString &order) const;
+                     const QString &label, const QString &order) const;
     db::Connection &m_connection;
     int m_year = 0;
 };

@@ -49,10 +49,18 @@ QChart *StatsChart::make(const StatsTable &table)
     categories->append(labels);
     chart->addAxis(categories, Qt::AlignLeft);
     series->attachAxis(categories);
+    // whole numbers at a round step: 1, 2, 5, 10, 20, 50, …
+    int step = 1;
+    for (int base = 1; step * 5 < most; base *= 10)
+        for (int m : {1, 2, 5})
+            if (step * 5 < most)
+                step = base * m;
     auto *values = new QValueAxis;
-    values->setRange(0, std::max(1, most + most / 8 + 1));
+    values->setRange(0, (most / step + 1) * step);
+    values->setTickType(QValueAxis::TicksDynamic);
+    values->setTickAnchor(0);
+    values->setTickInterval(step);
     values->setLabelFormat(QStringLiteral("%d"));
-    values->setTickCount(std::min(6, std::max(2, most + 1)));
     chart->addAxis(values, Qt::AlignBottom);
     series->attachAxis(values);
     chart->legend()->setAlignment(Qt::AlignBottom);

@@ -83,10 +83,11 @@ TPageStats::TPageStats(QWidget *owner, int tag) : TBasePage(owner, tag)
     m_stats = std::make_unique<CandidateStats>(connection);
     m_tables = m_stats->tables(filter());
     for (const StatsTable &t : m_tables) {
-        auto *box = new QGroupBox(t.title, inner);
+        // the chart carries the title, also in what is exported
+        auto *box = new QGroupBox(inner);
         auto *row = new QHBoxLayout(box);
         Group g{t.key};
-        g.view = new QChartView(box);
+        g.view = new QChartView(StatsChart::make(t), box);
         g.view->setRenderHint(QPainter::Antialiasing);
         g.view->setMinimumSize(300, 240);
         g.grid = new QTableWidget(0, 3, box);
@@ -94,11 +95,18 @@ TPageStats::TPageStats(QWidget *owner, int tag) : TBasePage(owner, tag)
         g.grid->verticalHeader()->hide();
         g.grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
         g.grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+        // the figures' columns as wide as their titles: no measuring of every row
+        const int figures = g.grid->fontMetrics().horizontalAdvance(QStringLiteral("材料齐全")) + 24;
+        for (int c : {1, 2}) {
+            g.grid->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Fixed);
+            g.grid->setColumnWidth(c, figures);
+        }
         g.grid->setMinimumWidth(220);
         row->addWidget(g.view, 3);
         row->addWidget(g.grid, 2);
+        g.grid->setMaximumHeight(g.view->minimumHeight());
         groups->addWidget(box);
-        fill(g, t);
+        fillGrid(g.grid, t);
         m_groups << g;
     }
 
@@ -130,7 +138,14 @@ void TPageStats::showTables()
 
 void TPageStats::fill(Group &group, const StatsTable &table)
 {
-    QTableWidget *grid = group.grid;
+    fillGrid(group.grid, table);
+    QChart *old = group.view->chart();
+    group.view->setChart(StatsChart::make(table));
+    delete old;
+}
+
+void TPageStats::fillGrid(QTableWidget *grid, const StatsTable &table)
+{
     grid->setRowCount(int(table.rows.size()) + 1);
     int r = 0;
     for (const auto &row : table.rows) {
@@ -146,10 +161,6 @@ void TPageStats::fill(Group &group, const StatsTable &table)
     grid->setItem(r, 2, cell(QString::number(table.totalComplete()), true));
     for (int c = 0; c < 3; ++c)
         grid->item(r, c)->setFont(bold);
-
-    QChart *old = group.view->chart();
-    group.view->setChart(StatsChart::make(table));
-    delete old;
 }
 
 QTableWidget *TPageStats::table(const QString &key) const

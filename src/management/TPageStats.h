@@ -61,6 +61,7 @@ private:
         QChartView *view = nullptr;
     };
     void fill(Group &group, const StatsTable &table);
+    static void fillGrid(QTableWidget *grid, const StatsTable &table);
     void exportSpreadsheet(const QString &path);
 
     std::unique_ptr<CandidateStats> m_stats;
