@@ -96,14 +96,14 @@ TPageStats::TPageStats(QWidget *owner, int tag) : TBasePage(owner, tag)
         g.grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
         g.grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
         // the figures' columns as wide as their titles: no measuring of every row
-        const int figures = g.grid->fontMetrics().horizontalAdvance(QStringLiteral("材料齐全")) + 24;
+        const int figures = g.grid->horizontalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("材料齐全")) + 12;
         for (int c : {1, 2}) {
             g.grid->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Fixed);
             g.grid->setColumnWidth(c, figures);
         }
         g.grid->setMinimumWidth(220);
-        row->addWidget(g.view, 3);
-        row->addWidget(g.grid, 2);
+        row->addWidget(g.view, 1);
+        row->addWidget(g.grid, 1);
         g.grid->setMaximumHeight(g.view->minimumHeight());
         groups->addWidget(box);
         fillGrid(g.grid, t);
