@@ -38,8 +38,6 @@ QChart *StatsChart::make(const StatsTable &table)
     auto *series = new QHorizontalBarSeries;
     series->append(count);
     series->append(complete);
-    series->setLabelsVisible(true);
-    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
 
     auto *chart = new QChart;
     chart->setTitle(table.title);
@@ -47,6 +45,11 @@ QChart *StatsChart::make(const StatsTable &table)
     chart->setAnimationOptions(QChart::NoAnimation);
     auto *categories = new QBarCategoryAxis;
     categories->append(labels);
+    // whole names: the figures are in the table beside
+    categories->setTruncateLabels(false);
+    QFont small = categories->labelsFont();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    categories->setLabelsFont(small);
     chart->addAxis(categories, Qt::AlignLeft);
     series->attachAxis(categories);
     // whole numbers at a round step: 1, 2, 5, 10, 20, 50, …

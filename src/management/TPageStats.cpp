@@ -20,6 +20,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace ovra::management {
 
 using shell::TGlobalData;
@@ -89,7 +91,9 @@ TPageStats::TPageStats(QWidget *owner, int tag) : TBasePage(owner, tag)
         Group g{t.key};
         g.view = new QChartView(StatsChart::make(t), box);
         g.view->setRenderHint(QPainter::Antialiasing);
-        g.view->setMinimumSize(300, 240);
+        // room for every bar's label: a grouping of many bars is taller
+        const int bars = int(std::min<qsizetype>(t.rows.size(), StatsChart::kMaxBars));
+        g.view->setMinimumSize(300, std::max(240, 130 + 40 * bars));
         g.grid = new QTableWidget(0, 3, box);
         g.grid->setHorizontalHeaderLabels({t.column, QStringLiteral("人数"), QStringLiteral("材料齐全")});
         g.grid->verticalHeader()->hide();
@@ -102,8 +106,8 @@ TPageStats::TPageStats(QWidget *owner, int tag) : TBasePage(owner, tag)
             g.grid->setColumnWidth(c, figures);
         }
         g.grid->setMinimumWidth(220);
-        row->addWidget(g.view, 1);
-        row->addWidget(g.grid, 1);
+        row->addWidget(g.view, 3);
+        row->addWidget(g.grid, 2);
         g.grid->setMaximumHeight(g.view->minimumHeight());
         groups->addWidget(box);
         fillGrid(g.grid, t);
