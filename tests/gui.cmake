@@ -1,14 +1,16 @@
+# the statistics page test looks at its charts
+find_package(Qt6 REQUIRED COMPONENTS Charts)
 add_executable(test_gui
   gui/main.cpp gui/GuiTestSupport.cpp gui/GuiTests.cpp
   gui/BasePageTest.cpp gui/MainWindowTest.cpp gui/SetupPageTest.cpp gui/SplashTest.cpp gui/CandidatePagesTest.cpp gui/EditorTest.cpp gui/LookupWidgetsTest.cpp gui/EditorContractTest.cpp gui/PageTourTest.cpp
   exchange/ExchangePagesTest.cpp gui/CandidateTabsTest.cpp gui/FilledCandidate.cpp
   gui/CommitteeFixture.cpp gui/ManagementPagesTest.cpp gui/RecordTabsTest.cpp gui/PrintPagesTest.cpp
-  gui/PrintListPageTest.cpp gui/CandidatePickerTest.cpp gui/PdfPreviewTest.cpp
+  gui/PrintListPageTest.cpp gui/CandidatePickerTest.cpp gui/PdfPreviewTest.cpp gui/StatsPageTest.cpp
   gui/InputGuardTest.cpp gui/KeyboardTest.cpp gui/MonkeyTest.cpp)
 set_target_properties(test_gui PROPERTIES AUTOMOC ON)
 target_include_directories(test_gui PRIVATE gui)
 target_compile_definitions(test_gui PRIVATE ${OVRA_TEST_DEFS} OVRA_SCREENS_DIR="${CMAKE_BINARY_DIR}/screens")
-target_link_libraries(test_gui PRIVATE ovra_app ovra_testsupport ovra_exchangetestsupport Qt6::Test)
+target_link_libraries(test_gui PRIVATE ovra_app ovra_testsupport ovra_exchangetestsupport Qt6::Test Qt6::Charts)
 add_dependencies(test_gui ovra_fixture_db)
 add_test(NAME test_gui COMMAND test_gui)
 set_tests_properties(test_gui PROPERTIES LABELS gui TIMEOUT 300

@@ -17,6 +17,9 @@
 #include "TPageSend.h"
 #include "TPageSendtoOvra.h"
 #include "TPageSetup.h"
+#include "TPageStats.h"
+#include "TExcelReport.h"
+#include "OfficeSession.h"
 #include "TTabCandInfo.h"
 #include "TTabCompany.h"
 #include "TTabCompanySugg.h"
@@ -70,6 +73,14 @@ void PageCatalog::registerAll()
                                &TBasePage::create<management::TPageCommChoose>, 9, choosing, 0);
     PageRegistry::RegisterPage(QStringLiteral("提名意见"), QStringLiteral("提名管理"), QStringLiteral("提名意见"),
                                &TBasePage::create<management::TPageChooseSugg>, 10, choosing, 0);
+    PageRegistry::RegisterPage(QStringLiteral("统计分析"), QStringLiteral("提名管理"), QStringLiteral("统计分析"),
+                               &TBasePage::create<management::TPageStats>, 12, any, 0);
+    management::TPageStats::setSpreadsheetWriter([](const QString &path, const QList<QVariantList> &rows) {
+        printing::TExcelReport report(office::OfficeSession::shared(), QString());
+        report.FillSheet(1, rows, 1, 1);
+        report.SaveAs(path);
+        report.Show();
+    });
     PageRegistry::RegisterPage(QStringLiteral("系统设置"), QStringLiteral("候选人提名"), QStringLiteral("提名设置"),
                                &TBasePage::create<management::TPageSetup>, 3, any, 0);
     PageRegistry::RegisterPage(QStringLiteral("打印候选人名单"), QStringLiteral("打印功能"), QStringLiteral("打印候选人名单"),

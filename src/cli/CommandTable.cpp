@@ -8,6 +8,7 @@
 #include "PhotoCommand.h"
 #include "PrintCommand.h"
 #include "PrintListCommand.h"
+#include "StatsCommand.h"
 
 #include "ProgramVersion.h"
 #include "Terminal.h"
@@ -30,6 +31,7 @@ const std::vector<std::unique_ptr<CliCommand>> &CommandTable::commands()
         t.push_back(std::make_unique<PhotoCommand>());
         t.push_back(std::make_unique<PrintCommand>());
         t.push_back(std::make_unique<PrintListCommand>());
+        t.push_back(std::make_unique<StatsCommand>());
         return t;
     }();
     return table;

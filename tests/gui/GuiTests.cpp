@@ -19,6 +19,7 @@ std::unique_ptr<QObject> makePrintPagesTest();
 std::unique_ptr<QObject> makePrintListPageTest();
 std::unique_ptr<QObject> makeCandidatePickerTest();
 std::unique_ptr<QObject> makePdfPreviewTest();
+std::unique_ptr<QObject> makeStatsPageTest();
 std::unique_ptr<QObject> makeInputGuardTest();
 std::unique_ptr<QObject> makeKeyboardTest();
 std::unique_ptr<QObject> makeMonkeyTest();
@@ -43,6 +44,7 @@ std::vector<std::unique_ptr<QObject>> makeGuiTests()
     tests.push_back(makePrintListPageTest());
     tests.push_back(makeCandidatePickerTest());
     tests.push_back(makePdfPreviewTest());
+    tests.push_back(makeStatsPageTest());
     tests.push_back(makeInputGuardTest());
     tests.push_back(makeKeyboardTest());
     tests.push_back(makeMonkeyTest());
