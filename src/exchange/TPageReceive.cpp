@@ -191,7 +191,8 @@ QString TPageReceive::planText(const ImportPlan &plan)
     if (const int replacing = plan.count(ImportPlan::Action::Replace))
         candidates += QStringLiteral("，替换本地证件号码相同的候选人 %1 名（导入时逐一询问是否替换%2）")
                           .arg(replacing)
-                          .arg(replacing > 1 ? QStringLiteral("，可选“全部是”或“全部否”一并作答") : QString());
+                          .arg(replacing > 1 ? QStringLiteral("，可选“全部是”或“全部否”一并作答") : QString()) +
+                      QStringLiteral("；双击其中一名或按“查看差异…”可看替换将改变什么");
     QStringList newer;
     for (const ImportPlan::Entry &e : plan.entries)
         if (e.localNewer())
