@@ -1,9 +1,11 @@
 #include "ImportCommand.h"
 
+#include "CandidateDifferences.h"
 #include "Connection.h"
 #include "ImportPlanReport.h"
 #include "ImportPlanner.h"
 #include "OptionAnswers.h"
+#include "PackageFile.h"
 #include "PackageImport.h"
 #include "TerminalProgress.h"
 
@@ -79,23 +81,40 @@ bool ImportCommand::changesNothing(QCommandLineParser &parser) const { return pa
 int ImportCommand::dryRun(const QStringList &files, db::Connection &database, bool replace, bool committee, bool json)
 {
     // reads only: no write lock, no safety copy
-    const QList<exchange::ImportPlan> plans = exchange::ImportPlanner(database).planFiles(files, password(), replace, committee);
+    QList<exchange::CandidateDifferences::Result> read; // one per file that was read, in order
+    QStringList failures;
+    const QList<exchange::ImportPlan> plans = exchange::ImportPlanner(database).planFiles(
+        files, password(), replace, committee, [&](exchange::PackageFile &package, const exchange::ImportPlan &plan) {
+            try {
+                read << exchange::CandidateDifferences::of(package, database, plan);
+            } catch (const std::exception &e) {
+                // the plan stands; only the comparison is missing
+                read << exchange::CandidateDifferences::Result();
+                failures << QStringLiteral("数据文件 %1 与本地数据的差异无法比较：%2").arg(plan.file, exchange::PackageImport::failureText(e));
+            }
+        });
+    QList<exchange::CandidateDifferences::Result> differences;
+    for (const exchange::ImportPlan &plan : plans)
+        differences << (plan.read && !read.isEmpty() ? read.takeFirst() : exchange::CandidateDifferences::Result());
+    for (const QString &f : failures)
+        printError(f);
     if (json) {
-        printJson(ImportPlanReport::json(plans));
-        return Success;
+        printJson(ImportPlanReport::json(plans, differences));
+        return failures.isEmpty() ? Success : Failure;
     }
     int added = 0;
     int replaced = 0;
     int refused = 0;
-    for (const exchange::ImportPlan &plan : plans) {
-        for (const QString &line : ImportPlanReport::lines(plan))
+    for (qsizetype i = 0; i < plans.size(); ++i) {
+        const exchange::ImportPlan &plan = plans.at(i);
+        for (const QString &line : ImportPlanReport::lines(plan, differences.at(i)))
             printOut(line);
         added += plan.count(exchange::ImportPlan::Action::New);
         replaced += plan.count(exchange::ImportPlan::Action::Replace);
         refused += plan.count(exchange::ImportPlan::Action::Refused);
     }
     printOut(QStringLiteral("试运行：将新增 %1 名候选人，替换 %2 名，不导入 %3 名。本地数据没有改变。").arg(added).arg(replaced).arg(refused));
-    return Success;
+    return failures.isEmpty() ? Success : Failure;
 }
 
 } // namespace ovra::cli

@@ -1,9 +1,13 @@
 #include "ImportPlanReport.h"
 
+#include "PackageFile.h"
+
 #include <QJsonObject>
 
 namespace ovra::cli {
 
+using exchange::CandidateDifference;
+using exchange::CandidateDifferences;
 using exchange::ImportPlan;
 
 namespace {
@@ -39,8 +43,36 @@ QJsonObject committeeObject(const ImportPlan::Committee &c)
     return o;
 }
 
-QJsonObject entryObject(const ImportPlan::Entry &e)
+QJsonObject differenceObject(const CandidateDifference &d)
 {
+    QJsonArray fields;
+    for (const CandidateDifference::Field &f : d.fields)
+        fields.append(QJsonObject{{QStringLiteral("table"), f.table},
+                                  {QStringLiteral("column"), f.column},
+                                  {QStringLiteral("local"), textOrNull(f.local)},
+                                  {QStringLiteral("package"), textOrNull(f.package)}});
+    QJsonArray rows;
+    for (const CandidateDifference::Row &r : d.rows)
+        rows.append(QJsonObject{{QStringLiteral("table"), r.table},
+                                {QStringLiteral("change"), r.added ? QStringLiteral("added") : QStringLiteral("removed")},
+                                {QStringLiteral("text"), r.text}});
+    QJsonArray documents;
+    for (const CandidateDifference::Document &doc : d.documents)
+        documents.append(QJsonObject{{QStringLiteral("table"), doc.table},
+                                     {QStringLiteral("column"), doc.column},
+                                     {QStringLiteral("changed"), doc.changed},
+                                     {QStringLiteral("localBytes"), doc.localBytes},
+                                     {QStringLiteral("packageBytes"), doc.packageBytes}});
+    return QJsonObject{{QStringLiteral("localID"), d.localId}, {QStringLiteral("same"), d.same()},
+                       {QStringLiteral("fields"), fields},    {QStringLiteral("rows"), rows},
+                       {QStringLiteral("documents"), documents}};
+}
+
+QJsonObject entryObject(const ImportPlan::Entry &e, const CandidateDifferences::Result &differences)
+{
+    QJsonArray diffs;
+    for (const CandidateDifference &d : differences.value(exchange::PackageFile::keyOf(e.candidate.uuid)))
+        diffs.append(differenceObject(d));
     QJsonArray local;
     for (const ImportPlan::Local &l : e.local)
         local.append(QJsonObject{{QStringLiteral("ID"), l.id}, {QStringLiteral("姓名"), l.name},
@@ -54,12 +86,13 @@ QJsonObject entryObject(const ImportPlan::Entry &e)
                        {QStringLiteral("local"), local},
                        {QStringLiteral("localNewer"), e.localNewer()},
                        {QStringLiteral("earlierFile"), textOrNull(e.earlierFile)},
-                       {QStringLiteral("reason"), textOrNull(e.reason)}};
+                       {QStringLiteral("reason"), textOrNull(e.reason)},
+                       {QStringLiteral("differences"), diffs}};
 }
 
 } // namespace
 
-QStringList ImportPlanReport::lines(const ImportPlan &plan)
+QStringList ImportPlanReport::lines(const ImportPlan &plan, const CandidateDifferences::Result &differences)
 {
     QStringList out{QStringLiteral("数据文件 %1：").arg(plan.file)};
     if (!plan.read) {
@@ -82,18 +115,30 @@ QStringList ImportPlanReport::lines(const ImportPlan &plan)
         if (e.action == ImportPlan::Action::Refused)
             line += QStringLiteral("\t%1").arg(indented(e.reason));
         out << line;
+        for (const CandidateDifference &d : differences.value(exchange::PackageFile::keyOf(e.candidate.uuid))) {
+            if (d.same()) {
+                out << QStringLiteral("    与本地 ID %1：%2").arg(d.localId).arg(CandidateDifference::sameText());
+                continue;
+            }
+            out << QStringLiteral("    与本地 ID %1 的差异（本地 → 数据文件）：").arg(d.localId);
+            for (const QString &l : d.lines())
+                out << QStringLiteral("      ") + indented(l);
+        }
     }
     out << QStringLiteral("  合计：%1。").arg(plan.summary());
     return out;
 }
 
-QJsonArray ImportPlanReport::json(const QList<ImportPlan> &plans)
+QJsonArray ImportPlanReport::json(const QList<ImportPlan> &plans, const QList<CandidateDifferences::Result> &differences)
 {
     QJsonArray files;
-    for (const ImportPlan &plan : plans) {
+    for (qsizetype i = 0; i < plans.size(); ++i) {
+        const ImportPlan &plan = plans.at(i);
+        const CandidateDifferences::Result none;
+        const CandidateDifferences::Result &diffs = i < differences.size() ? differences.at(i) : none;
         QJsonArray candidates;
         for (const ImportPlan::Entry &e : plan.entries)
-            candidates.append(entryObject(e));
+            candidates.append(entryObject(e, diffs));
         files.append(QJsonObject{{QStringLiteral("file"), plan.file},
                                  {QStringLiteral("refusal"), textOrNull(plan.refusal)},
                                  {QStringLiteral("committee"), plan.read ? QJsonValue(committeeObject(plan.committee)) : QJsonValue()},

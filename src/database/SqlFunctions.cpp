@@ -5,7 +5,9 @@
 #include <sqlite3.h>
 
 #include <QCollator>
+#include <QHashFunctions>
 #include <QLocale>
+#include <QRandomGenerator>
 #include <QString>
 
 namespace ovra::db {
@@ -59,6 +61,23 @@ void fnLen(sqlite3_context *ctx, int, sqlite3_value **argv)
     sqlite3_result_int64(ctx, n);
 }
 
+// A blob's fingerprint (keyed per run, so a sender cannot aim for a match):
+// two stored files are compared without either one passing through Qt.
+void fnDigest(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    static const size_t seed = size_t(QRandomGenerator::system()->generate64());
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const void *data = sqlite3_value_blob(argv[0]);
+    const int bytes = sqlite3_value_bytes(argv[0]);
+    const size_t a = qHashBits(data, size_t(bytes), seed);
+    const size_t b = qHashBits(data, size_t(bytes), ~seed);
+    sqlite3_result_text(ctx, QByteArray::number(qulonglong(a), 16).append(':').append(QByteArray::number(qulonglong(b), 16)).constData(), -1,
+                        SQLITE_TRANSIENT);
+}
+
 int pinyinCompare(void *arg, int n1, const void *s1, int n2, const void *s2)
 {
     const auto *collator = static_cast<const QCollator *>(arg);
@@ -91,6 +110,7 @@ void SqlFunctions::registerOn(sqlite3 *db)
     check(db, sqlite3_create_function(db, "IIf", 3, flags, nullptr, fnIIf, nullptr, nullptr));
     check(db, sqlite3_create_function(db, "CStr", 1, flags, nullptr, fnCStr, nullptr, nullptr));
     check(db, sqlite3_create_function(db, "Len", 1, flags, nullptr, fnLen, nullptr, nullptr));
+    check(db, sqlite3_create_function(db, "Digest", 1, flags, nullptr, fnDigest, nullptr, nullptr));
     check(db, sqlite3_create_collation(db, "PINYIN", SQLITE_UTF8,
                                        const_cast<QCollator *>(pinyinCollator()), pinyinCompare));
 }

@@ -151,7 +151,8 @@ void ImportPlanner::remember(const ImportPlan &plan, const QString &fileName)
             m_earlier.insert(PackageFile::keyOf(e.candidate.number), fileName);
 }
 
-QList<ImportPlan> ImportPlanner::planFiles(const QStringList &files, const QString &password, bool replace, bool takeCommittee)
+QList<ImportPlan> ImportPlanner::planFiles(const QStringList &files, const QString &password, bool replace, bool takeCommittee,
+                                           const std::function<void(PackageFile &, const ImportPlan &)> &whileOpen)
 {
     QList<ImportPlan> plans;
     for (const QString &file : files) {
@@ -162,6 +163,8 @@ QList<ImportPlan> ImportPlanner::planFiles(const QStringList &files, const QStri
             CandidateLastChange::fill(*package, m_local, plan); // a dry run shows them
             plan.decide(replace, takeCommittee);
             remember(plan, package->fileName());
+            if (whileOpen)
+                whileOpen(*package, plan);
         } catch (const std::exception &e) {
             plan = ImportPlan();
             plan.file = file;

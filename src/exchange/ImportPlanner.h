@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace ovra::db {
 class Connection;
 }
@@ -29,7 +31,9 @@ public:
     // candidate of each file, a file seeing what the files before it would
     // have written. A file that cannot be imported has a plan with its
     // refusal.
-    QList<ImportPlan> planFiles(const QStringList &files, const QString &password, bool replace, bool takeCommittee);
+    // `whileOpen` sees each plan that was read while its package is still open.
+    QList<ImportPlan> planFiles(const QStringList &files, const QString &password, bool replace, bool takeCommittee,
+                                const std::function<void(PackageFile &, const ImportPlan &)> &whileOpen = {});
 
     // Two unanswered plans of the same package meet the same local data: the
     // same refusal, the same action, local candidates and reason for every

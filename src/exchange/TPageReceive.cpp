@@ -2,6 +2,8 @@
 
 #include "Action.h"
 #include "ActionBar.h"
+#include "CandidateDifferenceDialog.h"
+#include "CandidateDifferences.h"
 #include "CandidateLastChange.h"
 #include "DBGrid.h"
 #include "DialogQuestions.h"
@@ -63,7 +65,9 @@ TPageReceive::TPageReceive(QWidget *owner, int tag) : TBasePage(owner, tag)
                                            [this] { return listOpen() && GridSelection::selectedCount(DBGrid1) > 0; });
     ActionImport = new widgets::Action(QStringLiteral("导入"), QStringLiteral("import"), this, [this] { ActionImportExecute(); },
                                        [this] { return listOpen() && GridSelection::selectedCount(DBGrid1) > 0; });
-    QHBoxLayout *buttons = widgets::ActionBar::create(this, {ActionSelectAll, ActionSelectNone, ActionImport});
+    ActionDifferences = new widgets::Action(QStringLiteral("查看差异…"), QString(), this,
+                                            [this] { ActionDifferencesExecute(); }, [this] { return currentReplacing() != nullptr; });
+    QHBoxLayout *buttons = widgets::ActionBar::create(this, {ActionSelectAll, ActionSelectNone, ActionDifferences, ActionImport});
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(box, 1);
     layout->addWidget(progressBar);
@@ -71,7 +75,12 @@ TPageReceive::TPageReceive(QWidget *owner, int tag) : TBasePage(owner, tag)
 
     connect(btnChoose, &QPushButton::clicked, this,
             [this] { widgets::ErrorReporter::run([this] { cxButtonEdit1PropertiesButtonClick(); }, this); });
-    for (widgets::Action *a : {ActionSelectAll, ActionSelectNone, ActionImport})
+    // a double click on a candidate that replaces local ones shows what changes
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] {
+        if (currentReplacing())
+            widgets::ErrorReporter::run([this] { ActionDifferencesExecute(); }, this);
+    });
+    for (widgets::Action *a : {ActionSelectAll, ActionSelectNone, ActionDifferences, ActionImport})
         a->evaluate();
 }
 
@@ -93,6 +102,9 @@ void TPageReceive::closePackage()
         QueryCandList = nullptr;
     }
     LabelPlan->clear();
+    if (m_differenceDialog)
+        m_differenceDialog->close(); // it shows a package that is going
+    m_plan = ImportPlan();
     m_package.reset();
 }
 
@@ -135,6 +147,38 @@ void TPageReceive::openPackage(const QString &path)
                                            TGlobalData::instance()->QueryValidDepartment, QStringLiteral("ID"),
                                            QStringLiteral("名称"), 20)});
     LabelPlan->setText(planText(plan));
+    m_plan = plan;
+}
+
+CandidateDifferenceDialog *TPageReceive::differenceDialog() const { return m_differenceDialog; }
+
+const ImportPlan::Entry *TPageReceive::currentReplacing() const
+{
+    if (!listOpen() || QueryCandList->recordCount() == 0 || QueryCandList->eof())
+        return nullptr;
+    const QString key = PackageFile::keyOf(QueryCandList->value(QStringLiteral("候选人UUID")).toString());
+    for (const ImportPlan::Entry &e : m_plan.entries)
+        if (PackageFile::keyOf(e.candidate.uuid) == key)
+            return e.local.isEmpty() || !e.earlierFile.isEmpty() ? nullptr : &e;
+    return nullptr;
+}
+
+void TPageReceive::ActionDifferencesExecute()
+{
+    const ImportPlan::Entry *entry = currentReplacing();
+    if (!entry)
+        return;
+    // this candidate alone: the local ones it replaces, as they are now
+    ImportPlan one;
+    one.file = m_plan.file;
+    one.read = true;
+    one.entries << *entry;
+    const auto differences = CandidateDifferences::of(*m_package, TGlobalData::instance()->connection(), one);
+    if (m_differenceDialog)
+        m_differenceDialog->close();
+    m_differenceDialog = new CandidateDifferenceDialog(entry->label(), differences.value(PackageFile::keyOf(entry->candidate.uuid)), this);
+    m_differenceDialog->setAttribute(Qt::WA_DeleteOnClose);
+    m_differenceDialog->open();
 }
 
 QString TPageReceive::planText(const ImportPlan &plan)
@@ -147,7 +191,8 @@ QString TPageReceive::planText(const ImportPlan &plan)
     if (const int replacing = plan.count(ImportPlan::Action::Replace))
         candidates += QStringLiteral("，替换本地证件号码相同的候选人 %1 名（导入时逐一询问是否替换%2）")
                           .arg(replacing)
-                          .arg(replacing > 1 ? QStringLiteral("，可选“全部是”或“全部否”一并作答") : QString());
+                          .arg(replacing > 1 ? QStringLiteral("，可选“全部是”或“全部否”一并作答") : QString()) +
+                      QStringLiteral("；双击其中一名或按“查看差异…”可看替换将改变什么");
     QStringList newer;
     for (const ImportPlan::Entry &e : plan.entries)
         if (e.localNewer())

@@ -3,6 +3,8 @@
 #include "PackageImport.h"
 #include "TBasePage.h"
 
+#include <QPointer>
+
 #include <memory>
 
 class QLabel;
@@ -20,6 +22,7 @@ class DBGrid;
 
 namespace ovra::exchange {
 
+class CandidateDifferenceDialog;
 class PackageFile;
 
 // 数据读取: opens one package and imports the chosen candidates, or imports
@@ -35,10 +38,14 @@ public:
     void ActionSelectAllExecute();
     void ActionSelectNoneExecute();
     void ActionImportExecute();
+    // 查看差异…: the current candidate of the list against the local ones it replaces
+    void ActionDifferencesExecute();
 
     widgets::DBGrid *grid() const { return DBGrid1; }
     db::RecordSet *list() const { return QueryCandList; }
     widgets::Action *importAction() const { return ActionImport; }
+    widgets::Action *differencesAction() const { return ActionDifferences; }
+    CandidateDifferenceDialog *differenceDialog() const;
     QPushButton *chooseButton() const { return btnChoose; }
     QLabel *planLabel() const { return LabelPlan; }
     // the line under the list: the candidates' totals and the committee data
@@ -50,8 +57,12 @@ private:
     void closePackage();
     QString password() const;
     void importDone(const PackageImport::Result &result);
+    // the plan's entry of the list's current candidate when it replaces local ones
+    const ImportPlan::Entry *currentReplacing() const;
 
     std::unique_ptr<PackageFile> m_package;
+    ImportPlan m_plan;
+    QPointer<CandidateDifferenceDialog> m_differenceDialog;
     db::RecordSet *QueryCandList = nullptr;
     widgets::DBGrid *DBGrid1;
     QLineEdit *cxButtonEdit1;
@@ -61,6 +72,7 @@ private:
     widgets::Action *ActionSelectAll;
     widgets::Action *ActionSelectNone;
     widgets::Action *ActionImport;
+    widgets::Action *ActionDifferences;
 };
 
 } // namespace ovra::exchange

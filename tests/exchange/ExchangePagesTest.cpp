@@ -1,4 +1,7 @@
 #include "Action.h"
+#include "CandidateDifferenceDialog.h"
+#include "InstallationConfig.h"
+#include "PackageExport.h"
 #include "CandidateCheckList.h"
 #include "CompletenessCheck.h"
 #include "Connection.h"
@@ -7,6 +10,7 @@
 #include "GuiTestSupport.h"
 #include "RecordSet.h"
 #include "SafetyCopy.h"
+#include "Statement.h"
 #include "TPageCandList.h"
 #include "TPageReceive.h"
 #include "TPageSend.h"
@@ -18,6 +22,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 
 using namespace ovra;
 using widgets::Dialogs;
@@ -29,6 +34,90 @@ namespace {
 class ExchangePagesTest : public QObject {
     Q_OBJECT
 private slots:
+    // 查看差异… on a candidate that replaces a local one: what changed,
+    // and that nothing did for another
+    void differencesOfAReplacingCandidate()
+    {
+        test::GuiEnvironment env;
+        env.setChannel(QStringLiteral("2"));
+        // the import writes the local department into every candidate: the fixture's own, no difference
+        env.data().WriteSetting(QStringLiteral("遴选部门ID"), QStringLiteral("82"));
+        db::Connection &local = env.data().connection();
+        QList<qint64> ids;
+        {
+            db::Statement q(local.handle(), QStringLiteral("SELECT ID FROM 候选人 WHERE 是否删除 = '否' ORDER BY ID"));
+            while (q.step())
+                ids << q.value(0).toLongLong();
+        }
+        QVERIFY(ids.size() >= 2);
+        QTemporaryDir dir;
+        const QString package = dir.filePath(QStringLiteral("package.mdb"));
+        exchange::PackageExport(local, shell::InstallationConfig::current().databasePassword()).write(ids, package);
+        const QString theirs = local.scalar(QStringLiteral("SELECT 专业专长 FROM 候选人 WHERE 姓名 = '林清远'")).toString();
+        // changed here after the package was written
+        local.exec(QStringLiteral("UPDATE 候选人 SET 专业专长 = '本地改过' WHERE 姓名 = '林清远'"));
+        local.exec(QStringLiteral("INSERT INTO 候选人主要成果 (候选人ID, 候选人UUID, 增选年度, 序号, 成果简介) "
+                                  "SELECT ID, 候选人UUID, 增选年度, 9, '本地新增成果' FROM 候选人 WHERE 姓名 = '林清远'"));
+        const qint64 lin = local.scalar(QStringLiteral("SELECT ID FROM 候选人 WHERE 姓名 = '林清远'")).toLongLong();
+
+        Dialogs::clearShown();
+        exchange::TPageReceive receive(nullptr, 0);
+        receive.resize(900, 600);
+        receive.differencesAction()->evaluate();
+        QVERIFY(!receive.differencesAction()->isEnabled());
+        Dialogs::queueFileName(package);
+        receive.chooseButton()->click();
+        QVERIFY(receive.list());
+        QVERIFY(receive.list()->locate(QStringLiteral("姓名"), QStringLiteral("林清远")));
+        receive.differencesAction()->evaluate();
+        QVERIFY(receive.differencesAction()->isEnabled());
+        receive.differencesAction()->execute();
+        QVERIFY(receive.differenceDialog());
+        QVERIFY(receive.differenceDialog()->isVisible());
+        QTreeWidget *tree = receive.differenceDialog()->tree();
+        QCOMPARE(tree->topLevelItemCount(), 1);
+        QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("本地 ID %1").arg(lin));
+        const auto find = [&](const QString &text) {
+            const auto items = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive, 0);
+            return items.isEmpty() ? nullptr : items.first();
+        };
+        QTreeWidgetItem *field = find(QStringLiteral("专业专长"));
+        QVERIFY(field);
+        QCOMPARE(field->parent()->text(0), QStringLiteral("候选人"));
+        QCOMPARE(field->text(1), QStringLiteral("本地改过"));
+        QCOMPARE(field->text(2), theirs.isEmpty() ? QStringLiteral("（空）") : theirs);
+        QTreeWidgetItem *row = find(QStringLiteral("删除一行"));
+        QVERIFY(row);
+        QCOMPARE(row->parent()->text(0), QStringLiteral("候选人主要成果"));
+        QVERIFY2(row->text(1).contains(QStringLiteral("成果简介：本地新增成果")), qPrintable(row->text(1)));
+        QVERIFY(!find(QStringLiteral("新增一行")));
+        QVERIFY(!find(QStringLiteral("照片")));
+        test::GuiEnvironment::saveScreenshot(receive.differenceDialog(), QStringLiteral("数据读取-查看差异"));
+        receive.differenceDialog()->close();
+
+        // another candidate, opened by a double click: nothing differs
+        int other = -1;
+        for (int r = 0; r < receive.list()->recordCount(); ++r)
+            if (receive.list()->valueAt(r, receive.list()->columnIndex(QStringLiteral("姓名"))).toString() != QStringLiteral("林清远"))
+                other = r;
+        QVERIFY(other >= 0);
+        receive.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&receive));
+        const QRect cell = receive.grid()->visualRect(receive.grid()->model()->index(other, 0));
+        QTest::mouseClick(receive.grid()->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(receive.grid()->viewport(), Qt::LeftButton, {}, cell.center());
+        QTRY_VERIFY(receive.differenceDialog());
+        tree = receive.differenceDialog()->tree();
+        QCOMPARE(tree->topLevelItemCount(), 1);
+        QString shownTree;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            shownTree += (*it)->text(0) + QLatin1Char('|') + (*it)->text(1) + QLatin1Char('|') + (*it)->text(2) + QLatin1Char('\n');
+        QVERIFY2(tree->topLevelItem(0)->text(1) == QStringLiteral("与本地数据相同"), qPrintable(shownTree));
+        QCOMPARE(tree->topLevelItem(0)->childCount(), 0);
+        receive.differenceDialog()->close();
+        QVERIFY(Dialogs::shownTexts(Dialogs::Kind::Error).isEmpty());
+    }
+
     void exportCheckAndImportThroughThePages()
     {
         test::GuiEnvironment env;
