@@ -140,8 +140,26 @@ void DBGrid::setSearchText(const QString &text)
 {
     if (!m_find)
         return;
+    const QList<int> marked = selectedRowIndexes();
     applySearch(text);
     showShownRow();
+    if (selectionMode() == QAbstractItemView::SingleSelection || marked.isEmpty())
+        return;
+    // the marks on rows still shown stay; a hidden row is not marked
+    std::vector<int> rows;
+    for (int row : marked)
+        if (const int shown = viewRow(row); shown >= 0)
+            rows.push_back(shown);
+    std::sort(rows.begin(), rows.end());
+    QItemSelection marks;
+    for (size_t i = 0; i < rows.size();) {
+        size_t j = i;
+        while (j + 1 < rows.size() && rows[j + 1] == rows[j] + 1)
+            ++j;
+        marks.select(model()->index(rows[i], 0), model()->index(rows[j], model()->columnCount() - 1));
+        i = j + 1;
+    }
+    selectionModel()->select(marks, QItemSelectionModel::ClearAndSelect);
 }
 
 void DBGrid::applySearch(const QString &text)

@@ -5,6 +5,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 namespace ovra::widgets {
 
 namespace {
@@ -21,6 +23,8 @@ QString squeezed(const QString &text)
 
 // parts of a row's text never match across their border
 constexpr QChar kBorder = u'\x1f';
+constexpr int kWarmDelayMs = 300;
+constexpr int kWarmSlice = 1000; // rows: a few milliseconds
 
 } // namespace
 
@@ -46,12 +50,28 @@ GridFindModel::GridFindModel(RecordSetModel *source, QObject *parent)
             [this](const QModelIndex &from, const QModelIndex &to) { forgetRows(from.row(), to.row()); });
     setSourceModel(source);
     setSortRole(Qt::DisplayRole);
+    m_warm.setSingleShot(true);
+    connect(&m_warm, &QTimer::timeout, this, &GridFindModel::warmSome);
+    forgetAll();
 }
 
 void GridFindModel::forgetAll()
 {
     m_haystacks.clear();
     m_sortKeys.clear();
+    // after the page has been drawn, not in the way of its opening
+    m_warmFrom = 0;
+    m_warm.start(kWarmDelayMs);
+}
+
+void GridFindModel::warmSome()
+{
+    const int rows = m_source->rowCount();
+    const int until = std::min(rows, m_warmFrom + kWarmSlice);
+    for (; m_warmFrom < until; ++m_warmFrom)
+        haystack(m_warmFrom);
+    if (m_warmFrom < rows)
+        m_warm.start(0);
 }
 
 void GridFindModel::forgetRows(int first, int last)
@@ -69,8 +89,11 @@ void GridFindModel::setSearchText(const QString &text)
     const QString needle = squeezed(text);
     if (needle == m_needle)
         return;
+    // one reset, not a removal for each run of hidden rows: thousands of them
+    // on a long list would cost the view far more than drawing it afresh
+    beginResetModel();
     m_needle = needle;
-    invalidateRowsFilter();
+    endResetModel();
 }
 
 const QString &GridFindModel::haystack(int row) const

@@ -1,6 +1,7 @@
 #pragma once
 #include <QCollator>
 #include <QSortFilterProxyModel>
+#include <QTimer>
 
 #include <optional>
 #include <vector>
@@ -19,6 +20,7 @@ class GridFindModel : public QSortFilterProxyModel {
 public:
     explicit GridFindModel(RecordSetModel *source, QObject *parent = nullptr);
 
+    // resets the model: the view's current row and marks are the caller's to restore
     void setSearchText(const QString &text);
     QString searchText() const { return m_needle; }
 
@@ -28,6 +30,7 @@ protected:
 
 private:
     void forgetAll();
+    void warmSome();
     void forgetRows(int first, int last);
     const QString &haystack(int row) const;
     const QCollatorSortKey &sortKey(int row, int column) const;
@@ -38,6 +41,9 @@ private:
     std::vector<int> m_named;    // those also searched by pinyin
     QCollator m_collator;
     mutable std::vector<std::optional<QString>> m_haystacks; // by record-set row
+    // the search texts are made while the user has not typed yet, a slice at a time
+    QTimer m_warm;
+    int m_warmFrom = 0;
     mutable int m_keyColumn = -1;
     mutable std::vector<std::optional<QCollatorSortKey>> m_sortKeys; // of m_keyColumn, by row
 };

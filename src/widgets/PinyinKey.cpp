@@ -1,5 +1,7 @@
 #include "PinyinKey.h"
 
+#include <QHash>
+
 #include <unicode/translit.h>
 #include <unicode/unistr.h>
 
@@ -21,28 +23,56 @@ icu::Transliterator *transliterator()
     return t.get();
 }
 
+// A character in Latin letters, without tones; names share their characters,
+// so each is worked out once (the rules take tens of microseconds a name).
+const QString &latinOf(char32_t c)
+{
+    thread_local QHash<char32_t, QString> known;
+    auto it = known.find(c);
+    if (it == known.end()) {
+        QString latin;
+        if (icu::Transliterator *t = transliterator()) {
+            icu::UnicodeString text{UChar32(c)};
+            t->transliterate(text);
+            for (const QChar l : QString::fromUtf16(text.getBuffer(), text.length()))
+                if (l.isLetterOrNumber())
+                    latin += l;
+        }
+        it = known.insert(c, latin);
+    }
+    return *it;
+}
+
 } // namespace
 
 PinyinKey PinyinKey::of(const QString &name)
 {
     PinyinKey key;
-    icu::Transliterator *t = transliterator();
-    if (!t || name.isEmpty())
-        return key;
-    icu::UnicodeString text(reinterpret_cast<const char16_t *>(name.utf16()), int32_t(name.size()));
-    t->transliterate(text);
-    const QString latin = QString::fromUtf16(text.getBuffer(), text.length());
-    // syllables come apart by spaces; anything else (a dot in a foreign name) parts them too
     bool wordStart = true;
-    for (const QChar c : latin) {
-        if (c.isLetterOrNumber()) {
-            key.full += c;
-            if (wordStart)
-                key.initials += c;
-            wordStart = false;
-        } else {
-            wordStart = true;
+    for (const char32_t c : name.toUcs4()) {
+        if (c < 0x80) {
+            // letters of a foreign name make one word; anything else (a space, a dot) parts them
+            if (QChar::isLetterOrNumber(c)) {
+                key.full += QChar(c).toLower();
+                if (wordStart)
+                    key.initials += key.full.back();
+                wordStart = false;
+            } else {
+                wordStart = true;
+            }
+            continue;
         }
+        const QString &latin = latinOf(c);
+        const bool han = QChar::script(c) == QChar::Script_Han;
+        if (latin.isEmpty()) {
+            wordStart = true;
+            continue;
+        }
+        key.full += latin;
+        if (wordStart || han)
+            key.initials += latin.front();
+        // each Han character is a syllable; an accented letter goes on with its word
+        wordStart = han;
     }
     return key;
 }

@@ -222,6 +222,11 @@ private slots:
         picker->selectAllAction()->evaluate();
         QVERIFY(!picker->selectAllAction()->isEnabled()); // all that is shown is marked
 
+        // marks on the rows still shown stay as the text grows
+        QTest::keyClick(box, 'y');
+        QCOMPARE(shownColumn(grid), QStringList{QStringLiteral("林清远")});
+        QCOMPARE(picker->markedIds(), QList<qint64>{ids.value(QStringLiteral("林清远"))});
+
         // a mark on a row the text then hides is gone with it
         box->clear();
         page.ActionSelectNoneExecute();
