@@ -176,6 +176,7 @@ private slots:
         QCOMPARE(shownColumn(grid), (QStringList{"林清远", "李青"})); // l-i-n after l-i, reversed
         clickRow(grid, 1);
         QCOMPARE(currentName(list), QStringLiteral("李青"));
+        test::GuiEnvironment::saveScreenshot(&main, QStringLiteral("candidate-list-search"));
         widgets::Action::updateAll();
         QVERIFY(page->editAction()->isEnabled());
         page->editAction()->execute();
