@@ -42,7 +42,10 @@ void DBGrid::setSource(db::RecordSet *set, std::vector<GridColumn> columns)
         // the rows' own order until a title is clicked
         horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
         setSortingEnabled(true);
-        horizontalHeader()->setSortIndicatorShown(true);
+        // the arrow comes with the first click: the columns keep the widths they had without it
+        horizontalHeader()->setSortIndicatorShown(false);
+        connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
+                [this] { horizontalHeader()->setSortIndicatorShown(true); });
         // rows the text hid may have held the current one
         connect(m_find, &QAbstractItemModel::rowsRemoved, this, &DBGrid::showShownRow, Qt::QueuedConnection);
     } else {
