@@ -8,7 +8,9 @@
 #include "DBTextEdit.h"
 #include "DataSource.h"
 #include "Dialogs.h"
+#include "DBGrid.h"
 #include "Field.h"
+#include "GridSearchBox.h"
 #include "PageCatalog.h"
 #include "PageControl.h"
 #include "RecordSet.h"
@@ -21,6 +23,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHeaderView>
+#include <QSortFilterProxyModel>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -207,6 +211,120 @@ static void OpenCandidateList(benchmark::State &state)
     state.counters["of_limit"] = seconds / double(state.iterations()) / limit;
 }
 BENCHMARK(OpenCandidateList)->Arg(100)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// Finding and sorting on the candidate list with 10 000 candidates of varied
+// names. Each keystroke of a search and each sort by 姓名 is timed beside the
+// same work done by Qt's stock proxy on the same rows (a plain substring of
+// the name, a plain text order): ms, base_ms, ratio; `of_limit` is ms against
+// what the user may wait (30 ms a keystroke, 50 ms a sort).
+namespace {
+
+void listOfTenThousand(db::Connection &c)
+{
+    {
+        test::CandidateFactory factory(c, {1024, 1, 5});
+        db::Transaction t(c);
+        for (qint64 n = c.scalar(QStringLiteral("SELECT count(*) FROM 候选人")).toLongLong(); n < 10000; ++n)
+            factory.add(int(n) + 2);
+        t.commit();
+    }
+    db::Transaction t(c);
+    // earlier cases may have added more: the list keeps 10 000
+    c.exec(QStringLiteral("UPDATE 候选人 SET 是否删除 = CASE WHEN ID IN (SELECT ID FROM 候选人 ORDER BY ID LIMIT 10000)"
+                          " THEN '否' ELSE '是' END"));
+    c.exec(QStringLiteral("UPDATE 候选人 SET 姓名 = substr('王李张刘陈杨黄赵吴周徐孙马朱胡林郭何高罗', ID % 20 + 1, 1)"
+                          " || substr('伟芳娜秀英敏静丽强磊军洋勇艳杰娟涛明超兰霞平刚桂', (ID / 20) % 24 + 1, 1)"
+                          " || substr('清远华国建文志海', (ID / 480) % 8 + 1, 1)"));
+    t.commit();
+}
+
+struct ListPage {
+    ListPage()
+        : page(shell::TBasePage::create<candidates::TPageCandList>(nullptr, 0))
+    {
+        page->resize(933, 700);
+        page->show();
+        grid = page->findChild<widgets::DBGrid *>();
+        box = page->findChild<widgets::GridSearchBox *>();
+        stock.setSourceModel(grid->model() ? static_cast<QSortFilterProxyModel *>(grid->model())->sourceModel() : nullptr);
+        stock.setFilterKeyColumn(0);
+        QApplication::processEvents();
+    }
+    std::unique_ptr<shell::TBasePage> page;
+    widgets::DBGrid *grid = nullptr;
+    widgets::GridSearchBox *box = nullptr;
+    QSortFilterProxyModel stock;
+};
+
+double msOf(const std::function<void()> &work)
+{
+    QElapsedTimer clock;
+    clock.start();
+    work();
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
+void report(benchmark::State &state, double ours, double base, double limitMs)
+{
+    const double n = double(state.iterations());
+    state.counters["ms"] = ours / n;
+    state.counters["base_ms"] = base / n;
+    state.counters["ratio"] = ours / base;
+    state.counters["of_limit"] = ours / n / limitMs;
+}
+
+} // namespace
+
+// one keystroke at a time, as "lqy", "zhang" and "110101" are typed and
+// taken back, with the grid painted after each
+static void SearchKeystroke(benchmark::State &state)
+{
+    listOfTenThousand(environment().data.connection());
+    {
+        // typed at once on opening: the rows' search texts are made by this keystroke
+        ListPage cold;
+        state.counters["cold_first_ms"] = msOf([&] { cold.box->setText(QStringLiteral("l")); QApplication::processEvents(); });
+    }
+    ListPage list;
+    QTest::qWait(1000); // they are made while the user looks at the page
+    const QStringList typed = {QStringLiteral("lqy"), QStringLiteral("zhang"), QStringLiteral("110101"), QStringLiteral("李")};
+    state.counters["first_ms"] = msOf([&] { list.box->setText(QStringLiteral("l")); QApplication::processEvents(); });
+    list.box->clear();
+    double ours = 0;
+    double base = 0;
+    int k = 0;
+    for (auto _ : state) {
+        const QString &word = typed.at(k % typed.size());
+        const int len = k / typed.size() % word.size() + 1;
+        const QString text = word.left(len);
+        ours += msOf([&] { list.box->setText(text); QApplication::processEvents(); });
+        base += msOf([&] { list.stock.setFilterFixedString(text); });
+        ++k;
+    }
+    state.counters["shown"] = list.grid->model()->rowCount();
+    report(state, ours, base, 30);
+}
+BENCHMARK(SearchKeystroke)->Unit(benchmark::kMillisecond);
+
+// a click on 姓名's title, up and down in turn, the grid painted after each
+static void SortByName(benchmark::State &state)
+{
+    listOfTenThousand(environment().data.connection());
+    ListPage list;
+    QHeaderView *header = list.grid->horizontalHeader();
+    // the names' collation keys are made on the first click, once
+    state.counters["first_ms"] = msOf([&] { header->setSortIndicator(0, Qt::DescendingOrder); QApplication::processEvents(); });
+    double ours = 0;
+    double base = 0;
+    int k = 0;
+    for (auto _ : state) {
+        const Qt::SortOrder order = k++ % 2 ? Qt::DescendingOrder : Qt::AscendingOrder;
+        ours += msOf([&] { header->setSortIndicator(0, order); QApplication::processEvents(); });
+        base += msOf([&] { list.stock.sort(0, order); });
+    }
+    report(state, ours, base, 50);
+}
+BENCHMARK(SortByName)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

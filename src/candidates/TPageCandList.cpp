@@ -8,6 +8,7 @@
 #include "Dialogs.h"
 #include "ErrorReporter.h"
 #include "Field.h"
+#include "GridSearchBox.h"
 #include "IconLists.h"
 #include "RecordSet.h"
 #include "TFormMain.h"
@@ -44,6 +45,8 @@ TPageCandList::TPageCandList(QWidget *owner, int tag) : TBasePage(owner, tag)
     cbIncompleteOnly = new QCheckBox(QStringLiteral("只看未完成的候选人"), box);
     boxLayout->addWidget(cbIncompleteOnly);
     DBGrid1 = new widgets::DBGrid(box);
+    auto *search = new widgets::GridSearchBox(DBGrid1, box);
+    boxLayout->addWidget(search);
     boxLayout->addWidget(DBGrid1);
 
     ActionAdd = new widgets::Action(QStringLiteral("新增"), QStringLiteral("add"), this,
@@ -80,7 +83,8 @@ TPageCandList::TPageCandList(QWidget *owner, int tag) : TBasePage(owner, tag)
     });
     // Tab from the grid reaches 编辑 and 删除 while they still act on its row:
     // the focus on any other control turns them off
-    setTabOrder(cbIncompleteOnly, DBGrid1);
+    setTabOrder(cbIncompleteOnly, search);
+    setTabOrder(search, DBGrid1);
     setTabOrder(DBGrid1, btnEdit);
     setTabOrder(btnEdit, btnDelete);
     setTabOrder(btnDelete, btnAdd);
@@ -137,7 +141,7 @@ int TPageCandList::selectedId() const
 
 bool TPageCandList::ActionEditUpdate() const
 {
-    if (QueryCandList->recordCount() == 0)
+    if (!DBGrid1->currentRowShown())
         return false;
     const QWidget *focus = QApplication::focusWidget();
     return focus && (focus == DBGrid1 || DBGrid1->isAncestorOf(focus) || focus == btnEdit || focus == btnDelete);
@@ -150,7 +154,11 @@ void TPageCandList::ActionEditExecute()
     shell::TFormMain::instance()->NewPage(QStringLiteral("编辑候选人"), selectedId(), false);
 }
 
-void TPageCandList::DBGrid1DblClick() { ActionEditExecute(); }
+void TPageCandList::DBGrid1DblClick()
+{
+    if (DBGrid1->currentRowShown() || QueryCandList->isEmpty())
+        ActionEditExecute();
+}
 
 void TPageCandList::ActionDeleteExecute()
 {

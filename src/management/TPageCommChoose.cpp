@@ -4,6 +4,7 @@
 #include "ActionBar.h"
 #include "CommitteeKeeper.h"
 #include "DBGrid.h"
+#include "GridSearchBox.h"
 #include "Dialogs.h"
 #include "RecordSet.h"
 #include "SaveUnit.h"
@@ -37,6 +38,7 @@ TPageCommChoose::TPageCommChoose(QWidget *owner, int tag) : TBasePage(owner, tag
     ActionCancel = new widgets::Action(QStringLiteral("取消"), QStringLiteral("cancel"), this,
                                        [this] { ActionCancelExecute(); }, [this] { return ActionSaveUpdate(); });
     auto *boxLayout = new QVBoxLayout(box);
+    boxLayout->addWidget(new widgets::GridSearchBox(DBGrid1, box));
     boxLayout->addWidget(DBGrid1);
     boxLayout->addLayout(widgets::ActionBar::create(box, {ActionSave, ActionCancel}));
     auto *layout = new QVBoxLayout(this);

@@ -7,6 +7,7 @@
 #include "DocumentPrint.h"
 #include "ErrorReporter.h"
 #include "FileUtilities.h"
+#include "GridSearchBox.h"
 #include "GridSelection.h"
 #include "IconLists.h"
 #include "InstallationConfig.h"
@@ -94,7 +95,7 @@ TPagePrintOne::TPagePrintOne(QWidget *owner, int tag) : TBasePage(owner, tag)
     btnBatchPdf->setToolTip(QStringLiteral("为列表中选中的每名候选人生成一份完整提名书 PDF（按住 Ctrl 或 Shift 可选多名）"));
     auto *batchRow = new QHBoxLayout;
     batchRow->addWidget(btnBatchPdf);
-    batchRow->addStretch(1);
+    batchRow->addWidget(new widgets::GridSearchBox(DBGrid1, listBox), 1);
     listLayout->addLayout(batchRow);
     listLayout->addWidget(DBGrid1);
 

@@ -3,6 +3,7 @@
 #include "Action.h"
 #include "DBGrid.h"
 #include "GridColumn.h"
+#include "GridSearchBox.h"
 #include "GridSelection.h"
 #include "RecordSet.h"
 
@@ -20,6 +21,7 @@ CandidatePicker::CandidatePicker(db::Connection &connection, db::RecordSet *depa
     auto *layout = new QVBoxLayout(this);
     m_grid = new DBGrid(this);
     m_grid->setMultiSelect(true);
+    layout->addWidget(new GridSearchBox(m_grid, this));
     layout->addWidget(m_grid);
 
     m_selectAll = new Action(QStringLiteral("全选"), QStringLiteral("check"), this, [this] { selectAll(); },

@@ -2,6 +2,7 @@
 
 #include "DataEditor.h"
 #include "ErrorReporter.h"
+#include "GridFindModel.h"
 #include "LookupColumnDelegate.h"
 #include "RecordSet.h"
 #include "RecordSetModel.h"
@@ -35,7 +36,21 @@ void DBGrid::setSource(db::RecordSet *set, std::vector<GridColumn> columns)
     m_set = set;
     const std::vector<GridColumn> copy = columns;
     m_model = new RecordSetModel(set, std::move(columns), this);
-    setModel(m_model);
+    if (m_findWanted) {
+        m_find = new GridFindModel(m_model, this);
+        setModel(m_find);
+        // the rows' own order until a title is clicked
+        horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+        setSortingEnabled(true);
+        // the arrow comes with the first click: the columns keep the widths they had without it
+        horizontalHeader()->setSortIndicatorShown(false);
+        connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
+                [this] { horizontalHeader()->setSortIndicatorShown(true); });
+        // rows the text hid may have held the current one
+        connect(m_find, &QAbstractItemModel::rowsRemoved, this, &DBGrid::showShownRow, Qt::QueuedConnection);
+    } else {
+        setModel(m_model);
+    }
     if (std::any_of(copy.begin(), copy.end(), [](const GridColumn &c) { return c.editable; })) {
         setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                         QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
@@ -51,19 +66,47 @@ void DBGrid::setSource(db::RecordSet *set, std::vector<GridColumn> columns)
             resizeColumnToContents(i);
     }
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
-        if (m_syncing || !current.isValid() || !m_set || current.row() == m_set->currentIndex())
+        if (m_syncing || !current.isValid() || !m_set || setRow(current.row()) == m_set->currentIndex())
             return;
-        const bool moved = DataEditor::flushEditors(window()) &&
-                           ErrorReporter::run([&] { m_set->moveTo(current.row()); }, this);
-        if (!moved) {
-            // the set stayed on its row (a required value, say): so does the grid,
-            // also after the click that started this has finished selecting
-            followRecordSet();
-            QTimer::singleShot(0, this, &DBGrid::followRecordSet);
-        }
+        moveRecordSet(setRow(current.row()));
     });
-    connect(set, &db::RecordSet::rowMoved, this, &DBGrid::followRecordSet);
-    connect(m_model, &QAbstractItemModel::modelReset, this, &DBGrid::followRecordSet);
+    connect(set, &db::RecordSet::rowMoved, this, &DBGrid::recordSetMoved);
+    connect(m_model, &QAbstractItemModel::modelReset, this, m_find ? &DBGrid::showShownRow : &DBGrid::followRecordSet);
+    followRecordSet();
+}
+
+bool DBGrid::moveRecordSet(int row)
+{
+    const bool moved = DataEditor::flushEditors(window()) && ErrorReporter::run([&] { m_set->moveTo(row); }, this);
+    if (!moved) {
+        // the set stayed on its row (a required value, say): so does the grid,
+        // also after the click that started this has finished selecting
+        followRecordSet();
+        QTimer::singleShot(0, this, &DBGrid::followRecordSet);
+    }
+    return moved;
+}
+
+int DBGrid::setRow(int viewRow) const
+{
+    return m_find ? m_find->mapToSource(m_find->index(viewRow, 0)).row() : viewRow;
+}
+
+int DBGrid::viewRow(int setRow) const
+{
+    if (!m_find)
+        return setRow < m_model->rowCount() ? setRow : -1;
+    return setRow < 0 || setRow >= m_model->rowCount() ? -1 : m_find->mapFromSource(m_model->index(setRow, 0)).row();
+}
+
+void DBGrid::recordSetMoved()
+{
+    if (m_find && m_set && m_set->isActive() && m_set->currentIndex() >= 0 && viewRow(m_set->currentIndex()) < 0 &&
+        !m_find->searchText().isEmpty()) {
+        // the page chose a row the text hid: the user sees what is acted on
+        applySearch(QString());
+        emit searchCleared();
+    }
     followRecordSet();
 }
 
@@ -72,14 +115,68 @@ void DBGrid::followRecordSet()
     if (!m_set || !m_set->isActive())
         return;
     const int row = m_set->currentIndex();
+    const int shown = viewRow(row);
     m_syncing = true;
-    if (row >= 0 && row < m_model->rowCount()) {
-        if (currentIndex().row() != row)
-            setCurrentIndex(m_model->index(row, 0));
+    if (row >= 0 && shown >= 0) {
+        if (currentIndex().row() != shown)
+            setCurrentIndex(model()->index(shown, 0));
         if (selectionMode() == QAbstractItemView::SingleSelection)
-            selectRow(row);
+            selectRow(shown);
     }
     m_syncing = false;
+    viewport()->update();
+}
+
+void DBGrid::showShownRow()
+{
+    if (!m_set || !m_set->isActive())
+        return;
+    if (viewRow(m_set->currentIndex()) < 0 && model()->rowCount() > 0)
+        moveRecordSet(setRow(0));
+    else
+        followRecordSet();
+}
+
+void DBGrid::enableFind() { m_findWanted = true; }
+
+void DBGrid::setSearchText(const QString &text)
+{
+    if (!m_find)
+        return;
+    const QList<int> marked = selectedRowIndexes();
+    applySearch(text);
+    showShownRow();
+    if (selectionMode() == QAbstractItemView::SingleSelection || marked.isEmpty())
+        return;
+    // the marks on rows still shown stay; a hidden row is not marked
+    std::vector<int> rows;
+    for (int row : marked)
+        if (const int shown = viewRow(row); shown >= 0)
+            rows.push_back(shown);
+    std::sort(rows.begin(), rows.end());
+    QItemSelection marks;
+    for (size_t i = 0; i < rows.size();) {
+        size_t j = i;
+        while (j + 1 < rows.size() && rows[j + 1] == rows[j] + 1)
+            ++j;
+        marks.select(model()->index(rows[i], 0), model()->index(rows[j], model()->columnCount() - 1));
+        i = j + 1;
+    }
+    selectionModel()->select(marks, QItemSelectionModel::ClearAndSelect);
+}
+
+void DBGrid::applySearch(const QString &text)
+{
+    // the view's current row may go with the rows hidden: the set moves afterwards, once
+    const bool syncing = m_syncing;
+    m_syncing = true;
+    m_find->setSearchText(text);
+    m_syncing = syncing;
+}
+
+bool DBGrid::currentRowShown() const
+{
+    return m_set && m_set->isActive() && m_set->recordCount() > 0 && viewRow(m_set->currentIndex()) >= 0;
 }
 
 void DBGrid::setMultiSelect(bool multi)
@@ -94,6 +191,8 @@ QList<int> DBGrid::selectedRowIndexes() const
         for (const QModelIndex &i : selectionModel()->selectedRows())
             rows << i.row();
     std::sort(rows.begin(), rows.end());
+    for (int &row : rows)
+        row = setRow(row);
     return rows;
 }
 

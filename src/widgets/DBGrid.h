@@ -7,6 +7,7 @@
 
 namespace ovra::widgets {
 
+class GridFindModel;
 class RecordSetModel;
 
 // A grid over a record set, read-only unless a column is editable. Selects whole rows; its current row is
@@ -19,7 +20,15 @@ public:
     void setSource(db::RecordSet *set, std::vector<GridColumn> columns);
     void setMultiSelect(bool multi);
     RecordSetModel *recordModel() const { return m_model; }
+    // the record set's rows that are marked, in the order the grid shows them
     QList<int> selectedRowIndexes() const;
+    // Lets the rows be narrowed by a search text and sorted by a click on a
+    // column title; before setSource. A row the text hides is neither current
+    // nor marked: the record set moves to the first one shown.
+    void enableFind();
+    void setSearchText(const QString &text);
+    // the record set's current row is one the grid shows
+    bool currentRowShown() const;
     // the rows the grid asks room for, header included; 0 leaves it to the view
     void setPreferredRows(int rows) { m_preferredRows = rows; updateGeometry(); }
     QSize sizeHint() const override;
@@ -30,6 +39,7 @@ public:
 signals:
     void gridDoubleClicked(); // on a row or on the empty grid
     void rowActivated();      // Enter on a row of a read-only grid
+    void searchCleared();     // the record set went to a row the search text hid
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
@@ -40,7 +50,15 @@ protected:
 
 private:
     void followRecordSet();
+    void recordSetMoved();
+    void showShownRow();
+    void applySearch(const QString &text);
+    bool moveRecordSet(int row);
+    int setRow(int viewRow) const;
+    int viewRow(int setRow) const;
     RecordSetModel *m_model = nullptr;
+    GridFindModel *m_find = nullptr;
+    bool m_findWanted = false;
     db::RecordSet *m_set = nullptr;
     bool m_syncing = false;
     int m_preferredRows = 0;

@@ -11,7 +11,8 @@ int GridSelection::selectedCount(const DBGrid *grid) { return int(grid->selected
 
 bool GridSelection::allSelected(const DBGrid *grid, const db::RecordSet *set)
 {
-    return set && set->isActive() && selectedCount(grid) >= set->recordCount();
+    // the rows shown: a search text may hide some
+    return set && set->isActive() && grid->model() && selectedCount(grid) >= grid->model()->rowCount();
 }
 
 void GridSelection::selectAll(DBGrid *grid, db::RecordSet *set)

@@ -3,15 +3,25 @@
 #include "RecordSet.h"
 #include "RecordSetModel.h"
 
+#include <QAbstractProxyModel>
 #include <QComboBox>
 #include <QLineEdit>
 
 namespace ovra::widgets {
 
 namespace {
+// a grid that can be searched shows its model through a proxy; the columns are the same
+const RecordSetModel *recordModel(const QModelIndex &index)
+{
+    const QAbstractItemModel *model = index.model();
+    if (const auto *proxy = qobject_cast<const QAbstractProxyModel *>(model))
+        model = proxy->sourceModel();
+    return qobject_cast<const RecordSetModel *>(model);
+}
+
 const GridColumn *lookupColumn(const QModelIndex &index)
 {
-    const auto *model = qobject_cast<const RecordSetModel *>(index.model());
+    const auto *model = recordModel(index);
     if (!model)
         return nullptr;
     const GridColumn &c = model->gridColumn(index.column());
@@ -26,7 +36,7 @@ QWidget *LookupColumnDelegate::createEditor(QWidget *parent, const QStyleOptionV
     if (!c) {
         QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
         // typing stops at what the column takes
-        const auto *model = qobject_cast<const RecordSetModel *>(index.model());
+        const auto *model = recordModel(index);
         auto *line = qobject_cast<QLineEdit *>(editor);
         if (model && line && model->dataSet()) {
             const int source = model->dataSet()->columnIndex(model->gridColumn(index.column()).field);

@@ -24,6 +24,7 @@ std::unique_ptr<QObject> makeInputGuardTest();
 std::unique_ptr<QObject> makeKeyboardTest();
 std::unique_ptr<QObject> makeMonkeyTest();
 std::unique_ptr<QObject> makePageTourTest();
+std::unique_ptr<QObject> makeGridSearchTest();
 
 std::vector<std::unique_ptr<QObject>> makeGuiTests()
 {
@@ -48,6 +49,7 @@ std::vector<std::unique_ptr<QObject>> makeGuiTests()
     tests.push_back(makeInputGuardTest());
     tests.push_back(makeKeyboardTest());
     tests.push_back(makeMonkeyTest());
+    tests.push_back(makeGridSearchTest());
     tests.push_back(makePageTourTest()); // last: it leaves the screenshots
     return tests;
 }
