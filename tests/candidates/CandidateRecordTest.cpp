@@ -1,6 +1,6 @@
+#include "Abort.h"
 #include "CandidateQuestions.h"
 #include "CandidateRecord.h"
-#include "Abort.h"
 #include "Connection.h"
 #include "Field.h"
 #include "RecordSet.h"
@@ -8,7 +8,6 @@
 #include "TGlobalData.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -23,15 +22,21 @@ struct ShownQuestions : candidates::CandidateQuestions {
     QStringList shown;
 };
 
-// The record of the fixture's 林清远 (ID 1) on a copy of the real encrypted fixture.
+// a copy of the real encrypted fixture, opened as the program opens its database
+void openFixture(const QTemporaryDir &dir, shell::TGlobalData &data)
+{
+    const QString path = dir.filePath("fixture.mdb");
+    ASSERT_TRUE(QFile::copy(OVRA_FIXTURE_DB, path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    data.open(path, "482915");
+}
+
+// The record of the fixture's 林清远 (ID 1).
 class CandidateRecordTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const QString path = dir.filePath("fixture.mdb");
-        ASSERT_TRUE(QFile::copy(OVRA_FIXTURE_DB, path));
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        data.open(path, "482915");
+        openFixture(dir, data);
         record = std::make_unique<CandidateRecord>(data, 1, questions);
     }
     db::RecordSet &set(const char *name) { return *record->set(QString::fromLatin1(name)); }
@@ -307,11 +312,8 @@ TEST(CandidateRecordNumbers, ANumberInUseRefusesTheSaveWhateverBlanksSurroundIt)
     };
     for (const Case &c : cases) {
         QTemporaryDir dir;
-        const QString path = dir.filePath("fixture.mdb");
-        ASSERT_TRUE(QFile::copy(OVRA_FIXTURE_DB, path));
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
         shell::TGlobalData data;
-        data.open(path, "482915");
+        openFixture(dir, data);
         ShownQuestions questions;
         CandidateRecord record(data, 1, questions);
         record.candidate().edit();
