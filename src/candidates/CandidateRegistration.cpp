@@ -3,6 +3,7 @@
 #include "CandidateTables.h"
 #include "Connection.h"
 #include "Field.h"
+#include "NumberInUse.h"
 #include "RecordSet.h"
 #include "SettingValue.h"
 #include "TGlobalData.h"
@@ -17,18 +18,6 @@ using shell::SettingValue;
 CandidateRegistration::CandidateRegistration(shell::TGlobalData &data, Hint hint) : m_data(data), m_hint(std::move(hint)) {}
 
 QString CandidateRegistration::newUuid() { return QUuid::createUuid().toString(QUuid::WithBraces).toUpper(); }
-
-static QString trimmedNumber(const QString &text)
-{
-    // leading and trailing blanks and control characters
-    int begin = 0;
-    int end = int(text.size());
-    while (begin < end && text.at(begin).unicode() <= 0x20)
-        ++begin;
-    while (end > begin && text.at(end - 1).unicode() <= 0x20)
-        --end;
-    return text.mid(begin, end - begin);
-}
 
 void CandidateRegistration::stamp(db::RecordSet &candidate)
 {
@@ -62,13 +51,11 @@ CandidateRegistration::Outcome CandidateRegistration::save(db::RecordSet &candid
     const QString number = candidate.field(QStringLiteral("证件号码")).asString();
     if (candidate.field(QStringLiteral("证件类型")).asString() == QStringLiteral("身份证") && number.size() != 18)
         m_hint(lengthHint());
-    const QString trimmed = trimmedNumber(number);
+    const QString trimmed = NumberInUse::trimmed(number);
     candidate.field(QStringLiteral("证件号码")).setAsString(trimmed);
 
     db::Connection &c = m_data.connection();
-    if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM 候选人 WHERE 是否删除='否' AND 证件号码=:N"),
-                 {{QStringLiteral("N"), trimmed}})
-            .toInt() >= 1)
+    if (NumberInUse::taken(c, trimmed))
         return {false, 0, QStringLiteral("身份证件号 %1 已存在，请勿重复添加候选人！").arg(trimmed)};
 
     // what the user typed, to start over should the writing fail

@@ -1,7 +1,7 @@
 #pragma once
+#include "CandidateQuestions.h"
 #include "TBasePage.h"
 
-#include <memory>
 #include <vector>
 
 class QGroupBox;
@@ -9,9 +9,7 @@ class QSplitter;
 
 namespace ovra::db {
 class RecordSet;
-class SaveUnit;
-struct CandidateTable;
-} // namespace ovra::db
+}
 namespace ovra::widgets {
 class Action;
 class DataSource;
@@ -23,11 +21,12 @@ class PageControl;
 namespace ovra::candidates {
 
 class CandidateCheckList;
+class CandidateRecord;
 class TBaseTab;
 
-// The whole nomination record of one candidate (the tag is its ID), in
-// cached record sets shown by the editor's tabs; saved or cancelled as one.
-class TPageCandEdit : public shell::TBasePage {
+// Shows the whole nomination record of one candidate (the tag is its ID)
+// in the editor's tabs; the record keeps its rules and saves it as one.
+class TPageCandEdit : public shell::TBasePage, private CandidateQuestions {
     Q_OBJECT
 public:
     TPageCandEdit(QWidget *owner, int tag);
@@ -44,7 +43,7 @@ public:
     void StampBarcode(const QString &column, int kind);
 
     db::RecordSet *dataSet(const QString &name) const; // by its name, "CDSCandidate"
-    const std::vector<db::RecordSet *> &dataSets() const { return m_sets; }
+    const std::vector<db::RecordSet *> &dataSets() const;
     const std::vector<TBaseTab *> &tabs() const { return m_tabs; }
     widgets::PageControl *pageControl() const { return PCCand; }
     widgets::DBTextEdit *nameEdit() const { return TEName; }
@@ -57,21 +56,13 @@ public:
     static QString translatePostError(const QString &text);
 
 private:
-    db::RecordSet *createSet(const db::CandidateTable &table);
+    void showError(const QString &text) override;
     TBaseTab *tabShowing(const db::RecordSet *set) const;
     void showFailure(const db::RecordSet *set, const QString &column);
-    void installHooks();
-    void candidateBeforePost();
-    void acadListBeforePost();
-    bool hasPendingChanges() const;
 
-    std::vector<db::RecordSet *> m_sets;
-    std::unique_ptr<db::SaveUnit> m_save;
+    CandidateRecord *m_record; // a child: its record sets outlive the editors bound to them
     std::vector<TBaseTab *> m_tabs;
     db::RecordSet *CDSCandidate = nullptr;
-    db::RecordSet *CDSExtraInfo = nullptr;
-    db::RecordSet *CDSSchoolRecord = nullptr;
-    db::RecordSet *CDSAcadList = nullptr;
     widgets::DataSource *DSCandidate;
     widgets::DBTextEdit *TEName;
     widgets::DBLookupComboBox *LCBDepartment;
