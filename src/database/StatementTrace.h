@@ -18,7 +18,7 @@ public:
 
     const QStringList &statements() const { return m_statements; }
     // The engine's plan of each statement traced so far, one line per step
-    // ("SEARCH 候选人 USING COVERING INDEX …"); PRAGMAs have none.
+    // ("SEARCH 名单 USING INDEX ix_姓名 (姓名=?)"); PRAGMAs have none.
     QStringList plans();
 
 private:
