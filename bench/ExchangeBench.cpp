@@ -33,8 +33,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <sqlite3.h>
-
 #include <benchmark/benchmark.h>
 
 using namespace ovra;
@@ -428,13 +426,10 @@ void readCheckedTables(const QString &path)
     auto c = db::Connection::open(path, kPassword);
     qint64 bytes = 0;
     for (const QString &table : QStringList{exchange::PackageTables::candidates()} + exchange::PackageTables::children()) {
-        db::Statement q(c->handle(), QStringLiteral("SELECT * FROM %1").arg(table));
-        sqlite3_stmt *row = q.handle();
+        db::Statement q(*c, QStringLiteral("SELECT * FROM %1").arg(table));
         while (q.step())
-            for (int i = 0; i < q.columnCount(); ++i) {
-                sqlite3_column_blob(row, i);
-                bytes += sqlite3_column_bytes(row, i);
-            }
+            for (int i = 0; i < q.columnCount(); ++i)
+                bytes += q.bytes(i).size();
     }
     benchmark::DoNotOptimize(bytes);
 }
@@ -544,7 +539,7 @@ void ListOpen10000WithCompletenessUnindexed(benchmark::State &state)
     db::Connection &c = *National::get().c;
     QStringList names;
     {
-        db::Statement q(c.handle(), QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND name LIKE 'ix_材料_%'"));
+        db::Statement q(c, QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND name LIKE 'ix_材料_%'"));
         while (q.step())
             names << q.value(0).toString();
     }

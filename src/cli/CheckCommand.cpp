@@ -28,7 +28,7 @@ int CheckCommand::execute(QCommandLineParser &parser, db::Connection &database)
     if (!error.isEmpty())
         return usageError(name(), error);
     if (ids.isEmpty()) {
-        db::Statement q(database.handle(), QStringLiteral("SELECT ID FROM 候选人 WHERE 是否删除 = '否' ORDER BY ID"));
+        db::Statement q(database, QStringLiteral("SELECT ID FROM 候选人 WHERE 是否删除 = '否' ORDER BY ID"));
         while (q.step())
             ids << q.value(0).toLongLong();
         if (ids.isEmpty()) {

@@ -43,7 +43,7 @@ int ExportCommand::execute(QCommandLineParser &parser, db::Connection &database)
         return usageError(name(), QStringLiteral("“%1”是文件夹：请用 --name 给出数据包的文件名。").arg(QDir::toNativeSeparators(out)));
     }
     if (ids.isEmpty()) {
-        db::Statement q(database.handle(), QStringLiteral("SELECT ID FROM 候选人 WHERE 是否删除 = '否' ORDER BY ID"));
+        db::Statement q(database, QStringLiteral("SELECT ID FROM 候选人 WHERE 是否删除 = '否' ORDER BY ID"));
         while (q.step())
             ids << q.value(0).toLongLong();
         if (ids.isEmpty()) {

@@ -18,7 +18,7 @@ int ListCommand::execute(QCommandLineParser &parser, db::Connection &database)
     const bool json = wantsJson(parser, &error);
     if (!error.isEmpty())
         return usageError(name(), error);
-    db::Statement q(database.handle(), QStringLiteral("SELECT ID, 姓名, 证件号码 FROM 候选人 WHERE 是否删除 = '否' ORDER BY ID"));
+    db::Statement q(database, QStringLiteral("SELECT ID, 姓名, 证件号码 FROM 候选人 WHERE 是否删除 = '否' ORDER BY ID"));
     const auto text = [](const QVariant &v) { return db::NullRule::isNull(v) ? QString() : v.toString(); };
     QJsonArray rows;
     while (q.step()) {

@@ -55,7 +55,7 @@ int PrintCommand::execute(QCommandLineParser &parser, db::Connection &database)
     qunsetenv("DISPLAY");
     qunsetenv("WAYLAND_DISPLAY");
     if (all) {
-        db::Statement q(database.handle(), QStringLiteral("SELECT ID FROM 候选人 WHERE 是否删除 = '否' ORDER BY ID"));
+        db::Statement q(database, QStringLiteral("SELECT ID FROM 候选人 WHERE 是否删除 = '否' ORDER BY ID"));
         while (q.step())
             ids << q.value(0).toLongLong();
         if (ids.isEmpty()) {

@@ -32,7 +32,7 @@ int PrintListCommand::execute(QCommandLineParser &parser, db::Connection &databa
     } else if (!parser.positionalArguments().isEmpty()) {
         return usageError(name(), QStringLiteral("候选人 ID 请用 --id 给出。"));
     } else {
-        db::Statement q(database.handle(), QStringLiteral("SELECT ID FROM 候选人 WHERE 是否删除 = '否' ORDER BY ID"));
+        db::Statement q(database, QStringLiteral("SELECT ID FROM 候选人 WHERE 是否删除 = '否' ORDER BY ID"));
         while (q.step())
             ids << q.value(0).toLongLong();
         if (ids.isEmpty()) {

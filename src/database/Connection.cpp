@@ -26,7 +26,7 @@ Statement &Connection::cached(const QString &sql)
         it->second->reset();
         return *it->second;
     }
-    auto statement = std::make_unique<Statement>(m_db, sql);
+    auto statement = std::make_unique<Statement>(*this, sql);
     Statement &made = *statement;
     m_cache.emplace(sql, std::move(statement));
     return made;
@@ -255,6 +255,8 @@ qint64 Connection::lastInsertId() const { return sqlite3_last_insert_rowid(m_db)
 int Connection::changes() const { return sqlite3_changes(m_db); }
 
 bool Connection::inTransaction() const { return sqlite3_get_autocommit(m_db) == 0; }
+
+bool Connection::isReadOnly() const { return sqlite3_db_readonly(m_db, "main") == 1; }
 
 QString Connection::quoteIdentifier(const QString &name)
 {

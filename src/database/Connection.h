@@ -49,6 +49,8 @@ public:
     qint64 lastInsertId() const;
     int changes() const; // rows changed by the last statement
     bool inTransaction() const;
+    // The main file may not be written (opened read-only, or a read-only file).
+    bool isReadOnly() const;
     // The write lock is held by the outermost Transaction and nothing has
     // been written under it yet: the file on disk is the whole database.
     bool holdsUnusedWriteLock() const;
@@ -75,8 +77,6 @@ public:
     QStringList tableColumns(const QString &table);
     bool tableExists(const QString &table);
 
-    sqlite3 *handle() const { return m_db; }
-
     // A prepared statement kept for the life of the connection, keyed by its
     // text, reset and with its bindings cleared. Valid until the next call
     // with the same text; never held across a call that may use it again.
@@ -99,7 +99,11 @@ private:
     void checkPackage();
     QString createTableStatement(const QString &table);
 
+    // the engine's handle stays inside this layer
+    friend class Statement;
+    friend class StatementTrace;
     friend class Transaction;
+    sqlite3 *handle() const { return m_db; }
     void transactionBegun();
     void transactionEnded(bool committed);
 

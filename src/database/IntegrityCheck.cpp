@@ -13,7 +13,7 @@ namespace ovra::db {
 bool IntegrityCheck::sound(Connection &connection)
 {
     try {
-        Statement check(connection.handle(), QStringLiteral("PRAGMA main.quick_check"));
+        Statement check(connection, QStringLiteral("PRAGMA main.quick_check"));
         return check.step() && check.value(0).toString() == QLatin1String("ok") && !check.step();
     } catch (const DbError &) {
         return false;

@@ -144,7 +144,7 @@ void RecordSet::open()
     std::vector<ColumnInfo> columns;
     bool uniqueNames = true;
     {
-        Statement probe(m_connection.handle(), m_sql);
+        Statement probe(m_connection, m_sql);
         QSet<QString> tableColumns;
         if (!m_updateTable.isEmpty())
             for (const QString &c : m_connection.tableColumns(m_updateTable))
@@ -216,7 +216,7 @@ void RecordSet::open()
                                 : m_sql;
 
     RowStore rows;
-    Statement statement(m_connection.handle(), sql);
+    Statement statement(m_connection, sql);
     statement.bindAll(m_params);
     const int n = int(columns.size());
     quint64 nextId = m_nextRowId;

@@ -5,8 +5,6 @@
 #include "IntegrityCheck.h"
 #include "PartFile.h"
 
-#include <sqlite3.h>
-
 #include <cerrno>
 #include <cstring>
 
@@ -56,7 +54,7 @@ QString SafetyCopy::make(Connection &connection)
 {
     const QString source = connection.path();
     const QString target = pathFor(source);
-    if (sqlite3_db_readonly(connection.handle(), "main") == 1)
+    if (connection.isReadOnly())
         throw DbError(readOnlyText(source), kReadOnly);
     if (!connection.holdsUnusedWriteLock())
         throw DbError(QStringLiteral("安全副本只能在取得写锁之后、写入任何数据之前制作。"));

@@ -4,8 +4,6 @@
 #include "DbError.h"
 #include "Transaction.h"
 
-#include <sqlite3.h>
-
 #include <QFile>
 #include <QRegularExpression>
 
@@ -169,7 +167,7 @@ void Schema::createIn(Connection &connection) const
 void Schema::ensureIndexes(Connection &connection) const
 {
     // a file that may not be written is read as it is, only slower
-    if (sqlite3_db_readonly(connection.handle(), "main") == 1)
+    if (connection.isReadOnly())
         return;
     QStringList missing;
     for (const auto &t : m_tables) {

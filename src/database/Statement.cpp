@@ -1,5 +1,6 @@
 #include "Statement.h"
 
+#include "Connection.h"
 #include "DbError.h"
 #include "NullRule.h"
 
@@ -11,6 +12,8 @@
 #include <cstdio>
 
 namespace ovra::db {
+
+Statement::Statement(Connection &connection, const QString &sql) : Statement(connection.handle(), sql) {}
 
 Statement::Statement(sqlite3 *db, const QString &sql) : m_db(db)
 {
@@ -137,6 +140,33 @@ QString Statement::columnTable(int i) const { return fromUtf8(sqlite3_column_tab
 QString Statement::columnOrigin(int i) const { return fromUtf8(sqlite3_column_origin_name(m_stmt, i)); }
 
 bool Statement::isNull(int i) const { return sqlite3_column_type(m_stmt, i) == SQLITE_NULL; }
+
+Statement::Type Statement::type(int i) const
+{
+    switch (sqlite3_column_type(m_stmt, i)) {
+    case SQLITE_INTEGER:
+        return Type::Integer;
+    case SQLITE_FLOAT:
+        return Type::Real;
+    case SQLITE_BLOB:
+        return Type::Blob;
+    case SQLITE_NULL:
+        return Type::Null;
+    default:
+        return Type::Text;
+    }
+}
+
+qint64 Statement::int64(int i) const { return sqlite3_column_int64(m_stmt, i); }
+double Statement::real(int i) const { return sqlite3_column_double(m_stmt, i); }
+
+QByteArrayView Statement::bytes(int i) const
+{
+    // the pointer first, then the size: asking for the size first may convert the value again
+    const void *p = sqlite3_column_type(m_stmt, i) == SQLITE_BLOB ? sqlite3_column_blob(m_stmt, i)
+                                                                  : static_cast<const void *>(sqlite3_column_text(m_stmt, i));
+    return QByteArrayView(static_cast<const char *>(p), sqlite3_column_bytes(m_stmt, i));
+}
 
 QVariant Statement::value(int i) const
 {

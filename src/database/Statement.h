@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
@@ -8,11 +9,13 @@ struct sqlite3_stmt;
 
 namespace ovra::db {
 
+class Connection;
+
 // One prepared statement of the engine. Values are always bound, never
 // spliced into the text.
 class Statement {
 public:
-    Statement(sqlite3 *db, const QString &sql);
+    Statement(Connection &connection, const QString &sql);
     ~Statement();
     Statement(const Statement &) = delete;
     Statement &operator=(const Statement &) = delete;
@@ -38,9 +41,18 @@ public:
     QVariant value(int i) const;
     bool isNull(int i) const;
 
-    sqlite3_stmt *handle() const { return m_stmt; }
+    // The current row's value as the engine holds it, without a copy into Qt
+    // types (checks and copies of many rows). bytes() is the text in UTF-8 or
+    // the blob, valid until the next step or reset.
+    enum class Type { Null, Integer, Real, Text, Blob };
+    Type type(int i) const;
+    qint64 int64(int i) const;
+    double real(int i) const;
+    QByteArrayView bytes(int i) const;
 
 private:
+    friend class Connection;
+    Statement(sqlite3 *db, const QString &sql);
     [[noreturn]] void fail() const;
     sqlite3 *m_db;
     sqlite3_stmt *m_stmt = nullptr;

@@ -165,7 +165,7 @@ std::vector<std::pair<QString, QVariant>> TableWriter::readLongColumn(const QStr
     for (int k : m_keyColumns)
         selected << Connection::quoteIdentifier(m_columns[size_t(k)].name);
     selected << Connection::quoteIdentifier(m_columns[size_t(column)].name);
-    Statement read(m_connection.handle(),
+    Statement read(m_connection,
                    QStringLiteral("SELECT %1 FROM (%2)").arg(selected.join(QLatin1Char(',')), sql));
     read.bindAll(params);
     std::vector<std::pair<QString, QVariant>> values;

@@ -47,7 +47,7 @@ Columns columnsOf(db::Connection &local, PackageFile &package, const db::Candida
     if (table.shape == db::CandidateTable::List)
         skipped << QStringLiteral("序号");
     Columns out;
-    db::Statement q(local.handle(), QStringLiteral("SELECT name, type FROM pragma_table_info(:T) ORDER BY cid"));
+    db::Statement q(local, QStringLiteral("SELECT name, type FROM pragma_table_info(:T) ORDER BY cid"));
     q.bindAll({{QStringLiteral("T"), table.table}});
     while (q.step()) {
         const QString name = q.value(0).toString();
@@ -169,7 +169,7 @@ CandidateDifferences::Result CandidateDifferences::of(PackageFile &package, db::
         {
             pkg.execScript(QStringLiteral("DELETE FROM temp.差异行"));
             db::Transaction transaction(pkg, db::Transaction::Mode::Deferred);
-            db::Statement insert(pkg.handle(), QStringLiteral("INSERT OR IGNORE INTO temp.差异行 VALUES (:R)"));
+            db::Statement insert(pkg, QStringLiteral("INSERT OR IGNORE INTO temp.差异行 VALUES (:R)"));
             for (auto it = uuidOf.constBegin(); it != uuidOf.constEnd(); ++it) {
                 const QList<qint64> rows = master ? QList<qint64>{rowidOf.value(it.key())}
                                                   : package.rowsWhere(tableName, QStringLiteral("候选人UUID"), it.value());
@@ -185,7 +185,7 @@ CandidateDifferences::Result CandidateDifferences::of(PackageFile &package, db::
         }
         QHash<QString, QList<Values>> theirs;
         {
-            db::Statement q(pkg.handle(), QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (SELECT r FROM temp.差异行) ORDER BY rowid")
+            db::Statement q(pkg, QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (SELECT r FROM temp.差异行) ORDER BY rowid")
                                               .arg(selectList(columns), quoted(tableName)));
             while (q.step())
                 theirs[keyOfRow.value(q.value(0).toLongLong())] << read(q, 1, columns);
@@ -195,7 +195,7 @@ CandidateDifferences::Result CandidateDifferences::of(PackageFile &package, db::
             const QString key = master ? QStringLiteral("ID") : QStringLiteral("候选人ID");
             const QString order = list && oneOf(QStringLiteral("序号"), local.tableColumns(tableName)) ? QStringLiteral("\"序号\", rowid")
                                                                                                         : QStringLiteral("rowid");
-            db::Statement q(local.handle(), QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (%4) ORDER BY %1, %5")
+            db::Statement q(local, QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (%4) ORDER BY %1, %5")
                                                 .arg(quoted(key), selectList(columns), quoted(tableName), localIds.join(QLatin1Char(',')), order));
             while (q.step())
                 ours[q.value(0).toLongLong()] << read(q, 1, columns);

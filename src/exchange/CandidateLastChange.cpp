@@ -93,7 +93,7 @@ QHash<QString, QString> CandidateLastChange::ofPackage(PackageFile &package)
         has, [&](const QString &table) { return has(table, QStringLiteral("候选人UUID")) ? QStringLiteral("候选人UUID") : QString(); },
         QStringLiteral("%1 IS NOT NULL"));
     for (const QString &s : sql) {
-        db::Statement q(package.connection().handle(), s);
+        db::Statement q(package.connection(), s);
         while (q.step())
             keepLatest(out, PackageFile::keyOf(q.value(0).toString()), q.value(1).toString());
     }
@@ -123,7 +123,7 @@ QHash<qint64, QString> CandidateLastChange::ofLocal(db::Connection &local, const
         },
         QStringLiteral("%1 IN (") + list.join(QLatin1Char(',')) + QLatin1Char(')'));
     for (const QString &s : sql) {
-        db::Statement q(local.handle(), s);
+        db::Statement q(local, s);
         while (q.step())
             keepLatest(out, q.value(0).toLongLong(), q.value(1).toString());
     }

@@ -30,7 +30,7 @@ void ImportPlanTable::write(db::Connection &package, const ImportPlan &plan)
                                       "CREATE TEMP TABLE 导入计划 (候选人UUID TEXT PRIMARY KEY COLLATE NOCASE, "
                                       "导入方式 TEXT, 本地姓名 TEXT, 本地修改时间 TEXT, 修改时间 TEXT)"));
     db::Transaction transaction(package, db::Transaction::Mode::Deferred); // the package file takes no lock for writing
-    db::Statement insert(package.handle(), QStringLiteral("INSERT OR IGNORE INTO temp.导入计划 VALUES (:U, :M, :N, :T, :P)"));
+    db::Statement insert(package, QStringLiteral("INSERT OR IGNORE INTO temp.导入计划 VALUES (:U, :M, :N, :T, :P)"));
     for (const ImportPlan::Entry &e : plan.entries) {
         QStringList localTimes;
         for (const ImportPlan::Local &l : e.local)

@@ -9,8 +9,6 @@
 #include "Schema.h"
 #include "Statement.h"
 
-#include <sqlite3.h>
-
 #include <QSet>
 
 namespace ovra::exchange {
@@ -23,32 +21,35 @@ QString labelOf(const PackageCandidate &c) { return QStringLiteral("%1[证件号
 
 const QString kUuid = QStringLiteral("候选人UUID");
 
-PackageCheckValue::Value valueAt(sqlite3_stmt *q, int i, bool asText)
+PackageCheckValue::Value valueAt(const db::Statement &q, int i, bool asText)
 {
     PackageCheckValue::Value v;
-    switch (sqlite3_column_type(q, i)) {
-    case SQLITE_INTEGER:
+    switch (q.type(i)) {
+    case db::Statement::Type::Integer:
         v.kind = PackageCheckValue::Kind::Integer;
         break;
-    case SQLITE_FLOAT:
+    case db::Statement::Type::Real:
         v.kind = PackageCheckValue::Kind::Real;
-        v.real = sqlite3_column_double(q, i);
+        v.real = q.real(i);
         break;
-    case SQLITE_TEXT:
+    case db::Statement::Type::Text:
         v.kind = PackageCheckValue::Kind::Text;
         asText = true;
         break;
-    case SQLITE_BLOB:
+    case db::Statement::Type::Blob: {
         v.kind = PackageCheckValue::Kind::Blob;
-        v.bytes = static_cast<const char *>(sqlite3_column_blob(q, i));
-        v.size = sqlite3_column_bytes(q, i);
+        const QByteArrayView blob = q.bytes(i);
+        v.bytes = blob.data();
+        v.size = blob.size();
         return v;
+    }
     default:
         return v;
     }
     if (asText) {
-        v.bytes = reinterpret_cast<const char *>(sqlite3_column_text(q, i));
-        v.size = sqlite3_column_bytes(q, i);
+        const QByteArrayView text = q.bytes(i);
+        v.bytes = text.data();
+        v.size = text.size();
         if (!v.bytes)
             v.bytes = "";
     }
@@ -103,7 +104,7 @@ void PackageCheck::checkShapes()
 {
     // rows are read in and linked through the engine's own row numbers
     QSet<QString> withoutRowid;
-    db::Statement list(m_connection.handle(), QStringLiteral("PRAGMA main.table_list"));
+    db::Statement list(m_connection, QStringLiteral("PRAGMA main.table_list"));
     const int nameColumn = 1;
     int wrColumn = -1;
     for (int i = 0; i < list.columnCount(); ++i)
@@ -124,7 +125,7 @@ void PackageCheck::checkShapes()
 
 void PackageCheck::checkCandidates()
 {
-    db::Statement q(m_connection.handle(),
+    db::Statement q(m_connection,
                     QStringLiteral("SELECT 姓名, 候选人UUID, 证件号码, 是否删除 = '否' FROM 候选人 ORDER BY rowid"));
     QSet<QString> uuids;
     QSet<QString> numbers;
@@ -168,11 +169,10 @@ void PackageCheck::checkRows(const QString &table, const Written *written, const
         // of a photograph or a document only its size matters: the engine then does not read it
         select << (column.type == QLatin1String("blob") ? QStringLiteral("length(%1)").arg(quoted(column.name)) : quoted(column.name));
     }
-    db::Statement q(m_connection.handle(),
+    db::Statement q(m_connection,
                     QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(select.join(QLatin1Char(',')), quoted(table)));
-    sqlite3_stmt *raw = q.handle();
     while (q.step()) {
-        const qint64 rowid = sqlite3_column_int64(raw, 0);
+        const qint64 rowid = q.int64(0);
         const auto row = written ? written->constFind(rowid) : Written::const_iterator();
         if (written && row == written->constEnd())
             continue; // never written
@@ -181,10 +181,10 @@ void PackageCheck::checkRows(const QString &table, const Written *written, const
             const bool isLink = !link.isEmpty() && column.name == link;
             PackageCheckValue::Value value;
             if (column.type == QLatin1String("blob")) {
-                if (sqlite3_column_type(raw, i + 1) != SQLITE_NULL)
-                    value = {PackageCheckValue::Kind::Blob, 0, nullptr, sqlite3_column_int64(raw, i + 1)};
+                if (q.type(i + 1) != db::Statement::Type::Null)
+                    value = {PackageCheckValue::Kind::Blob, 0, nullptr, q.int64(i + 1)};
             } else {
-                value = valueAt(raw, i + 1, textColumn(column));
+                value = valueAt(q, i + 1, textColumn(column));
             }
             const QString why = PackageCheckValue::problem(column, value, isLink);
             if (why.isEmpty())

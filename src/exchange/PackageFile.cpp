@@ -117,7 +117,7 @@ QList<PackageCandidate> PackageFile::candidates()
     QList<PackageCandidate> list;
     // a package from an older sender may lack the column
     const QString modified = hasColumn(QStringLiteral("候选人"), QStringLiteral("修改时间")) ? QStringLiteral("修改时间") : QStringLiteral("NULL");
-    db::Statement q(m_connection->handle(),
+    db::Statement q(*m_connection,
                     QStringLiteral("SELECT ID, rowid, 候选人UUID, 姓名, 证件号码, %1 FROM 候选人 WHERE 是否删除 = '否' ORDER BY rowid").arg(modified));
     while (q.step())
         list.push_back({q.value(0).toLongLong(), q.value(1).toLongLong(), text(q.value(2)), text(q.value(3)), text(q.value(4)),
@@ -140,7 +140,7 @@ QList<qint64> PackageFile::rowsWhere(const QString &table, const QString &column
     auto it = m_rows.find(indexName);
     if (it == m_rows.end()) {
         QHash<QString, QList<qint64>> index;
-        db::Statement q(m_connection->handle(), QStringLiteral("SELECT rowid, %2 FROM %1 ORDER BY rowid")
+        db::Statement q(*m_connection, QStringLiteral("SELECT rowid, %2 FROM %1 ORDER BY rowid")
                                                     .arg(db::Connection::quoteIdentifier(table), db::Connection::quoteIdentifier(column)));
         while (q.step())
             if (!q.isNull(1)) // no value matches no key
@@ -158,7 +158,7 @@ QString PackageFile::setting(const QString &key)
 QStringList PackageFile::committeeUuids()
 {
     QStringList list;
-    db::Statement q(m_connection->handle(), QStringLiteral("SELECT 遴选委员会UUID FROM 遴选委员会 ORDER BY rowid"));
+    db::Statement q(*m_connection, QStringLiteral("SELECT 遴选委员会UUID FROM 遴选委员会 ORDER BY rowid"));
     while (q.step()) {
         const QString uuid = text(q.value(0));
         if (!list.contains(uuid))

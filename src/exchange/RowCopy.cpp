@@ -75,7 +75,7 @@ int RowCopy::copy(const QString &table, const QString &where, const QVariantMap 
 {
     try {
         const Plan &p = plan(table, where, overrides.keys());
-        db::Statement source(m_package.connection().handle(), p.select);
+        db::Statement source(m_package.connection(), p.select);
         source.bindAll(params);
         int rows = 0;
         while (source.step())

@@ -20,7 +20,7 @@ const QString kMissing = QStringLiteral("'（未填写）'");
 QList<QPair<qint64, QString>> pairs(db::Connection &connection, const QString &sql)
 {
     QList<QPair<qint64, QString>> out;
-    db::Statement q(connection.handle(), sql);
+    db::Statement q(connection, sql);
     while (q.step())
         out.append({q.value(0).toLongLong(), db::NullRule::isNull(q.value(1)) ? QString() : q.value(1).toString()});
     return out;
@@ -141,7 +141,7 @@ StatsTable CandidateStats::group(const StatsFilter &filter, const QString &key, 
         where << QStringLiteral("NOT 齐全");
     const QString sql = QStringLiteral("SELECT %1 AS 分组, count(*), total(齐全) FROM %2 WHERE %3 GROUP BY 分组 ORDER BY %4")
                             .arg(label, kRows, where.join(QStringLiteral(" AND ")), order);
-    db::Statement q(m_connection.handle(), sql);
+    db::Statement q(m_connection, sql);
     q.bindAll(params);
     StatsTable table{key, title, column, {}};
     while (q.step())

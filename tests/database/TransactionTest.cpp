@@ -111,7 +111,7 @@ namespace {
 qsizetype dropIndexes(const QString &path)
 {
     auto c = Connection::open(path, QString::fromLatin1(test::kPassword));
-    db::Statement q(c->handle(), QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE 'ix\\_%' ESCAPE '\\'"));
+    db::Statement q(*c, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE 'ix\\_%' ESCAPE '\\'"));
     QStringList names;
     while (q.step())
         names << q.value(0).toString();
@@ -154,7 +154,7 @@ TEST(Schema, AnOpenedDatabaseGetsTheIndexesItsQueriesNeed)
     ASSERT_GT(dropIndexes(path), 0) << "the delivered database has them";
     auto c = db::LocalDatabase::open(path, QString::fromLatin1(test::kPassword));
     const auto plan = [&c](const QString &sql) {
-        db::Statement q(c->handle(), QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+        db::Statement q(*c, QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
         QStringList steps;
         while (q.step())
             steps << q.value(3).toString();

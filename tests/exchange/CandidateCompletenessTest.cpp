@@ -7,9 +7,8 @@
 #include "ExchangeTestSupport.h"
 #include "PlausibilityHints.h"
 #include "Statement.h"
+#include "StatementTrace.h"
 #include "TestDatabase.h"
-
-#include <sqlite3.h>
 
 #include <QDir>
 #include <QFile>
@@ -32,30 +31,10 @@ namespace {
 QStringList ruleIndexes(db::Connection &c)
 {
     QStringList names;
-    db::Statement q(c.handle(), QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND name LIKE 'ix_材料_%'"));
+    db::Statement q(c, QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND name LIKE 'ix_材料_%'"));
     while (q.step())
         names << q.value(0).toString();
     return names;
-}
-
-int collectStatement(unsigned, void *context, void *statement, void *)
-{
-    char *sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt *>(statement));
-    static_cast<QStringList *>(context)->append(QString::fromUtf8(sql));
-    sqlite3_free(sql);
-    return 0;
-}
-
-// the plan of every traced statement, a line per step
-QStringList plans(db::Connection &c, const QStringList &statements)
-{
-    QStringList steps;
-    for (const QString &sql : statements) {
-        db::Statement q(c.handle(), QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
-        while (q.step())
-            steps << q.value(3).toString();
-    }
-    return steps;
 }
 
 } // namespace
@@ -77,18 +56,19 @@ TEST(CandidateCompleteness, TheListReadsFromTheRulesIndexesAndOldOnesAreReplaced
     EXPECT_EQ(indexes.size(), 5);
     EXPECT_FALSE(indexes.contains(QStringLiteral("ix_材料_候选人_00000000")));
 
-    QStringList statements;
-    sqlite3_trace_v2(c->handle(), SQLITE_TRACE_STMT, collectStatement, &statements);
-    db::CompletenessRules::evaluate(*c, db::CandidateSelection::notDeleted());
-    sqlite3_trace_v2(c->handle(), 0, nullptr, nullptr);
-    ASSERT_EQ(statements.size(), 5);
+    {
+        db::StatementTrace trace(*c);
+        db::CompletenessRules::evaluate(*c, db::CandidateSelection::notDeleted());
+        ASSERT_EQ(trace.statements().size(), 5);
+    }
     // the list's counts: one statement, every table read through its rules index
-    statements.clear();
-    sqlite3_trace_v2(c->handle(), SQLITE_TRACE_STMT, collectStatement, &statements);
-    db::CompletenessRules::failingCounts(*c, db::CandidateSelection::notDeleted());
-    sqlite3_trace_v2(c->handle(), 0, nullptr, nullptr);
-    ASSERT_EQ(statements.size(), 1);
-    const QStringList counted = plans(*c, statements);
+    QStringList counted;
+    {
+        db::StatementTrace trace(*c);
+        db::CompletenessRules::failingCounts(*c, db::CandidateSelection::notDeleted());
+        ASSERT_EQ(trace.statements().size(), 1);
+        counted = trace.plans();
+    }
     for (const char *table : {"候选人", "候选人联系信息", "候选人工作单位", "候选人补充信息", "候选人提名院士"}) {
         const QString name = QString::fromUtf8(table);
         const auto read = std::find_if(counted.begin(), counted.end(), [&](const QString &step) {
@@ -99,12 +79,11 @@ TEST(CandidateCompleteness, TheListReadsFromTheRulesIndexesAndOldOnesAreReplaced
         EXPECT_TRUE(read->contains(QStringLiteral("COVERING INDEX ix_材料_"))) << counted.join(QLatin1Char(';')).toStdString();
     }
     // and the five of evaluate(), each through its index
-    statements.clear();
-    sqlite3_trace_v2(c->handle(), SQLITE_TRACE_STMT, collectStatement, &statements);
+    db::StatementTrace trace(*c);
     db::CompletenessRules::evaluate(*c, db::CandidateSelection::notDeleted());
-    sqlite3_trace_v2(c->handle(), 0, nullptr, nullptr);
+    const QStringList statements = trace.statements();
     for (const QString &sql : statements) {
-        db::Statement q(c->handle(), QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+        db::Statement q(*c, QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
         QStringList steps;
         while (q.step())
             steps << q.value(3).toString();

@@ -45,7 +45,7 @@ private slots:
         db::Connection &local = env.data().connection();
         QList<qint64> ids;
         {
-            db::Statement q(local.handle(), QStringLiteral("SELECT ID FROM 候选人 WHERE 是否删除 = '否' ORDER BY ID"));
+            db::Statement q(local, QStringLiteral("SELECT ID FROM 候选人 WHERE 是否删除 = '否' ORDER BY ID"));
             while (q.step())
                 ids << q.value(0).toLongLong();
         }

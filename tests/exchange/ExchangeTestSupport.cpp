@@ -6,17 +6,16 @@
 #include "PackageFile.h"
 #include "PackageTables.h"
 #include "Statement.h"
+#include "StatementTrace.h"
 
 #include <QCryptographicHash>
-
-#include <sqlite3.h>
 
 namespace ovra::test {
 
 QStringList rowsOf(db::Connection &connection, const QString &table, const QString &where, const QVariantMap &params,
                    const QStringList &without)
 {
-    db::Statement q(connection.handle(), QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY rowid")
+    db::Statement q(connection, QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY rowid")
                                              .arg(db::Connection::quoteIdentifier(table), where));
     q.bindAll(params);
     QStringList rows;
@@ -67,7 +66,7 @@ QStringList wholeOrAbsent(db::Connection &receiver, const QString &packagePath, 
     auto package = exchange::PackageFile::open(packagePath, password);
     QStringList present;
     for (const exchange::PackageCandidate &c : package->candidates()) {
-        db::Statement q(receiver.handle(), QStringLiteral("SELECT ID FROM 候选人 WHERE 候选人UUID = :U"));
+        db::Statement q(receiver, QStringLiteral("SELECT ID FROM 候选人 WHERE 候选人UUID = :U"));
         q.bindAll({{QStringLiteral("U"), c.uuid}});
         QList<qint64> ids;
         while (q.step())
@@ -88,36 +87,11 @@ QStringList wholeOrAbsent(db::Connection &receiver, const QString &packagePath, 
     return present;
 }
 
-namespace {
-int collect(unsigned, void *context, void *statement, void *)
-{
-    char *sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt *>(statement));
-    static_cast<QStringList *>(context)->append(QString::fromUtf8(sql));
-    sqlite3_free(sql);
-    return 0;
-}
-} // namespace
-
 QStringList plannedSteps(db::Connection &connection, const std::function<void()> &work)
 {
-    QStringList statements;
-    sqlite3_trace_v2(connection.handle(), SQLITE_TRACE_STMT, collect, &statements);
-    try {
-        work();
-    } catch (...) {
-        sqlite3_trace_v2(connection.handle(), 0, nullptr, nullptr);
-        throw;
-    }
-    sqlite3_trace_v2(connection.handle(), 0, nullptr, nullptr);
-    QStringList steps;
-    for (const QString &sql : statements) {
-        if (sql.startsWith(QLatin1String("PRAGMA"), Qt::CaseInsensitive))
-            continue;
-        db::Statement q(connection.handle(), QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
-        while (q.step())
-            steps << q.value(3).toString();
-    }
-    return steps;
+    db::StatementTrace trace(connection);
+    work();
+    return trace.plans();
 }
 
 } // namespace ovra::test

@@ -31,7 +31,7 @@ struct Random {
 QStringList packageTables(db::Connection &c)
 {
     QStringList tables;
-    db::Statement q(c.handle(), QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'"));
+    db::Statement q(c, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'"));
     while (q.step())
         tables << q.value(0).toString();
     return tables;

@@ -22,7 +22,7 @@ protected:
     }
     QStringList column(const QString &sql, qint64 id, const QString &name)
     {
-        db::Statement q(db->handle(), sql);
+        db::Statement q(*db, sql);
         q.bindAll({{QStringLiteral("ID"), id}});
         int c = -1;
         for (int i = 0; i < q.columnCount(); ++i)
@@ -144,11 +144,11 @@ TEST_F(PaperStatementsTest, OnlyTheAchievementsStatementReadsALongBinaryColumn)
         PaperStatements::contact(), PaperStatements::workUnit(), PaperStatements::unitReview(),
         PaperStatements::recommendation(), PaperStatements::selectionVoters()};
     for (const QString &sql : statements) {
-        db::Statement q(db->handle(), sql);
+        db::Statement q(*db, sql);
         for (int i = 0; i < q.columnCount(); ++i)
             EXPECT_FALSE(blobs.contains(q.columnName(i))) << sql.toStdString();
     }
-    db::Statement document(db->handle(), PaperStatements::achievementsDocument());
+    db::Statement document(*db, PaperStatements::achievementsDocument());
     ASSERT_EQ(document.columnCount(), 1);
     EXPECT_EQ(document.columnName(0), QStringLiteral("主要成就文档"));
 }

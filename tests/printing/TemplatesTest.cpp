@@ -119,7 +119,7 @@ protected:
         const QString db = QStringLiteral(OVRA_DELIVERED_DB);
         auto connection =
             db::Connection::open(db, shell::InstallationConfig(QFileInfo(db).absolutePath()).databasePassword());
-        db::Statement q(connection->handle(), QStringLiteral("SELECT 名称, 内容 FROM 打印模板"));
+        db::Statement q(*connection, QStringLiteral("SELECT 名称, 内容 FROM 打印模板"));
         while (q.step())
             stored.insert(q.value(0).toString(), q.value(1).toByteArray());
     }

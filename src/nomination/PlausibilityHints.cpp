@@ -56,7 +56,7 @@ QList<PlausibilityHint> PlausibilityHints::evaluate(Connection &connection, cons
     QSet<qint64> selected;
     const QString master = QStringLiteral("候选人");
     {
-        Statement q(connection.handle(),
+        Statement q(connection,
                     QStringLiteral("SELECT ID,证件类型,证件号码,出生日期 FROM 候选人 WHERE %1 ORDER BY ID").arg(selection.condition()));
         while (q.step()) {
             const qint64 id = q.value(0).toLongLong();
@@ -94,7 +94,7 @@ QList<PlausibilityHint> PlausibilityHints::evaluate(Connection &connection, cons
         const QString table = QString::fromUtf8(span.table);
         const QString start = QString::fromUtf8(span.start);
         const QString end = QString::fromUtf8(span.end);
-        Statement q(connection.handle(), QStringLiteral("SELECT 候选人ID,ID,序号,%1,%2 FROM %3%4 ORDER BY 候选人ID,序号")
+        Statement q(connection, QStringLiteral("SELECT 候选人ID,ID,序号,%1,%2 FROM %3%4 ORDER BY 候选人ID,序号")
                                              .arg(start, end, table, selection.childWhere()));
         while (q.step()) {
             const qint64 owner = q.value(0).toLongLong();
@@ -116,7 +116,7 @@ QList<PlausibilityHint> PlausibilityHints::evaluate(Connection &connection, cons
     }
     {
         const QString table = QStringLiteral("候选人所属党派");
-        Statement q(connection.handle(),
+        Statement q(connection,
                     QStringLiteral("SELECT 候选人ID,ID,序号,参加日期 FROM 候选人所属党派%1 ORDER BY 候选人ID,序号")
                         .arg(selection.childWhere()));
         while (q.step()) {
@@ -138,7 +138,7 @@ QList<PlausibilityHint> PlausibilityHints::evaluate(Connection &connection, cons
         QByteArray utf16;
         for (const QChar c : needle)
             utf16.append(char(c.unicode() & 0xff)).append(char(c.unicode() >> 8));
-        Statement q(connection.handle(),
+        Statement q(connection,
                     QStringLiteral("SELECT 候选人ID, instr(CAST(主要成就文档 AS BLOB), :W) > 0 OR instr(CAST(主要成就文档 AS BLOB), :U) > 0 "
                                    "FROM 候选人补充信息%1")
                         .arg(selection.childWhere()));

@@ -5,8 +5,6 @@
 #include "Statement.h"
 #include "Transaction.h"
 
-#include <sqlite3.h>
-
 #include <QCryptographicHash>
 #include <QSet>
 
@@ -240,7 +238,7 @@ void applyRules(Connection &connection, const CandidateSelection &selection, Fou
     QSet<qint64> noVotes;
     {
         // 遴选得票数 is an opinion item kept on the candidate row: read here, used with the opinions
-        Statement q(connection.handle(),
+        Statement q(connection,
                     QStringLiteral("SELECT ID,姓名,提名渠道ID,%1 FROM 候选人 WHERE %2").arg(candidateTests(), selection.condition()));
         while (q.step()) {
             const qint64 id = q.value(0).toLongLong();
@@ -270,7 +268,7 @@ void applyRules(Connection &connection, const CandidateSelection &selection, Fou
     // the rows of a child table, each item checked; no row at all counts as an empty one
     const auto group = [&](MissingItem::Group kind, const std::vector<Item> &list, bool onlyChannel1) {
         const QString table = Connection::quoteIdentifier(list.front().table);
-        Statement q(connection.handle(), QStringLiteral("SELECT 候选人ID,rowid,%1 FROM %2%3 ORDER BY 候选人ID,rowid")
+        Statement q(connection, QStringLiteral("SELECT 候选人ID,rowid,%1 FROM %2%3 ORDER BY 候选人ID,rowid")
                                              .arg(emptyTests(list), table, selection.childWhere()));
         const QSet<qint64> seen = ownedRows(q, [&](qint64 owner, qint64 channel) {
             if (onlyChannel1 && channel != 1)
@@ -300,7 +298,7 @@ void applyRules(Connection &connection, const CandidateSelection &selection, Fou
         };
         Empty nothing;
         nothing.fill(true);
-        Statement q(connection.handle(), QStringLiteral("SELECT 候选人ID,单位附件密级,%1 FROM 候选人补充信息%2 ORDER BY 候选人ID,rowid")
+        Statement q(connection, QStringLiteral("SELECT 候选人ID,单位附件密级,%1 FROM 候选人补充信息%2 ORDER BY 候选人ID,rowid")
                                              .arg(opinionTests(), selection.childWhere()));
         const QSet<qint64> seen = ownedRows(q, [&](qint64 owner, qint64 channel) {
             Empty empty = nothing;
@@ -389,17 +387,16 @@ QString failingCountStatement(const CandidateSelection &selection)
 QHash<qint64, int> CompletenessRules::failingCounts(Connection &connection, const CandidateSelection &selection)
 {
     QHash<qint64, int> out;
-    Statement q(connection.handle(), failingCountStatement(selection));
-    sqlite3_stmt *row = q.handle();
+    Statement q(connection, failingCountStatement(selection));
     while (q.step())
-        out.insert(sqlite3_column_int64(row, 0), sqlite3_column_int(row, 1));
+        out.insert(q.int64(0), int(q.int64(1)));
     return out;
 }
 
 void CompletenessRules::ensureIndexes(Connection &connection)
 {
     // a file that may not be written is read as it is: the rules read the rows then
-    if (sqlite3_db_readonly(connection.handle(), "main") == 1)
+    if (connection.isReadOnly())
         return;
     QStringList wanted;
     QStringList statements;
@@ -424,7 +421,7 @@ void CompletenessRules::ensureIndexes(Connection &connection)
     }
     QStringList stale;
     {
-        Statement q(connection.handle(), QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND substr(name,1,:n)=:p"));
+        Statement q(connection, QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND substr(name,1,:n)=:p"));
         q.bindAll({{QStringLiteral("n"), int(kRulesIndexPrefix.size())}, {QStringLiteral("p"), kRulesIndexPrefix}});
         while (q.step())
             if (!wanted.contains(q.value(0).toString()))
