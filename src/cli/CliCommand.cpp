@@ -1,5 +1,6 @@
 #include "CliCommand.h"
 
+#include "PasswordInput.h"
 #include "Terminal.h"
 
 #include <QCommandLineParser>
@@ -61,6 +62,10 @@ int CliCommand::run(const QStringList &argv)
     parser.addOptions(options());
     if (!arguments().isEmpty())
         parser.addPositionalArgument(arguments(), QString());
+    // a password written on the command line is refused, and never repeated back
+    for (const QString &a : argv.mid(1))
+        if (PasswordInput::looksLikePasswordArgument(a))
+            return usageError(name(), PasswordInput::argumentRefusedText());
     if (!parser.parse(QStringList{QStringLiteral("ovra-cli ") + name()} + argv.mid(1)))
         return usageError(name(), optionErrorText(parser.errorText()));
     if (parser.isSet(help)) {
@@ -76,6 +81,8 @@ int CliCommand::run(const QStringList &argv)
         }
         return Success;
     }
+    if (!takesPositionalArguments() && !parser.positionalArguments().isEmpty() && argv.contains(QStringLiteral("--password")))
+        return usageError(name(), PasswordInput::argumentRefusedText());
     if (!takesPositionalArguments() && !parser.positionalArguments().isEmpty())
         return usageError(name(), QStringLiteral("多余的参数：%1。").arg(parser.positionalArguments().join(QLatin1Char(' '))));
     return execute(parser);

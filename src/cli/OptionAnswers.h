@@ -10,6 +10,7 @@ public:
     OptionAnswers(bool replace, bool committee) : m_replace(replace), m_committee(committee) {}
     bool ask(Question question, const QString &text) override;
     void error(const QString &text) override;
+    QString packagePassword(const QString &fileName) override;
 
 private:
     bool m_replace;

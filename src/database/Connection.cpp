@@ -133,6 +133,8 @@ std::unique_ptr<Connection> Connection::openWith(const QString &path, const QStr
         throw DbError(message, rc);
     }
     std::unique_ptr<Connection> connection(new Connection(db, path));
+    connection->m_flags = flags & ~SQLITE_OPEN_CREATE;
+    connection->m_trust = trust;
     // another program (the window, ovra-cli, the sqlcipher tool) may hold the
     // file for a moment: wait for it instead of failing at once
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
@@ -219,6 +221,15 @@ std::unique_ptr<Connection> Connection::create(const QString &path, const QStrin
     if (password.isEmpty())
         throw DbError(QStringLiteral("An encrypted database needs a password."), SQLITE_MISUSE);
     return openWith(path, password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, Trust::Local);
+}
+
+void Connection::reopen(const QString &password)
+{
+    if (m_depth > 0 || inTransaction())
+        throw DbError(QStringLiteral("cannot reopen a database inside a transaction"), SQLITE_MISUSE);
+    auto fresh = openWith(m_path, password, m_flags, m_trust);
+    m_cache.clear(); // prepared on the handle that goes
+    std::swap(m_db, fresh->m_db); // the old handle is closed with `fresh`
 }
 
 int Connection::exec(const QString &sql, const QVariantMap &params)
