@@ -63,9 +63,13 @@ int CliCommand::run(const QStringList &argv)
     if (!arguments().isEmpty())
         parser.addPositionalArgument(arguments(), QString());
     // a password written on the command line is refused, and never repeated back
-    for (const QString &a : argv.mid(1))
-        if (PasswordInput::looksLikePasswordArgument(a))
+    // (--password itself only says that one is asked for: it takes no value)
+    for (qsizetype i = 1; i < argv.size(); ++i) {
+        const QString &a = argv.at(i);
+        const bool valueAfterFlag = a == QLatin1String("--password") && i + 1 < argv.size() && !argv.at(i + 1).startsWith(QLatin1Char('-'));
+        if (PasswordInput::looksLikePasswordArgument(a) || valueAfterFlag)
             return usageError(name(), PasswordInput::argumentRefusedText());
+    }
     if (!parser.parse(QStringList{QStringLiteral("ovra-cli ") + name()} + argv.mid(1)))
         return usageError(name(), optionErrorText(parser.errorText()));
     if (parser.isSet(help)) {
@@ -81,8 +85,6 @@ int CliCommand::run(const QStringList &argv)
         }
         return Success;
     }
-    if (!takesPositionalArguments() && !parser.positionalArguments().isEmpty() && argv.contains(QStringLiteral("--password")))
-        return usageError(name(), PasswordInput::argumentRefusedText());
     if (!takesPositionalArguments() && !parser.positionalArguments().isEmpty())
         return usageError(name(), QStringLiteral("多余的参数：%1。").arg(parser.positionalArguments().join(QLatin1Char(' '))));
     return execute(parser);

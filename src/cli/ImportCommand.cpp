@@ -83,6 +83,7 @@ int ImportCommand::dryRun(const QStringList &files, db::Connection &database, bo
     // reads only: no write lock, no safety copy
     QList<exchange::CandidateDifferences::Result> read; // one per file that was read, in order
     QStringList failures;
+    OptionAnswers asker(replace, committee);
     const QList<exchange::ImportPlan> plans = exchange::ImportPlanner(database).planFiles(
         files, packagePassword(), replace, committee, [&](exchange::PackageFile &package, const exchange::ImportPlan &plan) {
             try {
@@ -93,7 +94,7 @@ int ImportCommand::dryRun(const QStringList &files, db::Connection &database, bo
                 failures << QStringLiteral("数据文件 %1 与本地数据的差异无法比较：%2").arg(plan.file, exchange::PackageImport::failureText(e));
             }
         },
-        [](const QString &fileName) { return OptionAnswers(false, false).packagePassword(fileName); });
+        [&asker](const QString &fileName) { return asker.packagePassword(fileName); });
     QList<exchange::CandidateDifferences::Result> differences;
     for (const exchange::ImportPlan &plan : plans)
         differences << (plan.read && !read.isEmpty() ? read.takeFirst() : exchange::CandidateDifferences::Result());

@@ -23,6 +23,9 @@ namespace ovra::cli {
 
 QString OptionAnswers::packagePassword(const QString &fileName)
 {
+    if (PasswordInput::fromDescriptor() && m_askedFor == fileName)
+        return {};
+    m_askedFor = fileName;
     return PasswordInput::read(QStringLiteral("数据文件“%1”的密码（与发送方约定）：").arg(fileName));
 }
 
