@@ -76,7 +76,7 @@ void Rekey::run(Connection &live, const QString &currentKey, const QString &newK
             numbers << QString::number(pid);
         fail(path, QStringLiteral("文件正被其他程序使用（进程 %1）。请先关闭这些程序（如另一个正在运行的本系统），再修改密码。")
                        .arg(numbers.join(QStringLiteral("、"))),
-             SQLITE_BUSY);
+             SQLITE_ERROR);
     }
     if (live.scalar(QStringLiteral("PRAGMA main.journal_mode")).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0)
         fail(path, QStringLiteral("数据库使用 WAL 日志，其文件不是完整的数据库。"));

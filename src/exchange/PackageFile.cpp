@@ -41,7 +41,7 @@ std::unique_ptr<PackageFile> PackageFile::open(const QString &path, const QStrin
     try {
         if (ask && db::KeyCheck::locked(path, password))
             connection = openAgreed(path, ask);
-        else
+        if (!connection) // no password to give: the engine says why the file does not open
             connection = db::Connection::openPackage(path, password);
     } catch (const db::DbError &e) {
         const QString name = QFileInfo(path).fileName();
@@ -62,8 +62,11 @@ std::unique_ptr<db::Connection> PackageFile::openAgreed(const QString &path, con
     const QString name = QFileInfo(path).fileName();
     for (int tries = 3; tries > 0; --tries) {
         QString agreed = ask(name);
-        if (agreed.isEmpty())
+        if (agreed.isEmpty()) {
+            if (tries == 3)
+                return nullptr;
             break;
+        }
         const bool opens = db::KeyCheck::opensWith(path, agreed);
         std::unique_ptr<db::Connection> connection;
         if (opens)

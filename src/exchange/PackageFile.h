@@ -51,6 +51,7 @@ public:
     static QString missingFileText(const QString &path);
 
 private:
+    // null when no password was given
     static std::unique_ptr<db::Connection> openAgreed(const QString &path, const PasswordAsker &ask);
     PackageFile(QString path, std::unique_ptr<db::Connection> connection);
     void validate();
