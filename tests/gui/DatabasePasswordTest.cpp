@@ -12,10 +12,13 @@
 #include "TGlobalData.h"
 #include "TPageSetup.h"
 #include "Action.h"
+#include "TPageSend.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace ovra;
@@ -139,6 +142,36 @@ private slots:
         QVERIFY(!db::KeyCheck::locked(path, installation()));
         QVERIFY(!shell::LocalDatabaseKey::isOwn());
         QCOMPARE(env.data().ReadSetting(QStringLiteral("推荐单位负责人")), QStringLiteral("周明"));
+    }
+
+    void theSendPageWritesAPackageWithAPasswordAgreedWithTheReceiver()
+    {
+        test::GuiEnvironment env;
+        env.setChannel(QStringLiteral("1"));
+        QTemporaryDir dir;
+        const QString package = dir.filePath(QStringLiteral("agreed.mdb"));
+        const QString agreed = QStringLiteral("vereinbart-77");
+        exchange::TPageSend send(nullptr, 0);
+        QCOMPARE(send.packagePassword()->echoMode(), QLineEdit::Password);
+        send.ActionSelectAllExecute();
+
+        send.packagePassword()->setText(agreed);
+        send.packagePasswordRepeat()->setText(agreed + QLatin1Char('x'));
+        Dialogs::queueFileName(package);
+        send.ActionSaveExecute();
+        QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Error), QStringList{QStringLiteral("两次输入的数据包密码不一致，请重新输入。")});
+        QVERIFY(!QFile::exists(package));
+        Dialogs::clearQueues();
+
+        Dialogs::clearShown();
+        send.packagePasswordRepeat()->setText(agreed);
+        Dialogs::queueFileName(package);
+        send.ActionSaveExecute();
+        QVERIFY(Dialogs::shownTexts(Dialogs::Kind::Information).first().startsWith(QStringLiteral("数据导出成功")));
+        QVERIFY(db::KeyCheck::opensWith(package, agreed));
+        QVERIFY(!db::KeyCheck::opensWith(package, installation()));
+        // the database itself keeps its key
+        QVERIFY(db::KeyCheck::opensWith(env.data().connection().path(), installation()));
     }
 };
 
