@@ -8,11 +8,13 @@
 #include "TestDatabase.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -106,34 +108,46 @@ TEST(Rekey, AKillAtAnyMomentLeavesAFileThatOpensWithTheOldOrTheNewPassword)
     test::TestDatabase t;
     const QString installation = QString::fromLatin1(test::kPassword);
     const QString path = t.buildDelivered(QStringLiteral("ovra2019.mdb"));
-    // kills land early and late in a re-key, and between two
-    for (int delayMs : {3, 11, 23, 37, 61, 97, 151, 233}) {
+    // back and forth from whatever key the file has
+    const auto rekeyOnce = [&] {
+        const bool own = db::KeyCheck::opensWith(path, kOwn);
+        auto live = db::Connection::open(path, own ? kOwn : installation);
+        db::Rekey::run(*live, own ? kOwn : installation, own ? installation : kOwn);
+    };
+    QElapsedTimer clock;
+    clock.start();
+    rekeyOnce();
+    rekeyOnce();
+    const qint64 cycleUs = std::max<qint64>(clock.nsecsElapsed() / 2000, 1000);
+
+    // kills spread evenly over one re-key, so every step of it is hit: the
+    // copy, the new key, the checks, the rename
+    constexpr int kKills = 48;
+    for (int k = 0; k < kKills; ++k) {
+        const useconds_t delay = useconds_t(cycleUs * (2 * k + 1) / (2 * kKills));
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            // back and forth until killed, each run starting from whatever key the file has
             for (;;) {
                 try {
-                    const bool own = db::KeyCheck::opensWith(path, kOwn);
-                    auto live = db::Connection::open(path, own ? kOwn : installation);
-                    db::Rekey::run(*live, own ? kOwn : installation, own ? installation : kOwn);
+                    rekeyOnce();
                 } catch (...) {
                     ::_exit(3);
                 }
             }
         }
-        ::usleep(useconds_t(delayMs) * 1000);
+        ::usleep(delay);
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the re-key failed on its own after " << delayMs << " ms";
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the re-key failed on its own after " << delay << " µs";
 
         const bool old = db::KeyCheck::opensWith(path, installation);
         const bool fresh = db::KeyCheck::opensWith(path, kOwn);
-        ASSERT_TRUE(old != fresh) << "after " << delayMs << " ms";
-        EXPECT_TRUE(integrityOk(path, old ? installation : kOwn)) << "after " << delayMs << " ms";
+        ASSERT_TRUE(old != fresh) << "killed after " << delay << " µs";
+        ASSERT_TRUE(integrityOk(path, old ? installation : kOwn)) << "killed after " << delay << " µs";
         // the part a killed run left goes with the next opening
         db::LocalDatabase::open(path, old ? installation : kOwn);
-        EXPECT_TRUE(partsIn(t.path({})).isEmpty()) << "after " << delayMs << " ms";
+        EXPECT_TRUE(partsIn(t.path({})).isEmpty()) << "killed after " << delay << " µs";
     }
 }
