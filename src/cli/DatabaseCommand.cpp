@@ -68,8 +68,6 @@ namespace {
 // three tries on a terminal, one from a descriptor.
 void unlock(const QString &path)
 {
-    if (!db::KeyCheck::locked(path, shell::InstallationConfig::current().databasePassword()))
-        return;
     const int tries = PasswordInput::fromDescriptor() ? 1 : 3;
     for (int i = 0; i < tries; ++i) {
         QString entered = PasswordInput::read(QStringLiteral("数据库密码："));
@@ -100,14 +98,22 @@ int DatabaseCommand::execute(QCommandLineParser &parser)
     try {
         if (path.isEmpty())
             path = shell::TGlobalData::defaultDatabasePath();
-        unlock(path);
-        const QString key = localKey();
-        if (!changesNothing(parser))
-            database = db::LocalDatabase::open(path, key);
-        else if (writesBeside())
-            database = db::LocalDatabase::openAsItIs(path, key);
-        else
-            database = db::LocalDatabase::openReadOnly(path, key);
+        const auto openIt = [&] {
+            const QString key = localKey();
+            if (!changesNothing(parser))
+                return db::LocalDatabase::open(path, key);
+            if (writesBeside())
+                return db::LocalDatabase::openAsItIs(path, key);
+            return db::LocalDatabase::openReadOnly(path, key);
+        };
+        try {
+            database = openIt();
+        } catch (const db::DbError &e) {
+            if (!db::KeyCheck::wrongKey(e.code(), path))
+                throw;
+            unlock(path); // the database's own password
+            database = openIt();
+        }
     } catch (const db::DbError &e) {
         printError(QStringLiteral("无法打开数据库 %1：\n%2").arg(path, db::EngineErrorText::withExplanation(e.code(), e.message(), path)));
         return Failure;

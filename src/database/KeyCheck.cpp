@@ -24,20 +24,26 @@ bool KeyCheck::opensWith(const QString &path, const QString &key)
     }
 }
 
-bool KeyCheck::locked(const QString &path, const QString &installationKey)
+bool KeyCheck::wrongKey(int code, const QString &path)
 {
+    if ((code & 0xff) != kNotADatabase)
+        return false;
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return false;
     // a clear file starts with the engine's own header; an encrypted one with random salt
-    if (file.read(16) == QByteArray("SQLite format 3", 16))
+    return file.read(16) != QByteArray("SQLite format 3", 16);
+}
+
+bool KeyCheck::locked(const QString &path, const QString &installationKey)
+{
+    if (!QFileInfo(path).isFile())
         return false;
-    file.close();
     try {
         Connection::openReadOnly(path, installationKey);
         return false;
     } catch (const DbError &e) {
-        return (e.code() & 0xff) == kNotADatabase;
+        return wrongKey(e.code(), path);
     }
 }
 
