@@ -227,9 +227,11 @@ void Connection::reopen(const QString &password)
 {
     if (m_depth > 0 || inTransaction())
         throw DbError(QStringLiteral("cannot reopen a database inside a transaction"), SQLITE_MISUSE);
+    const qint64 cacheSize = scalar(QStringLiteral("PRAGMA cache_size")).toLongLong();
     auto fresh = openWith(m_path, password, m_flags, m_trust);
     m_cache.clear(); // prepared on the handle that goes
     std::swap(m_db, fresh->m_db); // the old handle is closed with `fresh`
+    execScript(QStringLiteral("PRAGMA cache_size = %1").arg(cacheSize));
 }
 
 int Connection::exec(const QString &sql, const QVariantMap &params)

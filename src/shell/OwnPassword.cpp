@@ -1,7 +1,9 @@
 #include "OwnPassword.h"
 
 #include "AppError.h"
+#include "Connection.h"
 #include "InstallationConfig.h"
+#include "KeyCheck.h"
 #include "LocalDatabaseKey.h"
 #include "Rekey.h"
 
@@ -27,15 +29,27 @@ void OwnPassword::set(db::Connection &local, const QString &newPassword)
     const QString why = problem(newPassword);
     if (!why.isEmpty())
         throw AppError(why);
-    db::Rekey::run(local, LocalDatabaseKey::current(), newPassword);
+    rekey(local, newPassword);
     LocalDatabaseKey::setOwn(newPassword);
+}
+
+void OwnPassword::rekey(db::Connection &local, const QString &newKey)
+{
+    try {
+        db::Rekey::run(local, LocalDatabaseKey::current(), newKey);
+    } catch (...) {
+        // the new file is in place but could not be opened again: the run's key must follow it
+        if (db::KeyCheck::opensWith(local.path(), newKey))
+            LocalDatabaseKey::setOwn(newKey);
+        throw;
+    }
 }
 
 void OwnPassword::remove(db::Connection &local)
 {
     if (!LocalDatabaseKey::isOwn())
         return;
-    db::Rekey::run(local, LocalDatabaseKey::current(), InstallationConfig::current().databasePassword());
+    rekey(local, InstallationConfig::current().databasePassword());
     LocalDatabaseKey::clearOwn();
 }
 

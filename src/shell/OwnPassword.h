@@ -20,6 +20,9 @@ public:
     static void set(db::Connection &local, const QString &newPassword);
     // Back to the installation's password; nothing to do without an own one.
     static void remove(db::Connection &local);
+
+private:
+    static void rekey(db::Connection &local, const QString &newKey);
 };
 
 } // namespace ovra::shell
