@@ -5,7 +5,9 @@
 #include "DbError.h"
 #include "EngineErrorText.h"
 #include "Dialogs.h"
-#include "InstallationConfig.h"
+#include "DatabasePasswordPrompt.h"
+#include "KeyCheck.h"
+#include "LocalDatabaseKey.h"
 #include "MainWindowList.h"
 #include "PageCatalog.h"
 #include "PageRegistry.h"
@@ -57,7 +59,18 @@ int StartUp::run(int argc, char **argv, const QString &database)
     try {
         if (path.isEmpty())
             path = shell::TGlobalData::defaultDatabasePath();
-        data.open(path, shell::InstallationConfig::current().databasePassword());
+        try {
+            data.open(path, shell::LocalDatabaseKey::current());
+        } catch (const db::DbError &e) {
+            // a database with a password of its own: asked for before the pledge
+            if (!db::KeyCheck::wrongKey(e.code(), path))
+                throw;
+            splash->splashTimer().stop();
+            if (!shell::DatabasePasswordPrompt::unlock(path, splash.get()))
+                return 1;
+            splash->splashTimer().start();
+            data.open(path, shell::LocalDatabaseKey::current());
+        }
     } catch (const std::exception &e) {
         // Without its database nothing in the program can work: say why, in
         // front of the splash that is still up, and end.

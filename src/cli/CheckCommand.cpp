@@ -37,7 +37,7 @@ int CheckCommand::execute(QCommandLineParser &parser, db::Connection &database)
             return Failure;
         }
     }
-    exchange::CompletenessCheck check(database, password());
+    exchange::CompletenessCheck check(database, localKey());
     if (json)
         return writeJson(check.evaluate(ids), check.hints(ids));
 

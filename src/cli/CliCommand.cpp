@@ -1,5 +1,6 @@
 #include "CliCommand.h"
 
+#include "PasswordInput.h"
 #include "Terminal.h"
 
 #include <QCommandLineParser>
@@ -61,6 +62,14 @@ int CliCommand::run(const QStringList &argv)
     parser.addOptions(options());
     if (!arguments().isEmpty())
         parser.addPositionalArgument(arguments(), QString());
+    // a password written on the command line is refused, and never repeated back
+    // (--password itself only says that one is asked for: it takes no value)
+    for (qsizetype i = 1; i < argv.size(); ++i) {
+        const QString &a = argv.at(i);
+        const bool valueAfterFlag = a == QLatin1String("--password") && i + 1 < argv.size() && !argv.at(i + 1).startsWith(QLatin1Char('-'));
+        if (PasswordInput::looksLikePasswordArgument(a) || valueAfterFlag)
+            return usageError(name(), PasswordInput::argumentRefusedText());
+    }
     if (!parser.parse(QStringList{QStringLiteral("ovra-cli ") + name()} + argv.mid(1)))
         return usageError(name(), optionErrorText(parser.errorText()));
     if (parser.isSet(help)) {

@@ -5,6 +5,8 @@
 #include "ExportCommand.h"
 #include "ImportCommand.h"
 #include "ListCommand.h"
+#include "PasswordCommand.h"
+#include "PasswordInput.h"
 #include "PhotoCommand.h"
 #include "PrintCommand.h"
 #include "PrintListCommand.h"
@@ -32,6 +34,7 @@ const std::vector<std::unique_ptr<CliCommand>> &CommandTable::commands()
         t.push_back(std::make_unique<PrintCommand>());
         t.push_back(std::make_unique<PrintListCommand>());
         t.push_back(std::make_unique<StatsCommand>());
+        t.push_back(std::make_unique<PasswordCommand>());
         return t;
     }();
     return table;
@@ -47,7 +50,7 @@ CliCommand *CommandTable::find(const QString &name)
 
 void CommandTable::printHelp()
 {
-    out(QStringLiteral("用法：ovra-cli [--database 文件] 命令 [选项]"));
+    out(QStringLiteral("用法：ovra-cli [--database 文件] [--password-fd N] 命令 [选项]"));
     out(QStringLiteral("中国澄川院院士候选人提名系统的命令行：与程序中的页面做同样的数据交互与打印工作。"));
     out(QString());
     out(QStringLiteral("命令："));
@@ -55,6 +58,8 @@ void CommandTable::printHelp()
         out(QStringLiteral("  %1  %2").arg(c->name(), -10).arg(c->description()));
     out(QString());
     out(QStringLiteral("  --database 文件  本地数据库（默认为程序旁的 ovra2019.mdb，密码为本安装的数据库密码）"));
+    out(QStringLiteral("  --password-fd N  数据库设有本单位的密码时，从文件描述符 N 读入密码（每行一个）；"
+                       "不给时在终端提示输入。密码从不写在命令行上"));
     out(QStringLiteral("  -h, --help       显示本帮助；ovra-cli 命令 --help 显示该命令的选项"));
     out(QStringLiteral("  -v, --version    显示版本"));
     out(QString());
@@ -88,6 +93,24 @@ int CommandTable::run(const QStringList &arguments)
             DatabaseCommand::setDefaultDatabase(a.mid(11));
             ++i;
             continue;
+        }
+        if (a == QLatin1String("--password-fd") || a.startsWith(QLatin1String("--password-fd="))) {
+            const bool joined = a.contains(QLatin1Char('='));
+            if (!joined && i + 1 >= arguments.size()) {
+                err(QStringLiteral("ovra-cli：--password-fd 之后缺少文件描述符的编号。"));
+                return CliCommand::Failure;
+            }
+            QString error;
+            if (!DatabaseCommand::takeDescriptor(joined ? a.section(QLatin1Char('='), 1) : arguments.at(i + 1), &error)) {
+                err(QStringLiteral("ovra-cli：") + error);
+                return CliCommand::Failure;
+            }
+            i += joined ? 1 : 2;
+            continue;
+        }
+        if (PasswordInput::looksLikePasswordArgument(a) || a == QLatin1String("--password")) {
+            err(QStringLiteral("ovra-cli：") + PasswordInput::argumentRefusedText());
+            return CliCommand::Failure;
         }
         if (a.startsWith(QLatin1Char('-')) && a != QLatin1String("-")) {
             err(QStringLiteral("ovra-cli：没有选项“%1”。用法见 ovra-cli --help").arg(a));

@@ -11,11 +11,15 @@ namespace ovra::cli {
 
 // A command that works on the local database: the one beside the
 // executable unless --database names another, opened with the
-// installation's password.
+// installation's password, or with the database's own password when it has
+// one (asked on the terminal or read from --password-fd).
 class DatabaseCommand : public CliCommand {
 public:
     QList<QCommandLineOption> options() const override;
     static QCommandLineOption databaseOption();
+    static QCommandLineOption passwordFdOption();
+    // --password-fd N as given; false with an error text when N is no open descriptor
+    static bool takeDescriptor(const QString &value, QString *error);
     // set by the global --database before the command's own options
     static void setDefaultDatabase(const QString &path);
 
@@ -29,10 +33,10 @@ protected:
     // connection: the engine gives files it attaches the database's mode)
     virtual bool changesNothing(QCommandLineParser &) const { return false; }
     virtual bool writesBeside() const { return false; }
-    const QString &password() const { return m_password; }
-
-private:
-    QString m_password;
+    // the key the local database was opened with
+    QString localKey() const;
+    // what packages are written and read with: the installation's password
+    static QString packagePassword();
 };
 
 } // namespace ovra::cli

@@ -2,6 +2,7 @@
 
 #include "Connection.h"
 #include "PackageExport.h"
+#include "PasswordInput.h"
 #include "Statement.h"
 #include "TerminalProgress.h"
 
@@ -18,7 +19,9 @@ QList<QCommandLineOption> ExportCommand::commandOptions() const
             {QStringLiteral("name"), QStringLiteral("数据包的文件名，例如 第一批.mdb；已有的文件只会被完整的数据包替换。"),
              QStringLiteral("文件名")},
             {QStringLiteral("all"), QStringLiteral("导出全部未删除的候选人。")},
-            {QStringLiteral("id"), QStringLiteral("要导出的候选人 ID，可重复，也可用逗号分隔。"), QStringLiteral("N")}};
+            {QStringLiteral("id"), QStringLiteral("要导出的候选人 ID，可重复，也可用逗号分隔。"), QStringLiteral("N")},
+            {QStringLiteral("password"), QStringLiteral("数据包用与接收方约定的密码加密，而不是本安装的数据库密码（在提示时输入两次，"
+                                                        "或由 --password-fd 读入一行）。")}};
 }
 
 int ExportCommand::execute(QCommandLineParser &parser, db::Connection &database)
@@ -51,11 +54,21 @@ int ExportCommand::execute(QCommandLineParser &parser, db::Connection &database)
             return Failure;
         }
     }
+    QString key = packagePassword();
+    if (parser.isSet(QStringLiteral("password"))) {
+        key = PasswordInput::readNew(QStringLiteral("数据包密码："), QStringLiteral("再次输入数据包密码："));
+        if (key.isEmpty()) {
+            printError(QStringLiteral("数据包密码不能为空。"));
+            return Failure;
+        }
+    }
     TerminalProgress progress;
-    exchange::PackageExport exporter(database, password());
+    exchange::PackageExport exporter(database, key);
     exporter.setProgress(&progress);
     exporter.write(ids, out);
     printOut(QStringLiteral("数据导出成功：%1 名候选人，文件 %2").arg(ids.size()).arg(out));
+    if (parser.isSet(QStringLiteral("password")))
+        printOut(QStringLiteral("数据包用约定的密码加密：请另行告知接收方（不要与数据包放在一起）。"));
     return Success;
 }
 

@@ -60,7 +60,7 @@ int ImportCommand::execute(QCommandLineParser &parser, db::Connection &database)
     TerminalProgress progress;
     exchange::PackageImport importer(database, answers);
     importer.setProgress(&progress);
-    const auto result = importer.importFiles(files, password());
+    const auto result = importer.importFiles(files, packagePassword());
     if (!result.safetyCopy.isEmpty())
         printOut(QStringLiteral("导入前的数据库已保存为 %1").arg(result.safetyCopy));
     printOut(QStringLiteral("新增 %1 名候选人，替换 %2 名，保留本地 %3 名%4。")
@@ -83,8 +83,9 @@ int ImportCommand::dryRun(const QStringList &files, db::Connection &database, bo
     // reads only: no write lock, no safety copy
     QList<exchange::CandidateDifferences::Result> read; // one per file that was read, in order
     QStringList failures;
+    OptionAnswers asker(replace, committee);
     const QList<exchange::ImportPlan> plans = exchange::ImportPlanner(database).planFiles(
-        files, password(), replace, committee, [&](exchange::PackageFile &package, const exchange::ImportPlan &plan) {
+        files, packagePassword(), replace, committee, [&](exchange::PackageFile &package, const exchange::ImportPlan &plan) {
             try {
                 read << exchange::CandidateDifferences::of(package, database, plan);
             } catch (const std::exception &e) {
@@ -92,7 +93,8 @@ int ImportCommand::dryRun(const QStringList &files, db::Connection &database, bo
                 read << exchange::CandidateDifferences::Result();
                 failures << QStringLiteral("数据文件 %1 与本地数据的差异无法比较：%2").arg(plan.file, exchange::PackageImport::failureText(e));
             }
-        });
+        },
+        [&asker](const QString &fileName) { return asker.packagePassword(fileName); });
     QList<exchange::CandidateDifferences::Result> differences;
     for (const exchange::ImportPlan &plan : plans)
         differences << (plan.read && !read.isEmpty() ? read.takeFirst() : exchange::CandidateDifferences::Result());

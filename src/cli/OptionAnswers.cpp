@@ -1,5 +1,6 @@
 #include "OptionAnswers.h"
 
+#include "PasswordInput.h"
 #include "Terminal.h"
 
 namespace ovra::cli {
@@ -14,6 +15,18 @@ bool OptionAnswers::ask(Question question, const QString &text)
 void OptionAnswers::error(const QString &text)
 {
     Terminal::error(text);
+}
+
+} // namespace ovra::cli
+
+namespace ovra::cli {
+
+QString OptionAnswers::packagePassword(const QString &fileName)
+{
+    if (PasswordInput::fromDescriptor() && m_askedFor == fileName)
+        return {};
+    m_askedFor = fileName;
+    return PasswordInput::read(QStringLiteral("数据文件“%1”的密码（与发送方约定）：").arg(fileName));
 }
 
 } // namespace ovra::cli

@@ -133,6 +133,8 @@ std::unique_ptr<Connection> Connection::openWith(const QString &path, const QStr
         throw DbError(message, rc);
     }
     std::unique_ptr<Connection> connection(new Connection(db, path));
+    connection->m_flags = flags & ~SQLITE_OPEN_CREATE;
+    connection->m_trust = trust;
     // another program (the window, ovra-cli, the sqlcipher tool) may hold the
     // file for a moment: wait for it instead of failing at once
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
@@ -221,6 +223,17 @@ std::unique_ptr<Connection> Connection::create(const QString &path, const QStrin
     return openWith(path, password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, Trust::Local);
 }
 
+void Connection::reopen(const QString &password)
+{
+    if (m_depth > 0 || inTransaction())
+        throw DbError(QStringLiteral("cannot reopen a database inside a transaction"), SQLITE_MISUSE);
+    const qint64 cacheSize = scalar(QStringLiteral("PRAGMA cache_size")).toLongLong();
+    auto fresh = openWith(m_path, password, m_flags, m_trust);
+    m_cache.clear(); // prepared on the handle that goes
+    std::swap(m_db, fresh->m_db); // the old handle is closed with `fresh`
+    execScript(QStringLiteral("PRAGMA cache_size = %1").arg(cacheSize));
+}
+
 int Connection::exec(const QString &sql, const QVariantMap &params)
 {
     Statement statement(m_db, sql);
@@ -255,6 +268,14 @@ qint64 Connection::lastInsertId() const { return sqlite3_last_insert_rowid(m_db)
 int Connection::changes() const { return sqlite3_changes(m_db); }
 
 bool Connection::inTransaction() const { return sqlite3_get_autocommit(m_db) == 0; }
+
+void Connection::rekey(const QString &password)
+{
+    const QByteArray key = password.toUtf8();
+    const int rc = sqlite3_rekey(m_db, key.constData(), int(key.size()));
+    if (rc != SQLITE_OK)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db)), rc);
+}
 
 bool Connection::isReadOnly() const { return sqlite3_db_readonly(m_db, "main") == 1; }
 

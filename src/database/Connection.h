@@ -38,6 +38,15 @@ public:
 
     const QString &path() const { return m_path; }
 
+    // Opens the file at path() again with `password`, in the same mode, in
+    // place of the handle held now (which may be a file renamed away). The
+    // object stays, so record sets reading through it keep working. Refused
+    // inside a transaction.
+    void reopen(const QString &password);
+    // Encrypts the whole file with `password` from now on (the key never
+    // travels through SQL text).
+    void rekey(const QString &password);
+
     // One statement with named parameters (":NAME", keys without the colon).
     // Returns the number of rows changed.
     int exec(const QString &sql, const QVariantMap &params = {});
@@ -109,6 +118,8 @@ private:
 
     sqlite3 *m_db;
     QString m_path;
+    int m_flags = 0;
+    Trust m_trust = Trust::Local;
     struct Outcome {
         int depth;
         std::function<void()> committed;

@@ -2,6 +2,9 @@
 
 #include "Dialogs.h"
 
+#include <QInputDialog>
+#include <QLineEdit>
+
 namespace ovra::exchange {
 
 using widgets::Dialogs;
@@ -26,5 +29,14 @@ ExchangeQuestions::Answer DialogQuestions::askInRow(Question question, const QSt
 }
 
 void DialogQuestions::error(const QString &text) { Dialogs::error(text, m_parent); }
+
+QString DialogQuestions::packagePassword(const QString &fileName)
+{
+    if (Dialogs::testMode())
+        return {}; // nothing to type in a headless run
+    return QInputDialog::getText(m_parent, Dialogs::title(),
+                                 QStringLiteral("本安装的数据库密码打不开数据文件“%1”。\n请输入与发送方约定的数据包密码：").arg(fileName),
+                                 QLineEdit::Password);
+}
 
 } // namespace ovra::exchange

@@ -13,6 +13,7 @@ public:
     bool ask(Question question, const QString &text) override;
     Answer askInRow(Question question, const QString &text, bool more) override;
     void error(const QString &text) override;
+    QString packagePassword(const QString &fileName) override;
 
 private:
     QWidget *m_parent;

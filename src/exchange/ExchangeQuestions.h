@@ -24,6 +24,13 @@ public:
         (void)more;
         return ask(question, text) ? Answer::Yes : Answer::No;
     }
+    // The password agreed with the sender of a package that the
+    // installation's password does not open; empty when there is none to give.
+    virtual QString packagePassword(const QString &fileName)
+    {
+        (void)fileName;
+        return {};
+    }
     // A failure that ends the work on one file while the run goes on with
     // the next (several-file import).
     virtual void error(const QString &text) = 0;

@@ -152,13 +152,14 @@ void ImportPlanner::remember(const ImportPlan &plan, const QString &fileName)
 }
 
 QList<ImportPlan> ImportPlanner::planFiles(const QStringList &files, const QString &password, bool replace, bool takeCommittee,
-                                           const std::function<void(PackageFile &, const ImportPlan &)> &whileOpen)
+                                           const std::function<void(PackageFile &, const ImportPlan &)> &whileOpen,
+                                           const std::function<QString(const QString &fileName)> &askPassword)
 {
     QList<ImportPlan> plans;
     for (const QString &file : files) {
         ImportPlan plan;
         try {
-            const auto package = PackageFile::open(file, password);
+            const auto package = PackageFile::open(file, password, askPassword);
             plan = planAll(*package);
             CandidateLastChange::fill(*package, m_local, plan); // a dry run shows them
             plan.decide(replace, takeCommittee);

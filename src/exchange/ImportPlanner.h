@@ -33,7 +33,8 @@ public:
     // refusal.
     // `whileOpen` sees each plan that was read while its package is still open.
     QList<ImportPlan> planFiles(const QStringList &files, const QString &password, bool replace, bool takeCommittee,
-                                const std::function<void(PackageFile &, const ImportPlan &)> &whileOpen = {});
+                                const std::function<void(PackageFile &, const ImportPlan &)> &whileOpen = {},
+                                const std::function<QString(const QString &fileName)> &askPassword = {});
 
     // Two unanswered plans of the same package meet the same local data: the
     // same refusal, the same action, local candidates and reason for every

@@ -3,6 +3,7 @@
 #include "AppError.h"
 #include "Connection.h"
 #include "DbError.h"
+#include "KeyCheck.h"
 #include "NullRule.h"
 #include "PackageCheck.h"
 #include "PackageTables.h"
@@ -32,13 +33,16 @@ QString PackageFile::missingFileText(const QString &path)
     return QStringLiteral("找不到要导入的数据文件！\n%1").arg(path);
 }
 
-std::unique_ptr<PackageFile> PackageFile::open(const QString &path, const QString &password)
+std::unique_ptr<PackageFile> PackageFile::open(const QString &path, const QString &password, const PasswordAsker &ask)
 {
     if (!QFileInfo(path).isFile())
         throw shell::AppError(missingFileText(path));
     std::unique_ptr<db::Connection> connection;
     try {
-        connection = db::Connection::openPackage(path, password);
+        if (ask && db::KeyCheck::locked(path, password))
+            connection = openAgreed(path, ask);
+        if (!connection) // no password to give: the engine says why the file does not open
+            connection = db::Connection::openPackage(path, password);
     } catch (const db::DbError &e) {
         const QString name = QFileInfo(path).fileName();
         if (e.message().contains(name)) // the package checks name the file themselves
@@ -51,6 +55,27 @@ std::unique_ptr<PackageFile> PackageFile::open(const QString &path, const QStrin
     std::unique_ptr<PackageFile> package(new PackageFile(path, std::move(connection)));
     package->validate();
     return package;
+}
+
+std::unique_ptr<db::Connection> PackageFile::openAgreed(const QString &path, const PasswordAsker &ask)
+{
+    const QString name = QFileInfo(path).fileName();
+    for (int tries = 3; tries > 0; --tries) {
+        QString agreed = ask(name);
+        if (agreed.isEmpty()) {
+            if (tries == 3)
+                return nullptr;
+            break;
+        }
+        const bool opens = db::KeyCheck::opensWith(path, agreed);
+        std::unique_ptr<db::Connection> connection;
+        if (opens)
+            connection = db::Connection::openPackage(path, agreed); // its own checks speak for themselves
+        agreed.fill(QLatin1Char('\0'));
+        if (connection)
+            return connection;
+    }
+    throw shell::AppError(QStringLiteral("数据文件“%1”无法打开：本安装的数据库密码打不开它，输入的数据包密码也不正确。").arg(name));
 }
 
 const QStringList &PackageFile::columns(const QString &table)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace ovra::db {
@@ -21,7 +22,11 @@ namespace ovra::exchange {
 // any failure is a Chinese text naming the file (and the table).
 class PackageFile {
 public:
-    static std::unique_ptr<PackageFile> open(const QString &path, const QString &password);
+    // asks for the password agreed with the sender when `password` (the
+    // installation's) does not open the file; empty: none to give
+    using PasswordAsker = std::function<QString(const QString &fileName)>;
+    static std::unique_ptr<PackageFile> open(const QString &path, const QString &password,
+                                             const PasswordAsker &ask = {});
     ~PackageFile();
 
     db::Connection &connection() { return *m_connection; }
@@ -46,6 +51,8 @@ public:
     static QString missingFileText(const QString &path);
 
 private:
+    // null when no password was given
+    static std::unique_ptr<db::Connection> openAgreed(const QString &path, const PasswordAsker &ask);
     PackageFile(QString path, std::unique_ptr<db::Connection> connection);
     void validate();
     QString m_path;

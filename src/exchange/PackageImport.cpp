@@ -326,7 +326,7 @@ PackageImport::Result PackageImport::importFiles(const QStringList &files, const
         const QString &file = files.at(i);
         run.moreFiles = i + 1 < files.size();
         try {
-            const auto package = PackageFile::open(file, password);
+            const auto package = PackageFile::open(file, password, [this](const QString &name) { return m_questions.packagePassword(name); });
             QStringList uuids;
             for (const PackageCandidate &c : package->candidates())
                 uuids << c.uuid;

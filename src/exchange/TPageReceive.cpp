@@ -111,7 +111,8 @@ void TPageReceive::closePackage()
 void TPageReceive::openPackage(const QString &path)
 {
     closePackage();
-    auto package = PackageFile::open(path, password());
+    DialogQuestions questions(this);
+    auto package = PackageFile::open(path, password(), [&questions](const QString &name) { return questions.packagePassword(name); });
     // the import's own plan, beside each candidate of the list
     ImportPlan plan = ImportPlanner(TGlobalData::instance()->connection()).planAll(*package);
     CandidateLastChange::fill(*package, TGlobalData::instance()->connection(), plan);

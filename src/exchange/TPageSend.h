@@ -1,6 +1,7 @@
 #pragma once
 #include "TCandidatePickerPage.h"
 
+class QLineEdit;
 class QProgressBar;
 
 namespace ovra::exchange {
@@ -14,9 +15,14 @@ public:
     void ActionSaveExecute();
 
     widgets::Action *saveAction() const { return ActionSave; }
+    // a password agreed with the receiver; empty: the installation's, which every installation reads
+    QLineEdit *packagePassword() const { return EditPassword; }
+    QLineEdit *packagePasswordRepeat() const { return EditPasswordRepeat; }
 
 private:
     QProgressBar *progressBar;
+    QLineEdit *EditPassword;
+    QLineEdit *EditPasswordRepeat;
     widgets::Action *ActionSave;
 };
 

@@ -4,6 +4,7 @@
 #include "CandidatePicker.h"
 #include "CompletenessCheck.h"
 #include "InstallationConfig.h"
+#include "LocalDatabaseKey.h"
 #include "PageProgress.h"
 #include "TGlobalData.h"
 
@@ -35,7 +36,7 @@ void TPageSendtoOvra::ActionSaveExecute()
     const QList<qint64> ids = markedIds();
     PageProgress progress(progressBar);
     CompletenessCheck check(TGlobalData::instance()->connection(),
-                            shell::InstallationConfig::current().databasePassword());
+                            shell::LocalDatabaseKey::current());
     check.setProgress(&progress);
     check.run(ids, [this](const QString &line) { memoLog->appendPlainText(line); });
 }

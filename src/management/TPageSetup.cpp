@@ -3,6 +3,7 @@
 #include "Action.h"
 #include "ActionBar.h"
 #include "ChannelSetup.h"
+#include "DatabasePasswordDialog.h"
 #include "Dialogs.h"
 #include "ErrorReporter.h"
 #include "Field.h"
@@ -62,7 +63,10 @@ TPageSetup::TPageSetup(QWidget *owner, int tag) : TBasePage(owner, tag)
     ActionCancel = new widgets::Action(QStringLiteral("取消"), QStringLiteral("cancel"), this,
                                        [this] { ActionCancelExecute(); });
 
-    QHBoxLayout *buttons = widgets::ActionBar::create(this, {ActionSave, ActionCancel});
+    ActionPassword = new widgets::Action(QStringLiteral("修改数据库密码"), QStringLiteral("edit"), this,
+                                         [this] { ActionPasswordExecute(); });
+
+    QHBoxLayout *buttons = widgets::ActionBar::create(this, {ActionSave, ActionCancel, ActionPassword});
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(box);
     layout->addLayout(buttons);
@@ -164,5 +168,11 @@ void TPageSetup::ActionSaveExecute()
 }
 
 void TPageSetup::ActionCancelExecute() { closeDialog(false); }
+
+void TPageSetup::ActionPasswordExecute()
+{
+    shell::DatabasePasswordDialog dialog(TGlobalData::instance()->connection(), this);
+    dialog.exec();
+}
 
 } // namespace ovra::management

@@ -24,6 +24,7 @@ public:
     void chkNamedUnitClick();
     void ActionSaveExecute();
     void ActionCancelExecute();
+    void ActionPasswordExecute(); // 修改数据库密码
 
     QComboBox *channelList() const { return CBSelectChannel; }
     QComboBox *departmentList() const { return CBSelectDept; }
@@ -31,6 +32,7 @@ public:
     QLineEdit *unitName() const { return TEDepName; }
     QLineEdit *unitPerson() const { return TEDepInCharge; }
     widgets::Action *saveAction() const { return ActionSave; }
+    widgets::Action *passwordAction() const { return ActionPassword; }
 
 private:
     int selectedChannel() const;
@@ -46,6 +48,7 @@ private:
     QLineEdit *TEDepInCharge;
     widgets::Action *ActionSave;
     widgets::Action *ActionCancel;
+    widgets::Action *ActionPassword;
 };
 
 } // namespace ovra::management

@@ -11,6 +11,7 @@
 #include "GridSelection.h"
 #include "IconLists.h"
 #include "InstallationConfig.h"
+#include "LocalDatabaseKey.h"
 #include "NominationDocument.h"
 #include "NominationPdfBatchJob.h"
 #include "NominationPdfJob.h"
@@ -299,7 +300,7 @@ void TPagePrintOne::btnPreviewClick()
     if (!m_previewOffice)
         m_previewOffice = std::make_unique<office::OfficeSession>(QStringLiteral("preview"));
     NominationPdfJob job(*m_previewOffice,
-                         {data->connection().path(), shell::InstallationConfig::current().databasePassword(),
+                         {data->connection().path(), shell::LocalDatabaseKey::current(),
                           currentId(), academicians ? 0 : nominatingUnitSetting(), work.path()});
 
     // the office works on the job's thread; this one shows that and takes 取消
@@ -386,7 +387,7 @@ void TPagePrintOne::btnBatchPdfClick()
     if (!m_previewOffice)
         m_previewOffice = std::make_unique<office::OfficeSession>(QStringLiteral("preview"));
     m_previewOffice->resetAbort();
-    NominationPdfBatchJob job(*m_previewOffice, {data->connection().path(), shell::InstallationConfig::current().databasePassword(),
+    NominationPdfBatchJob job(*m_previewOffice, {data->connection().path(), shell::LocalDatabaseKey::current(),
                                                  ids, nominatingUnitSetting(), folder});
     QProgressDialog progress(QStringLiteral("正在生成提名书 PDF，请稍候……"), QStringLiteral("取消"), 0, int(ids.size()), this);
     progress.setWindowTitle(Dialogs::title());

@@ -1,0 +1,182 @@
+// The office's own password in the windows: the question at start (three
+// wrong entries end the program) and 修改数据库密码 on the settings page.
+#include "Connection.h"
+#include "DatabasePasswordDialog.h"
+#include "DatabasePasswordPrompt.h"
+#include "Dialogs.h"
+#include "GuiTestSupport.h"
+#include "InstallationConfig.h"
+#include "KeyCheck.h"
+#include "LocalDatabaseKey.h"
+#include "OwnPassword.h"
+#include "TGlobalData.h"
+#include "TPageSetup.h"
+#include "Action.h"
+#include "TPageSend.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace ovra;
+using widgets::Dialogs;
+
+namespace {
+
+const QString kOwn = QStringLiteral("amt-eigen-481");
+
+QString installation() { return shell::InstallationConfig::current().databasePassword(); }
+
+// types each password into the start question in turn and confirms it with Enter
+void answerPrompts(QStringList passwords, QStringList *remarks)
+{
+    if (passwords.isEmpty())
+        return;
+    test::onNextModal([passwords, remarks](QWidget *dialog) mutable {
+        auto *prompt = qobject_cast<shell::DatabasePasswordPrompt *>(dialog);
+        if (!prompt)
+            return;
+        const auto labels = prompt->findChildren<QLabel *>();
+        QString remark;
+        for (QLabel *l : labels)
+            if (l->isVisible() && l->text().contains(QStringLiteral("再试")))
+                remark = l->text();
+        remarks->append(remark);
+        if (remarks->size() == 2)
+            test::GuiEnvironment::saveScreenshot(prompt, QStringLiteral("database-password-prompt"));
+        QVERIFY(prompt->passwordField()->echoMode() == QLineEdit::Password);
+        QTest::keyClicks(prompt->passwordField(), passwords.takeFirst());
+        QTest::keyClick(prompt->passwordField(), Qt::Key_Return);
+        answerPrompts(passwords, remarks);
+    });
+}
+
+class DatabasePasswordTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { shell::LocalDatabaseKey::clearOwn(); }
+
+    void threeWrongPasswordsAtStartEndTheProgramAndTheRightOneOpens()
+    {
+        test::GuiEnvironment env;
+        const QString path = env.data().connection().path();
+        shell::OwnPassword::set(env.data().connection(), kOwn);
+        shell::LocalDatabaseKey::clearOwn(); // as a new start knows nothing
+        QVERIFY(db::KeyCheck::locked(path, installation()));
+
+        QStringList remarks;
+        Dialogs::clearShown();
+        answerPrompts({QStringLiteral("falsch-1"), QStringLiteral("falsch-2"), QStringLiteral("falsch-3")}, &remarks);
+        QVERIFY(!shell::DatabasePasswordPrompt::unlock(path, nullptr));
+        QCOMPARE(remarks, (QStringList{QString(), QStringLiteral("密码不正确，还可以再试 2 次。"), QStringLiteral("密码不正确，还可以再试 1 次。")}));
+        QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Error), QStringList{QStringLiteral("数据库密码连续 3 次输入不正确，程序将退出。")});
+        QVERIFY(!shell::LocalDatabaseKey::isOwn());
+
+        remarks.clear();
+        Dialogs::clearShown();
+        answerPrompts({QStringLiteral("falsch-1"), kOwn}, &remarks);
+        QVERIFY(shell::DatabasePasswordPrompt::unlock(path, nullptr));
+        QVERIFY(Dialogs::shownTexts(Dialogs::Kind::Error).isEmpty());
+        QCOMPARE(shell::LocalDatabaseKey::current(), kOwn);
+    }
+
+    void theSettingsPageSetsChangesAndRemovesTheOwnPassword()
+    {
+        test::GuiEnvironment env;
+        env.setChannel(QStringLiteral("1"));
+        const QString path = env.data().connection().path();
+        management::TPageSetup page(nullptr, 0);
+        QCOMPARE(page.passwordAction()->text(), QStringLiteral("修改数据库密码"));
+
+        {
+            shell::DatabasePasswordDialog dialog(env.data().connection(), &page);
+            QVERIFY(!dialog.removeButton()->isEnabled());
+            QVERIFY(dialog.currentField()->isHidden());
+            test::GuiEnvironment::saveScreenshot(&dialog, QStringLiteral("database-password-set"));
+            struct Case {
+                QString fresh, repeat, error;
+            };
+            for (const Case &c : {Case{kOwn, kOwn + QLatin1Char('x'), QStringLiteral("两次输入的新密码不一致，请重新输入。")},
+                                  Case{QStringLiteral("kurz"), QStringLiteral("kurz"), QStringLiteral("新密码至少要有 6 个字符。")},
+                                  Case{installation(), installation(), QStringLiteral("相同，起不到保护作用")}}) {
+                Dialogs::clearShown();
+                dialog.newField()->setText(c.fresh);
+                dialog.repeatField()->setText(c.repeat);
+                dialog.change();
+                const QStringList errors = Dialogs::shownTexts(Dialogs::Kind::Error);
+                QVERIFY2(errors.size() == 1 && errors.first().contains(c.error), qPrintable(errors.join(QLatin1Char('|'))));
+                QVERIFY(db::KeyCheck::opensWith(path, installation()));
+            }
+            Dialogs::clearShown();
+            dialog.newField()->setText(kOwn);
+            dialog.repeatField()->setText(kOwn);
+            dialog.change();
+            QVERIFY(Dialogs::shownTexts(Dialogs::Kind::Information).first().startsWith(QStringLiteral("已为数据库设置本单位的密码。")));
+        }
+        QVERIFY(db::KeyCheck::locked(path, installation()));
+        QVERIFY(db::KeyCheck::opensWith(path, kOwn));
+        // the program goes on on the re-keyed file
+        env.data().WriteSetting(QStringLiteral("推荐单位负责人"), QStringLiteral("周明"));
+        QCOMPARE(db::Connection::openReadOnly(path, kOwn)
+                     ->scalar(QStringLiteral("SELECT 值 FROM 下发系统设置 WHERE 字段 = '推荐单位负责人'"))
+                     .toString(),
+                 QStringLiteral("周明"));
+
+        {
+            shell::DatabasePasswordDialog dialog(env.data().connection(), &page);
+            QVERIFY(dialog.removeButton()->isEnabled());
+            QVERIFY(!dialog.currentField()->isHidden());
+            Dialogs::clearShown();
+            dialog.currentField()->setText(QStringLiteral("falsch-1"));
+            dialog.removeOwn();
+            QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Error), QStringList{QStringLiteral("现在的密码不正确。")});
+            QVERIFY(db::KeyCheck::opensWith(path, kOwn));
+            dialog.currentField()->setText(kOwn);
+            Dialogs::queueAnswer(true);
+            dialog.removeOwn();
+        }
+        QVERIFY(db::KeyCheck::opensWith(path, installation()));
+        QVERIFY(!db::KeyCheck::locked(path, installation()));
+        QVERIFY(!shell::LocalDatabaseKey::isOwn());
+        QCOMPARE(env.data().ReadSetting(QStringLiteral("推荐单位负责人")), QStringLiteral("周明"));
+    }
+
+    void theSendPageWritesAPackageWithAPasswordAgreedWithTheReceiver()
+    {
+        test::GuiEnvironment env;
+        env.setChannel(QStringLiteral("1"));
+        QTemporaryDir dir;
+        const QString package = dir.filePath(QStringLiteral("agreed.mdb"));
+        const QString agreed = QStringLiteral("vereinbart-77");
+        exchange::TPageSend send(nullptr, 0);
+        QCOMPARE(send.packagePassword()->echoMode(), QLineEdit::Password);
+        send.ActionSelectAllExecute();
+
+        send.packagePassword()->setText(agreed);
+        send.packagePasswordRepeat()->setText(agreed + QLatin1Char('x'));
+        Dialogs::queueFileName(package);
+        send.ActionSaveExecute();
+        QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Error), QStringList{QStringLiteral("两次输入的数据包密码不一致，请重新输入。")});
+        QVERIFY(!QFile::exists(package));
+        Dialogs::clearQueues();
+
+        Dialogs::clearShown();
+        send.packagePasswordRepeat()->setText(agreed);
+        Dialogs::queueFileName(package);
+        send.ActionSaveExecute();
+        QVERIFY(Dialogs::shownTexts(Dialogs::Kind::Information).first().startsWith(QStringLiteral("数据导出成功")));
+        QVERIFY(db::KeyCheck::opensWith(package, agreed));
+        QVERIFY(!db::KeyCheck::opensWith(package, installation()));
+        // the database itself keeps its key
+        QVERIFY(db::KeyCheck::opensWith(env.data().connection().path(), installation()));
+    }
+};
+
+} // namespace
+
+std::unique_ptr<QObject> makeDatabasePasswordTest() { return std::make_unique<DatabasePasswordTest>(); }
+
+#include "DatabasePasswordTest.moc"
