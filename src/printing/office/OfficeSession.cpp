@@ -1,6 +1,5 @@
 #include "OfficeSession.h"
 
-#include "BasicFiller.h"
 #include "OfficeListeners.h"
 #include "OfficeLockFiles.h"
 #include "OfficeProcess.h"
@@ -180,7 +179,6 @@ struct OfficeSession::Impl {
     Reference<css::uno::XComponentContext> remote;
     Reference<css::frame::XDesktop2> desktop;
     Reference<css::bridge::XBridge> bridge;
-    std::shared_ptr<BasicFiller> filler; // of this connection: its routine lives in this process
     std::map<const void *, Reference<DocumentListener>> listeners;
 
     bool connected() const { return desktop.is() && !watches->isOfficeGone(); }
@@ -218,7 +216,6 @@ void OfficeSession::Impl::connect(const QString &pipeName)
     bridge = css::bridge::BridgeFactory::create(local)->createBridge(OUString(), "urp", connection, nullptr);
     remote.set(bridge->getInstance("StarOffice.ComponentContext"), UNO_QUERY_THROW);
     desktop = css::frame::Desktop::create(remote);
-    filler = std::make_shared<BasicFiller>(remote);
     Reference<OfficeEndListener> end(new OfficeEndListener(watches));
     Reference<css::lang::XComponent>(bridge, UNO_QUERY_THROW)->addEventListener(
         Reference<css::lang::XEventListener>(static_cast<css::frame::XTerminateListener *>(end.get())));
@@ -228,7 +225,6 @@ void OfficeSession::Impl::connect(const QString &pipeName)
 void OfficeSession::Impl::dropConnection()
 {
     listeners.clear();
-    filler.reset();
     desktop.clear();
     remote.clear();
     if (bridge.is()) {
@@ -476,7 +472,7 @@ std::unique_ptr<TextDocument> OfficeSession::openText(const QString &path, bool 
     auto model = guarded(d->watchdog.get(),
                          [&] { return d->load<css::text::XTextDocument>(fileUrl(path), asTemplate, path); });
     return std::make_unique<UnoTextDocument>(Reference<css::frame::XModel>(model, UNO_QUERY_THROW), d->headless,
-                                             d->watchdog.get(), d->watches, d->filler);
+                                             d->watchdog.get(), d->watches);
 }
 
 std::unique_ptr<TextDocument> OfficeSession::openWorkText(const QString &flatOdfPath)
@@ -485,7 +481,7 @@ std::unique_ptr<TextDocument> OfficeSession::openWorkText(const QString &flatOdf
         throw OfficeError(QStringLiteral("文件“%1”不存在。").arg(flatOdfPath));
     start();
     auto model = guarded(d->watchdog.get(), [&] { return d->loadWithoutView(flatOdfPath); });
-    return std::make_unique<UnoTextDocument>(model, d->headless, d->watchdog.get(), d->watches, d->filler,
+    return std::make_unique<UnoTextDocument>(model, d->headless, d->watchdog.get(), d->watches,
                                              Reference<css::frame::XComponentLoader>(d->desktop, UNO_QUERY_THROW));
 }
 
