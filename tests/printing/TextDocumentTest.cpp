@@ -126,8 +126,14 @@ TEST_F(TextDocumentTest, SavesWordDocumentThatReopensAndSavesAgain)
     doc->saveAs(path);
     ASSERT_TRUE(QFileInfo::exists(path));
     // the document now lives there: a plain save writes the same file
-    const QString added = dir.filePath(QStringLiteral("added.fodt"));
-    test::writeFlatText(added, QStringLiteral("<text:p>后加的意见</text:p>"));
+    const QString flat = dir.filePath(QStringLiteral("added.fodt"));
+    test::writeFlatText(flat, QStringLiteral("<text:p>后加的意见</text:p>"));
+    const QString added = dir.filePath(QStringLiteral("added.doc"));
+    {
+        auto source = OfficeEnvironment::session().openText(flat, false);
+        source->saveAs(added);
+        source->close();
+    }
     doc->insertDocumentAtBookmark(QStringLiteral("意见"), added);
     doc->save();
     doc->close();
