@@ -71,7 +71,7 @@ Reference<css::uno::XComponentContext> localContext()
     static QString failure;
     if (!context && failure.isEmpty()) {
         // makes the local type manager know the office's types, not only the runtime's
-        qputenv("URE_BOOTSTRAP", "vnd.sun.star.pathname:/usr/lib/libreoffice/program/fundamentalrc");
+        qputenv("URE_BOOTSTRAP", "vnd.sun.star.pathname:" OVRA_LO_PROGRAM_DIR "/fundamentalrc");
         try {
             context = new Reference<css::uno::XComponentContext>(cppu::defaultBootstrap_InitialComponentContext());
         } catch (const cppu::BootstrapException &e) {
@@ -115,9 +115,10 @@ bool waylandReachable(const QString &display)
     return QFileInfo::exists(path);
 }
 
-bool headlessWanted()
+bool headlessWanted(const OfficeOptions &options)
 {
-    if (qEnvironmentVariable("OVRA_OFFICE_HEADLESS") == QLatin1String("1"))
+    // the variable lets a test harness keep every office of a run off the screen
+    if (options.headless || qEnvironmentVariable("OVRA_OFFICE_HEADLESS") == QLatin1String("1"))
         return true;
     // a program drawing its own windows off the screen shows nobody the office's either
     const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
@@ -165,7 +166,7 @@ OfficeSession *g_shared = nullptr;
 
 struct OfficeSession::Impl {
     QString profileName;
-    bool headless = headlessWanted();
+    bool headless = false;
     std::unique_ptr<OfficeProcess> process;
     // the office's process group, read by the watchdog's thread
     std::atomic<pid_t> group{-1};
@@ -325,9 +326,10 @@ Reference<css::frame::XModel> OfficeSession::Impl::loadWithoutView(const QString
     return Reference<css::frame::XModel>(loadable, UNO_QUERY_THROW);
 }
 
-OfficeSession::OfficeSession(const QString &profileName) : d(std::make_unique<Impl>())
+OfficeSession::OfficeSession(const QString &profileName, OfficeOptions options) : d(std::make_unique<Impl>())
 {
     d->profileName = profileName;
+    d->headless = headlessWanted(options);
 }
 
 OfficeSession::~OfficeSession()
