@@ -56,7 +56,7 @@ int render()
     std::unique_ptr<db::Connection> db = files.delivered();
     db::RecordSet query(*db);
     test::PaperFixture fixture(*db);
-    office::OfficeSession session(QStringLiteral("render-papers"));
+    office::OfficeSession session(QStringLiteral("render-papers"), office::OfficeOptions{.headless = true});
     QTemporaryDir work;
     const QString folder = QStringLiteral(OVRA_SCREENS_DIR) + QStringLiteral("/papers");
     QDir(folder).removeRecursively();
@@ -116,7 +116,6 @@ int render()
 
 int main(int argc, char **argv)
 {
-    qputenv("OVRA_OFFICE_HEADLESS", "1");
     QCoreApplication app(argc, argv);
     return render();
 }
