@@ -1,6 +1,5 @@
 // The flat-ODF filler on a small template: what the office reads back from
 // the filled XML (white space as ODF defines it), one table of cases.
-#include "DocumentHelpers.h"
 #include "FlatOdfFiller.h"
 #include "OdfReading.h"
 #include "OfficeError.h"
