@@ -2,10 +2,12 @@
 // 5, for looking at: build/screens/papers/<channel>-<n>-<paper>-<page>.png,
 // rendered from the office's PDF with pdftoppm, and the text of each beside
 // them (<channel>-<n>-<paper>.txt, pdftotext -layout; a form feed ends each
-// page), to compare before and after a change. A job of the bench label, not
-// a test: it checks nothing but that every paper is made.
+// page), and the text of the whole nomination document as one PDF
+// (<channel>-提名书.txt), to compare before and after a change. The texts
+// are compared with the kept ones by scripts/compare-paper-texts.
 #include "Connection.h"
 #include "DocumentPrint.h"
+#include "NominationDocument.h"
 #include "NominationPapers.h"
 #include "OfficeSession.h"
 #include "PaperFixture.h"
@@ -54,7 +56,7 @@ int render()
     std::unique_ptr<db::Connection> db = files.delivered();
     db::RecordSet query(*db);
     test::PaperFixture fixture(*db);
-    office::OfficeSession session(QStringLiteral("render-papers"));
+    office::OfficeSession session(QStringLiteral("render-papers"), office::OfficeOptions{.headless = true});
     QTemporaryDir work;
     const QString folder = QStringLiteral(OVRA_SCREENS_DIR) + QStringLiteral("/papers");
     QDir(folder).removeRecursively();
@@ -93,6 +95,18 @@ int render()
             QFile::remove(base + QStringLiteral(".pdf"));
             ++pictures;
         }
+        printing::NominationDocument whole(session, query, id, [] { return 0; });
+        const auto pdf = whole.writePdf(work.path());
+        if (!pdf.ok) {
+            std::fprintf(stderr, "%s\n", qPrintable(pdf.errorText));
+            return 1;
+        }
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf.path,
+                                                      QStringLiteral("%1/%2-提名书.txt").arg(folder).arg(channel)});
+        if (!pdftotext.waitForFinished(60000) || pdftotext.exitCode() != 0)
+            return 1;
+        QFile::remove(pdf.path);
     }
     std::printf("%d papers rendered into %s\n", pictures, qPrintable(folder));
     return 0;
@@ -102,7 +116,6 @@ int render()
 
 int main(int argc, char **argv)
 {
-    qputenv("OVRA_OFFICE_HEADLESS", "1");
     QCoreApplication app(argc, argv);
     return render();
 }

@@ -73,7 +73,7 @@ struct Fixture {
             // between rows), and the office lays out the poorer copy faster
             filledFlat[i] = out.filePath(QStringLiteral("filled%1.fodt").arg(i));
             const auto p = paper(kKinds[i]);
-            auto filled = printing::DocumentPrint::openFilled(session, query, p->job());
+            auto filled = printing::DocumentPrint::open(session, printing::DocumentPrint::fill(query, p->job()));
             filled->saveAs(filledFlat[i], office::TextFormat::FlatOdf);
             filled->close();
         }
@@ -120,11 +120,9 @@ struct Fixture {
         printing::NominationDocument whole(session, query, association, [] { return 0; });
         for (PaperKind kind : whole.papers()) {
             auto paper = printing::NominationPapers::make(kind, query, association);
-            const auto filled = printing::DocumentPrint::fillInOurCode(query, paper->job());
-            if (!filled)
-                throw std::runtime_error("a paper the office must fill");
-            xml << filled->xml;
-            documents << filled->documents;
+            const auto filled = printing::DocumentPrint::fill(query, paper->job());
+            xml << filled.xml;
+            documents << filled.documents;
         }
         QSet<QString> pasted;
         for (const auto &d : documents)

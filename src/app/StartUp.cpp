@@ -12,6 +12,7 @@
 #include "PageCatalog.h"
 #include "PageRegistry.h"
 #include "TFormMain.h"
+#include "PledgePrint.h"
 #include "TFormSplash.h"
 #include "TGlobalData.h"
 #include "TPopUpMonthEdit.h"
@@ -47,7 +48,7 @@ int StartUp::run(int argc, char **argv, const QString &database)
     const QString title = shell::TGlobalData::applicationTitle();
     widgets::Dialogs::setTitle(title);
 
-    auto splash = std::make_unique<shell::TFormSplash>();
+    auto splash = std::make_unique<shell::TFormSplash>(printing::PledgePrint::printer());
     splash->show();
     candidates::TPopUpMonthEdit monthPicker; // one for the whole run
     splash->repaint();

@@ -1,24 +1,16 @@
 #include "TTabWord.h"
 
 #include "AchievementsDocument.h"
-#include "InertDocument.h"
+#include "AchievementsEditing.h"
 #include "AppError.h"
 #include "DataSource.h"
 #include "Dialogs.h"
 #include "ErrorReporter.h"
-#include "FileUtilities.h"
 #include "NullRule.h"
 #include "RecordSet.h"
 #include "TGlobalData.h"
-#include "TemplateStore.h"
-#include "office/OfficeError.h"
-#include "office/OfficeSession.h"
 #include "office/TextDocument.h"
 
-#include <QDir>
-#include <QFile>
-#include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -80,41 +72,28 @@ TTabWord::TTabWord(QWidget *owner, const QList<db::RecordSet *> &dataSets) : TBa
     connect(BtnEdit, &QPushButton::clicked, this, &TTabWord::BtnEditClick);
     connect(BtnClear, &QPushButton::clicked, this, &TTabWord::BtnClearClick);
     connect(Timer1, &QTimer::timeout, this, &TTabWord::Timer1Timer);
+
+    m_editing = std::make_unique<printing::AchievementsEditing>(
+        this, printing::AchievementsEditing::Events{[this](const office::TextStatistics &s) { showCounts(s); },
+                                                    [this](const office::TextStatistics &s) { refused(s); },
+                                                    [this](const QString &text) { Dialogs::error(text, this); },
+                                                    [this] { WordDocClose(); }, [this] { WordAppQuit(); }});
 }
 
 TTabWord::~TTabWord()
 {
     // the office must not report to a tab that is gone: an editing the
-    // editor did not end is dropped
-    if (editing())
-        discardEditing();
+    // editor did not end is dropped (by the editing's own end)
+    m_editing.reset();
 }
+
+bool TTabWord::editing() const { return m_editing->editing(); }
+bool TTabWord::documentOpen() const { return m_editing->documentOpen(); }
+office::OfficeSession *TTabWord::session() const { return m_editing->session(); }
+office::TextDocument *TTabWord::document() const { return m_editing->document(); }
+const QString &TTabWord::docFile() const { return m_editing->workingCopy(); }
 
 db::RecordSet *TTabWord::extraInfo() const { return DSExtraInfo->dataSet(); }
-
-QString TTabWord::workFileName()
-{
-    m_workFolder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/ovra-edit-XXXXXX"));
-    if (!m_workFolder->isValid())
-        throw shell::AppError(m_workFolder->errorString());
-    db::RecordSet *candidate = DSCandidate->dataSet();
-    QString name = candidate && candidate->isActive() && !candidate->isEmpty()
-                       ? candidate->value(QStringLiteral("姓名")).toString()
-                       : QString();
-    // a name is a file name here: nothing in it may reach another folder
-    name.replace(QRegularExpression(QStringLiteral("[\\x00-\\x1f/\\\\:*?\"<>|]")), QStringLiteral("_"));
-    if (name.startsWith(QLatin1Char('.')))
-        name.prepend(QLatin1Char('_'));
-    return m_workFolder->filePath(name + QStringLiteral("的主要成就和贡献.doc"));
-}
-
-void TTabWord::dropWorkFile()
-{
-    if (!DocFile.isEmpty())
-        QFile::remove(DocFile);
-    DocFile.clear();
-    m_workFolder.reset();
-}
 
 void TTabWord::showCounts(const office::TextStatistics &s)
 {
@@ -131,44 +110,14 @@ void TTabWord::BtnEditClick()
     BtnEdit->setEnabled(false);
     const bool started = widgets::ErrorReporter::run(
         [this] {
-            DocFile = workFileName();
+            db::RecordSet *candidate = DSCandidate->dataSet();
+            const QString name = candidate && candidate->isActive() && !candidate->isEmpty()
+                                     ? candidate->value(QStringLiteral("姓名")).toString()
+                                     : QString();
             db::RecordSet *set = extraInfo();
             const QVariant stored = set && !set->isEmpty() ? set->value(kColumn) : QVariant();
-            QByteArray bytes = db::NullRule::isNull(stored) ? QByteArray() : stored.toByteArray();
-            if (!bytes.isEmpty()) {
-                // it may come from another body: nothing in it may reach outside in the office
-                printing::InertDocument::Result inert = printing::InertDocument::make(bytes);
-                if (!inert.problem.isEmpty())
-                    throw shell::AppError(QStringLiteral("无法打开主要成就文档：%1。").arg(inert.problem));
-                bytes = std::move(inert.bytes);
-                QFile file(DocFile);
-                if (!file.open(QIODevice::WriteOnly, QFile::ReadOwner | QFile::WriteOwner) || file.write(bytes) != bytes.size() || !file.flush())
-                    throw shell::AppError(file.errorString());
-            }
-            // a private office of its own: the user's other office work and
-            // our prints never share it (a busy profile name gets a free one)
-            Session = std::make_unique<office::OfficeSession>(QStringLiteral("edit"));
-            Session->start();
-            if (QFile::exists(DocFile)) {
-                WordDoc = Session->openText(DocFile, false);
-            } else {
-                const QString templateFile = printing::TemplateStore::ExtractTemplate(
-                    *shell::TGlobalData::instance()->QueryTemp, QStringLiteral("提名书主要成就"), QStringLiteral(".dot"));
-                try {
-                    WordDoc = Session->openText(templateFile, true);
-                } catch (...) {
-                    QFile::remove(templateFile);
-                    throw;
-                }
-                QFile::remove(templateFile);
-                WordDoc->saveAs(DocFile);
-                WordDoc->applyStandardFormatting();
-                WordDoc->save();
-            }
-            m_documentOpen = true;
-            m_closing = false;
-            watchDocument();
-            WordDoc->show();
+            const QByteArray bytes = db::NullRule::isNull(stored) ? QByteArray() : stored.toByteArray();
+            m_editing->start(name, bytes, *shell::TGlobalData::instance()->QueryTemp);
             Timer1->start();
         },
         this);
@@ -180,46 +129,12 @@ void TTabWord::BtnEditClick()
 
 void TTabWord::Timer1Timer()
 {
-    if (!WordDoc || !m_documentOpen || m_closing)
-        return;
-    widgets::ErrorReporter::run([this] { showCounts(AchievementsDocument::saveAndCount(*WordDoc)); }, this);
-}
-
-bool TTabWord::WordAppDocumentBeforeClose()
-{
-    // the window was let go already; its document follows it
-    if (m_closing)
-        return false;
-    try {
-        const AchievementsDocument::CloseDecision d = AchievementsDocument::beforeClose(*WordDoc);
-        if (d.keepOpen) {
-            QMetaObject::invokeMethod(this, [this, s = d.stats] { refused(s); }, Qt::QueuedConnection);
-            return true;
-        }
-        m_closing = true;
-        QMetaObject::invokeMethod(this, [this, s = d.stats] { showCounts(s); }, Qt::QueuedConnection);
-        return false;
-    } catch (const std::exception &e) {
-        // The office could not tidy or count the document (its window may be
-        // gone already). The text typed is kept: saved as it stands it is
-        // stored when the office lets it go; only when even that fails it
-        // stays open. Either way the user hears why.
-        const QString text = QString::fromUtf8(e.what());
-        bool saved = false;
-        try {
-            WordDoc->save();
-            saved = true;
-        } catch (const std::exception &) {
-        }
-        const QString told = saved ? QStringLiteral("“主要成就和贡献”文档已按当前内容保存，但关闭前未能整理格式和检查篇幅，"
-                                                    "请再次打开文档检查。\n") + text
-                                   : QStringLiteral("“主要成就和贡献”文档未能保存，仍保持打开。\n") + text;
-        QMetaObject::invokeMethod(this, [this, told] { Dialogs::error(told, this); }, Qt::QueuedConnection);
-        if (!saved)
-            return true;
-        m_closing = true;
-        return false;
-    }
+    widgets::ErrorReporter::run(
+        [this] {
+            if (const auto counts = m_editing->saveAndCount())
+                showCounts(*counts);
+        },
+        this);
 }
 
 void TTabWord::refused(const office::TextStatistics &s)
@@ -232,21 +147,20 @@ void TTabWord::refused(const office::TextStatistics &s)
     main->activateWindow();
     Dialogs::error(AchievementsDocument::overLimitMessage(s), this);
     // the document is in front again for the user to shorten it
-    if (WordDoc && m_documentOpen)
-        widgets::ErrorReporter::run([this] { WordDoc->show(); }, this);
+    widgets::ErrorReporter::run([this] { m_editing->show(); }, this);
 }
 
 void TTabWord::WordDocClose()
 {
-    m_documentOpen = false;
     // Our office runs without a window of its own: once it shows no document
     // the user has nothing left to quit, so the editing ends here as it would
     // when the office quits.
     bool showsOthers = false;
-    widgets::ErrorReporter::run([&] { showsOthers = Session && Session->showsDocuments(); }, this);
+    widgets::ErrorReporter::run([&] { showsOthers = m_editing->showsOtherDocuments(); }, this);
     if (showsOthers)
         return;
-    quitOffice();
+    Timer1->stop();
+    m_editing->quitOffice();
     WordAppQuit();
 }
 
@@ -254,76 +168,28 @@ void TTabWord::WordAppQuit()
 {
     Timer1->stop();
     widgets::ErrorReporter::run([this] { storeDocument(); }, this);
-    endSession();
+    m_editing->end();
     BtnEdit->setEnabled(true);
 }
 
 void TTabWord::storeDocument()
 {
-    if (DocFile.isEmpty() || !QFile::exists(DocFile))
+    const std::optional<QByteArray> bytes = m_editing->readWorkingCopy();
+    if (!bytes)
         return;
-    QFile file(DocFile);
-    if (!file.open(QIODevice::ReadOnly))
-        throw shell::AppError(file.errorString());
-    const QByteArray bytes = file.readAll();
-    file.close();
     db::RecordSet *set = extraInfo();
     if (set->state() == db::DataSetState::Browse)
         set->edit();
-    set->setValue(kColumn, bytes);
+    set->setValue(kColumn, *bytes);
     set->post();
-    dropWorkFile();
-}
-
-void TTabWord::watchDocument()
-{
-    m_guard = std::make_shared<CallbackGuard>();
-    Session->watch(*WordDoc, this,
-                   {[this, guard = m_guard] {
-                        std::lock_guard lock(guard->mutex);
-                        return guard->alive && WordAppDocumentBeforeClose();
-                    },
-                    [this] { WordDocClose(); }, [this] { WordAppQuit(); }});
-}
-
-void TTabWord::stopCallbacks()
-{
-    if (m_guard) {
-        std::lock_guard lock(m_guard->mutex);
-        m_guard->alive = false;
-    }
-    m_guard.reset();
-    if (Session && WordDoc)
-        Session->unwatch(*WordDoc);
-}
-
-void TTabWord::endSession()
-{
-    stopCallbacks();
-    WordDoc.reset();
-    Session.reset();
-    m_documentOpen = false;
-    m_closing = false;
-}
-
-void TTabWord::quitOffice()
-{
-    Timer1->stop();
-    stopCallbacks();
-    if (!Session)
-        return;
-    try {
-        Session->quitWithoutSaving();
-    } catch (const office::OfficeError &) {
-        // an office that is gone has nothing left to close: the working copy is all there is
-    }
+    // only once the record holds it
+    m_editing->dropWorkingCopy();
 }
 
 void TTabWord::discardEditing()
 {
-    quitOffice();
-    endSession();
-    dropWorkFile();
+    Timer1->stop();
+    m_editing->discard();
     BtnEdit->setEnabled(true);
 }
 
@@ -348,17 +214,13 @@ bool TTabWord::CloseQuery()
     bool ended = false;
     widgets::ErrorReporter::run(
         [this, &ended] {
-            if (WordDoc && m_documentOpen) {
-                stopCallbacks();
-                const AchievementsDocument::CloseDecision d = AchievementsDocument::beforeClose(*WordDoc);
+            if (m_editing->documentOpen()) {
+                const AchievementsDocument::CloseDecision d = m_editing->closeNow();
                 if (d.keepOpen) {
-                    watchDocument();
                     refused(d.stats);
                     return;
                 }
                 showCounts(d.stats);
-                WordDoc->close();
-                m_documentOpen = false;
             }
             Timer1->stop();
             storeDocument();

@@ -11,7 +11,7 @@ namespace ovra::cli {
 int PdfBatchPrint::run(db::Connection &database, const QList<qint64> &ids, const QString &folder,
                        std::function<int()> nominatingUnit)
 {
-    office::OfficeSession session(QStringLiteral("cli"));
+    office::OfficeSession session(QStringLiteral("cli"), office::OfficeOptions{.headless = true});
     db::RecordSet query(database);
     printing::NominationPdfBatch batch(session, query, std::move(nominatingUnit));
     batch.setProgress([](int done, int total, const QString &name) {

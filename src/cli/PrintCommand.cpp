@@ -50,10 +50,6 @@ int PrintCommand::execute(QCommandLineParser &parser, db::Connection &database)
                                                   .toString());
     };
 
-    // documents are made, not shown: the office runs without windows here
-    qputenv("OVRA_OFFICE_HEADLESS", "1");
-    qunsetenv("DISPLAY");
-    qunsetenv("WAYLAND_DISPLAY");
     if (all) {
         db::Statement q(database, QStringLiteral("SELECT ID FROM 候选人 WHERE 是否删除 = '否' ORDER BY ID"));
         while (q.step())
@@ -66,7 +62,8 @@ int PrintCommand::execute(QCommandLineParser &parser, db::Connection &database)
     if (all || ids.size() > 1)
         return PdfBatchPrint::run(database, ids, folder, nominatingUnit);
 
-    office::OfficeSession session(QStringLiteral("cli"));
+    // documents are made, not shown: the office runs without windows here
+    office::OfficeSession session(QStringLiteral("cli"), office::OfficeOptions{.headless = true});
     db::RecordSet query(database);
     printing::NominationDocument document(session, query, ids.first(), nominatingUnit);
 

@@ -44,7 +44,7 @@ int PrintListCommand::execute(QCommandLineParser &parser, db::Connection &databa
     if (!error.isEmpty())
         return usageError(name(), error);
     // a session of its own: the list is saved, never shown, and the office ends with the command
-    office::OfficeSession session(QStringLiteral("cli"));
+    office::OfficeSession session(QStringLiteral("cli"), office::OfficeOptions{.headless = true});
     db::RecordSet query(database);
     const auto result = printing::CandidateListPrint::make(
         session, query, exchange::LocalSettings::read(database, QStringLiteral("遴选部门类别ID")), ids, folder,

@@ -1,9 +1,9 @@
 #include "DocumentHelpers.h"
 
 #include "FileUtilities.h"
-#include "OfficeError.h"
+#include "FillPlan.h"
+#include "Placeholder.h"
 #include "RecordSet.h"
-#include "TextDocument.h"
 
 #include <QFileInfo>
 
@@ -11,19 +11,9 @@ namespace ovra::printing {
 
 namespace {
 
-// The first `count` characters; a character outside the basic plane is one
-// character, never cut in half.
-QString firstCharacters(const QString &text, int count)
-{
-    qsizetype units = 0;
-    for (int n = 0; n < count && units < text.size(); ++n)
-        units += (text.at(units).isHighSurrogate() && units + 1 < text.size()) ? 2 : 1;
-    return text.left(units);
-}
-
 QString placeholder(const QString &prefix, const QString &field, int row)
 {
-    return QStringLiteral("$%1$%2%3$").arg(prefix, field).arg(row);
+    return Placeholder::of(prefix, field + QString::number(row));
 }
 
 const QString &byHand()
@@ -49,19 +39,6 @@ void runStatement(db::RecordSet &query, const QString &statement, const QVariant
 
 } // namespace
 
-void DocumentHelpers::ReplaceText(office::TextDocument &document, const QString &findText, const QString &replaceWith,
-                                  ReplaceOptions options)
-{
-    if (options.testFlag(ReplaceOption::Wildcards))
-        throw office::OfficeError(QStringLiteral("不支持使用通配符的替换。"));
-    const QString replacement = firstCharacters(replaceWith, MaxReplacementLength);
-    const bool matchCase = options.testFlag(ReplaceOption::MatchCase);
-    if (options.testFlag(ReplaceOption::ReplaceAll))
-        document.replaceAll(findText, replacement, matchCase);
-    else
-        document.replaceFirst(findText, replacement, matchCase);
-}
-
 QString DocumentHelpers::MakeOutputDocName(const QString &baseName, const QString &folder)
 {
     QString dir = folder.isEmpty() ? shell::FileUtilities::GetDocumentFolder() : folder;
@@ -73,19 +50,19 @@ QString DocumentHelpers::MakeOutputDocName(const QString &baseName, const QStrin
     return candidate;
 }
 
-int DocumentHelpers::FillBookmarkRows(office::TextDocument &document, db::RecordSet &query, const QString &statement,
+int DocumentHelpers::FillBookmarkRows(FillPlan &plan, db::RecordSet &query, const QString &statement,
                                       const QString &prefix, const QStringList &fields, const QVariantMap &params)
 {
     runStatement(query, statement, params);
     int rows = 0;
     for (; !query.eof(); query.next(), ++rows)
         for (const QString &field : fields)
-            document.insertAfterBookmark(prefix + field + QString::number(rows), query.value(field).toString());
+            plan.after(prefix + field + QString::number(rows), query.value(field).toString());
     query.close();
     return rows;
 }
 
-int DocumentHelpers::FillPlaceholderRows(office::TextDocument &document, db::RecordSet &query,
+int DocumentHelpers::FillPlaceholderRows(FillPlan &plan, db::RecordSet &query,
                                          const QString &statement, const QString &prefix, int rowCount,
                                          const QStringList &fields, const QVariantMap &params)
 {
@@ -102,13 +79,13 @@ int DocumentHelpers::FillPlaceholderRows(office::TextDocument &document, db::Rec
                 if (value == byHand())
                     value = query.value(field + QStringLiteral("其他")).toString();
             }
-            ReplaceText(document, placeholder(prefix, field, rows), value);
+            plan.put(placeholder(prefix, field, rows), value);
         }
     }
     query.close();
     for (int k = rows; k < rowCount; ++k)
         for (const QString &field : fields)
-            ReplaceText(document, placeholder(prefix, field, k), QString());
+            plan.put(placeholder(prefix, field, k), QString());
     return rows;
 }
 

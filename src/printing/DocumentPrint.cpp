@@ -4,7 +4,6 @@
 #include "DbError.h"
 #include "DocumentHelpers.h"
 #include "FileUtilities.h"
-#include "FillPlanRecorder.h"
 #include "FlatOdfFiller.h"
 #include "OfficeError.h"
 #include "OfficeSession.h"
@@ -15,7 +14,6 @@
 #include <QScopeGuard>
 
 #include <memory>
-#include <optional>
 
 namespace ovra::printing {
 
@@ -63,35 +61,39 @@ QString writeWorkFile(const QByteArray &bytes, const QString &suffix)
     return path;
 }
 
-// The plan of the job's filling, when all of it is one a plan can hold.
-std::optional<FillPlan> planOf(const DocumentPrintJob &job)
+} // namespace
+
+FilledTemplate DocumentPrint::fill(db::RecordSet &query, const DocumentPrintJob &job)
 {
-    FillPlanRecorder recorder;
-    try {
-        if (job.fill)
-            job.fill(recorder);
-    } catch (const FillPlanRecorder::Unsupported &) {
-        return std::nullopt;
+    const QString templatePath = TemplateStore::ExtractTemplate(query, job.templateName, QStringLiteral(".dot"));
+    if (templatePath.isEmpty())
+        throw office::OfficeError(QStringLiteral("打印模板“%1”不存在。").arg(job.templateName));
+    QByteArray templateBytes;
+    {
+        const auto removeTemplate = qScopeGuard([&templatePath] { QFile::remove(templatePath); });
+        templateBytes = fileBytes(templatePath);
     }
-    return recorder.plan();
+    if (!FlatOdfFiller::isFlatOdf(templateBytes))
+        throw office::OfficeError(
+            QStringLiteral("打印模板“%1”不是平面 ODF 格式的文字文档（.fodt），无法填写。")
+                .arg(job.templateName));
+    const FillPlan plan = job.plan ? job.plan() : FillPlan();
+    return FilledTemplate{FlatOdfFiller::fill(templateBytes, plan), plan.documents};
 }
 
-// The template filled in our code; the office only loads it and pastes the
-// plan's documents.
-std::unique_ptr<office::TextDocument> openFilledFlat(office::OfficeSession &session, const QByteArray &templateBytes,
-                                                     const FillPlan &plan)
+std::unique_ptr<office::TextDocument> DocumentPrint::open(office::OfficeSession &session, const FilledTemplate &filled)
 {
-    const QString filled = writeWorkFile(FlatOdfFiller::fill(templateBytes, plan), QStringLiteral(".fodt"));
+    const QString path = writeWorkFile(filled.xml, QStringLiteral(".fodt"));
     std::unique_ptr<office::TextDocument> document;
     {
-        const auto remove = qScopeGuard([&filled] { QFile::remove(filled); });
-        document = session.openWorkText(filled);
+        const auto remove = qScopeGuard([&path] { QFile::remove(path); });
+        document = session.openWorkText(path);
     }
     try {
-        for (const FillPlan::Document &d : plan.documents) {
-            const QString path = writeWorkFile(d.bytes, QStringLiteral(".doc"));
-            const auto remove = qScopeGuard([&path] { QFile::remove(path); });
-            document->insertDocumentAtBookmark(d.bookmark, path);
+        for (const FillPlan::Document &d : filled.documents) {
+            const QString pasted = writeWorkFile(d.bytes, QStringLiteral(".doc"));
+            const auto remove = qScopeGuard([&pasted] { QFile::remove(pasted); });
+            document->insertDocumentAtBookmark(d.bookmark, pasted);
         }
     } catch (...) {
         closeQuietly(*document);
@@ -100,64 +102,17 @@ std::unique_ptr<office::TextDocument> openFilledFlat(office::OfficeSession &sess
     return document;
 }
 
-} // namespace
-
-std::optional<FilledTemplate> DocumentPrint::fillInOurCode(db::RecordSet &query, const DocumentPrintJob &job)
-{
-    const QString templatePath = TemplateStore::ExtractTemplate(query, job.templateName, QStringLiteral(".dot"));
-    if (templatePath.isEmpty())
-        throw office::OfficeError(QStringLiteral("打印模板“%1”不存在。").arg(job.templateName));
-    const auto removeTemplate = qScopeGuard([&templatePath] { QFile::remove(templatePath); });
-    const QByteArray templateBytes = fileBytes(templatePath);
-    if (!FlatOdfFiller::isFlatOdf(templateBytes))
-        return std::nullopt;
-    const std::optional<FillPlan> plan = planOf(job);
-    if (!plan)
-        return std::nullopt;
-    return FilledTemplate{FlatOdfFiller::fill(templateBytes, *plan), plan->documents};
-}
-
-std::unique_ptr<office::TextDocument> DocumentPrint::openFilled(office::OfficeSession &session, db::RecordSet &query,
-                                                                const DocumentPrintJob &job, QString *keptTemplate)
-{
-    QString templatePath = TemplateStore::ExtractTemplate(query, job.templateName, QStringLiteral(".dot"));
-    if (templatePath.isEmpty())
-        throw office::OfficeError(QStringLiteral("打印模板“%1”不存在。").arg(job.templateName));
-    auto removeTemplate = qScopeGuard([&templatePath] { QFile::remove(templatePath); });
-    std::unique_ptr<office::TextDocument> document;
-    const QByteArray templateBytes = fileBytes(templatePath);
-    const std::optional<FillPlan> plan = FlatOdfFiller::isFlatOdf(templateBytes) ? planOf(job) : std::nullopt;
-    if (plan) {
-        document = openFilledFlat(session, templateBytes, *plan);
-    } else {
-        // a template in another format, or a filling the office must do itself
-        document = session.openText(templatePath, true);
-        try {
-            if (job.fill)
-                job.fill(*document);
-        } catch (...) {
-            closeQuietly(*document);
-            throw;
-        }
-    }
-    if (!job.removeTemplateAfterOpen && keptTemplate) {
-        removeTemplate.dismiss();
-        *keptTemplate = templatePath;
-    }
-    return document;
-}
-
 DocumentPrintResult DocumentPrint::run(office::OfficeSession &session, db::RecordSet &query, const DocumentPrintJob &job)
 {
     DocumentPrintResult result;
     std::unique_ptr<office::TextDocument> document;
-    QString templatePath;
     QString outputPath;
     bool stored = false;
     try {
         session.start();
         outputPath = DocumentHelpers::MakeOutputDocName(job.outputBaseName, job.outputFolder);
-        document = openFilled(session, query, job, &templatePath);
+        const FilledTemplate filled = fill(query, job);
+        document = open(session, filled);
         if (job.gotoStartBeforeSave)
             document->gotoStart();
         document->saveAs(outputPath);
@@ -173,9 +128,6 @@ DocumentPrintResult DocumentPrint::run(office::OfficeSession &session, db::Recor
         result = {};
         result.errorText = currentErrorText();
     }
-    // the temporary copy of the template is not needed once the document is open
-    if (!templatePath.isEmpty())
-        QFile::remove(templatePath);
     if (result.ok)
         return result;
 

@@ -5,7 +5,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 namespace ovra::office {
 class OfficeSession;
@@ -17,17 +16,16 @@ class RecordSet;
 
 namespace ovra::printing {
 
-// One paper made by the document print sequence: template out of the
-// database, opened in the office, filled, saved under a fresh output name in
-// the work folder, shown.
+// One paper made by the document print sequence: its template out of the
+// database, filled in our code, loaded by the office, which pastes the
+// plan's documents; saved under a fresh output name in the work folder, shown.
 struct DocumentPrintJob {
     QString templateName;          // row of 打印模板
     QString outputBaseName;        // MakeOutputDocName's base
     QString errorCaption;          // caption of the error box on failure
     bool gotoStartBeforeSave = true;
-    bool removeTemplateAfterOpen = false;
     QString outputFolder;          // empty: the work folder
-    std::function<void(office::TextDocument &)> fill; // may be empty
+    std::function<FillPlan()> plan; // empty: the template as it stands
 };
 
 struct DocumentPrintResult {
@@ -46,16 +44,11 @@ struct FilledTemplate {
 
 class DocumentPrint {
 public:
-    // The job's template filled without the office; nothing when the template
-    // is not flat ODF or the filling needs the office. Throws.
-    static std::optional<FilledTemplate> fillInOurCode(db::RecordSet &query, const DocumentPrintJob &job);
-    // The job's template out of the database, filled and open in the office:
-    // a flat-ODF template filled in our code when the whole filling is a
-    // FillPlan (the office only pastes documents), else filled by the office.
-    // The unpacked template is removed unless the job keeps it; then its
-    // path goes to `keptTemplate`. Throws.
-    static std::unique_ptr<office::TextDocument> openFilled(office::OfficeSession &session, db::RecordSet &query,
-                                                            const DocumentPrintJob &job, QString *keptTemplate = nullptr);
+    // The job's template filled with its plan. A missing template, one that
+    // is not flat ODF and a plan the template does not fit throw OfficeError.
+    static FilledTemplate fill(db::RecordSet &query, const DocumentPrintJob &job);
+    // The filled template loaded by the office with the documents pasted. Throws.
+    static std::unique_ptr<office::TextDocument> open(office::OfficeSession &session, const FilledTemplate &filled);
     // Runs the sequence. On a failure the document being filled is closed
     // unsaved and nothing is left at the output path; the office process ends
     // too unless it still shows other documents to the user.

@@ -2,6 +2,7 @@
 
 #include "OdfLanguage.h"
 #include "OfficeError.h"
+#include "Placeholder.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -18,12 +19,6 @@ namespace {
 
 const QString kText = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:text:1.0");
 const QString kTable = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:table:1.0");
-
-const QRegularExpression &placeholderPattern()
-{
-    static const QRegularExpression mark(QStringLiteral("\\$[^$\\s]{1,30}\\$[^$\\s]{1,30}\\$"));
-    return mark;
-}
 
 // A character an XML 1.0 document may hold (surrogate pairs are checked as pairs).
 bool allowedInXml(char32_t c)
@@ -273,7 +268,7 @@ private:
     void writeTemplateText(const QString &text)
     {
         qsizetype from = 0;
-        auto it = placeholderPattern().globalMatch(text);
+        auto it = Placeholder::pattern().globalMatch(text);
         while (it.hasNext()) {
             const auto match = it.next();
             const auto value = m_values.constFind(match.captured().toLower());
@@ -400,12 +395,6 @@ private:
 };
 
 } // namespace
-
-bool FlatOdfFiller::isPlaceholder(const QString &text)
-{
-    const auto match = placeholderPattern().match(text);
-    return match.hasMatch() && match.capturedStart() == 0 && match.capturedLength() == text.size();
-}
 
 bool FlatOdfFiller::isFlatOdf(const QByteArray &bytes)
 {

@@ -20,7 +20,6 @@ public:
     static QByteArray fill(const QByteArray &flatOdf, const FillPlan &plan);
     // Whether the bytes are a flat ODF document the filler can read.
     static bool isFlatOdf(const QByteArray &bytes);
-    static bool isPlaceholder(const QString &text);
 };
 
 } // namespace ovra::printing

@@ -2,9 +2,7 @@
 
 #include "DateEditTexts.h"
 #include "Dialogs.h"
-#include "DocumentPrint.h"
 #include "MainWindowList.h"
-#include "OfficeSession.h"
 #include "PledgePicture.h"
 #include "TGlobalData.h"
 
@@ -56,7 +54,8 @@ void centre(QWidget *w)
 }
 } // namespace
 
-TFormSplash::TFormSplash() : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+TFormSplash::TFormSplash(PledgePrinter printPledge)
+    : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_printPledge(std::move(printPledge))
 {
     // FormCreate
     g_splash = this;
@@ -167,19 +166,12 @@ void TFormSplash::cxButtonOKClick()
 
 void TFormSplash::cxButtonPrintClick()
 {
-    TGlobalData *data = TGlobalData::instance();
-    if (!data || !data->isOpen() || !data->QueryTemp) {
-        widgets::Dialogs::error(QStringLiteral("数据库尚未打开，无法打印。"), this);
+    if (!m_printPledge) {
+        widgets::Dialogs::error(QStringLiteral("本程序没有打印功能，无法打印。"), this);
         return;
     }
-    printing::DocumentPrintJob job;
-    job.templateName = QStringLiteral("严肃纪律模板");
-    job.outputBaseName = QStringLiteral("中国澄川院关于严肃院士增选纪律的“八不准”打印模板");
-    job.errorCaption = TGlobalData::applicationTitle();
-    job.gotoStartBeforeSave = false; // the pledge is printed as it opens
-
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto result = printing::DocumentPrint::run(office::OfficeSession::shared(), *data->QueryTemp, job);
+    const PledgePrintOutcome result = m_printPledge();
     QApplication::restoreOverrideCursor();
     if (!result.ok)
         widgets::Dialogs::error(result.errorText, this);

@@ -1,4 +1,6 @@
 #pragma once
+#include "PledgePrinter.h"
+
 #include <QTimer>
 #include <QWidget>
 
@@ -15,7 +17,9 @@ namespace ovra::shell {
 class TFormSplash : public QWidget {
     Q_OBJECT
 public:
-    TFormSplash();
+    // `printPledge` prints the pledge for the 打印 button; without it the
+    // button says printing is not available.
+    explicit TFormSplash(PledgePrinter printPledge = {});
     ~TFormSplash() override;
 
     static TFormSplash *instance();
@@ -55,6 +59,7 @@ private:
     QTimer TimerSplash;
     QTimer TimerClose;
     bool m_restacking = false;
+    PledgePrinter m_printPledge;
 };
 
 } // namespace ovra::shell

@@ -1,5 +1,4 @@
 // The document print sequence from a template stored in the database.
-#include "DocumentHelpers.h"
 #include "DocumentPrint.h"
 #include "OfficeSession.h"
 #include "OfficeTestSupport.h"
@@ -55,8 +54,10 @@ protected:
         j.outputBaseName = QStringLiteral("承诺书");
         j.errorCaption = QStringLiteral("打印");
         j.outputFolder = out.path();
-        j.fill = [](office::TextDocument &doc) {
-            printing::DocumentHelpers::ReplaceText(doc, QStringLiteral("$候$姓名$"), QStringLiteral("张三"));
+        j.plan = [] {
+            printing::FillPlan plan;
+            plan.put(QStringLiteral("$候$姓名$"), QStringLiteral("张三"));
+            return plan;
         };
         return j;
     }
@@ -89,7 +90,6 @@ TEST_F(DocumentPrintTest, FillsSavesUnderAFreshNameAndCleansUp)
 
     DocumentPrintJob pledge = job(QStringLiteral("承诺模板"));
     pledge.gotoStartBeforeSave = false;
-    pledge.removeTemplateAfterOpen = true;
     auto second = DocumentPrint::run(session, *query, pledge);
     ASSERT_TRUE(second.ok) << second.errorText.toStdString();
     EXPECT_EQ(second.savedPath, out.filePath(QStringLiteral("承诺书2.doc")));
@@ -110,9 +110,12 @@ TEST_F(DocumentPrintTest, AMissingTemplateOrAFailingFillSavesNothingAndEndsTheOf
     EXPECT_FALSE(session.isRunning());
 
     DocumentPrintJob failing = job(QStringLiteral("承诺模板"));
-    failing.fill = [](office::TextDocument &doc) {
-        doc.insertAfterBookmark(QStringLiteral("意见"), QStringLiteral("写了一半"));
-        doc.insertAfterBookmark(QStringLiteral("院士意见0"), QStringLiteral("x"));
+    failing.plan = [] {
+        printing::FillPlan plan;
+        plan.put(QStringLiteral("$候$姓名$"), QStringLiteral("张三"));
+        plan.after(QStringLiteral("意见"), QStringLiteral("写了一半"));
+        plan.after(QStringLiteral("院士意见0"), QStringLiteral("x"));
+        return plan;
     };
     auto failed = DocumentPrint::run(session, *query, failing);
     EXPECT_FALSE(failed.ok);
@@ -125,6 +128,23 @@ TEST_F(DocumentPrintTest, AMissingTemplateOrAFailingFillSavesNothingAndEndsTheOf
     // the next print starts a fresh office
     auto next = DocumentPrint::run(session, *query, job(QStringLiteral("承诺模板")));
     EXPECT_TRUE(next.ok) << next.errorText.toStdString();
+}
+
+TEST_F(DocumentPrintTest, ATemplateThatIsNotFlatOdfIsRefusedByName)
+{
+    // what older installations stored: a Word or RTF template the filler cannot read
+    const QByteArray formats[] = {QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(504, '\0'),
+                                  QByteArrayLiteral("{\\rtf1\\ansi 本人 $候$姓名$ 承诺。}")};
+    for (int i = 0; i < 2; ++i) {
+        const QString name = QStringLiteral("旧模板%1").arg(i);
+        connection->exec(QStringLiteral("INSERT INTO 打印模板 (名称, 内容) VALUES (:n, :c)"),
+                         {{QStringLiteral("n"), name}, {QStringLiteral("c"), formats[i]}});
+        const auto result = DocumentPrint::run(OfficeEnvironment::session(), *query, job(name));
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.errorText, QStringLiteral("打印模板“%1”不是平面 ODF 格式的文字文档（.fodt），无法填写。").arg(name));
+        EXPECT_TRUE(outputs().isEmpty()) << outputs().join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(QLatin1Char(' ')).toStdString();
+    }
 }
 
 } // namespace

@@ -72,11 +72,6 @@ public:
     int undone = 0;
     QStringList calls;
 
-    void replaceAll(const QString &, const QString &, bool) override {}
-    void replaceFirst(const QString &, const QString &, bool) override {}
-    void insertAfterBookmark(const QString &, const QString &) override {}
-    bool hasBookmark(const QString &) override { return false; }
-    void deleteTableRowsAtBookmark(const QString &, int) override {}
     void insertDocumentAtBookmark(const QString &, const QString &) override {}
     void gotoStart() override {}
     void applyStandardFormatting() override

@@ -1,7 +1,5 @@
 // The flat-ODF filler on a small template: what the office reads back from
 // the filled XML (white space as ODF defines it), one table of cases.
-#include "DocumentHelpers.h"
-#include "FillPlanRecorder.h"
 #include "FlatOdfFiller.h"
 #include "OdfReading.h"
 #include "OfficeError.h"
@@ -163,11 +161,11 @@ TEST(FlatOdfFillerTest, RowsCutsAndFailures)
     }
 
     // the cut of a replacement counts characters: a pair of surrogates stays whole
-    printing::FillPlanRecorder recorder;
+    FillPlan cut;
     const QString wide = QString::fromUcs4(U"\U00020000").repeated(300);
-    printing::DocumentHelpers::ReplaceText(recorder, QStringLiteral("$候$姓名$"), wide);
-    printing::DocumentHelpers::ReplaceText(recorder, QStringLiteral("$候$性别$"), QStringLiteral("女"));
-    const QString printed = paragraphs(FlatOdfFiller::fill(kTemplate, recorder.plan())).at(1);
+    cut.put(QStringLiteral("$候$姓名$"), wide);
+    cut.put(QStringLiteral("$候$性别$"), QStringLiteral("女"));
+    const QString printed = paragraphs(FlatOdfFiller::fill(kTemplate, cut)).at(1);
     EXPECT_EQ(printed, QStringLiteral("P1:姓名：") + wide.left(2 * 254) + QStringLiteral("，性别：女。"));
 
     const auto failure = [](const FillPlan &plan) {

@@ -193,7 +193,7 @@ TEST_F(OfficeSessionTest, KilledOfficeIsReportedAndRestarted)
 }
 
 // Headless unless a display is really there: a named X display that does not
-// answer counts as none.
+// answer counts as none. A caller that asks for no windows gets none, display or not.
 TEST(OfficeDisplayTest, OnlyADisplayThatAnswersIsUsed)
 {
     const char *names[] = {"OVRA_OFFICE_HEADLESS", "QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"};
@@ -208,6 +208,7 @@ TEST(OfficeDisplayTest, OnlyADisplayThatAnswersIsUsed)
     EXPECT_TRUE(headless());
     qputenv("DISPLAY", "remote-host:0");
     EXPECT_FALSE(headless()); // not checked: taken on trust
+    EXPECT_FALSE(OfficeSession(QStringLiteral("display"), office::OfficeOptions{.headless = true}).hasDisplay());
     qputenv("QT_QPA_PLATFORM", "offscreen");
     EXPECT_TRUE(headless());
     qunsetenv("QT_QPA_PLATFORM");

@@ -1,4 +1,4 @@
-// The papers' filling against a document held as text: which placeholder
+// The papers' plans applied to a template held as text: which placeholder
 // gets which value, and in which order. The same paths run against the real
 // office in PapersOfficeTest.
 #include "AcademicianOpinionsPaper.h"
@@ -9,7 +9,7 @@
 #include "PaperFixture.h"
 #include "PersonalInformationPaper.h"
 #include "RecordSet.h"
-#include "RecordingDocument.h"
+#include "PlanOnText.h"
 #include "SelectionOpinionPaper.h"
 #include "TestDatabase.h"
 #include "UnitReviewPaper.h"
@@ -32,21 +32,16 @@ protected:
     QString fill(qint64 id, const QString &templateText, QStringList *removed = nullptr, QString *note = nullptr)
     {
         Paper paper(*query, id);
-        test::RecordingDocument document(templateText);
-        paper.job().fill(document);
-        if (removed)
-            *removed = document.removed;
+        const printing::FillPlan plan = paper.plan();
         if (note)
             *note = paper.note();
-        return document.plainText();
+        return test::PlanOnText::apply(templateText, plan, removed);
     }
     // the delivered template of the paper filled in our code, as the office gets it
     QByteArray filledXml(printing::PaperKind kind, qint64 id)
     {
         auto paper = printing::NominationPapers::make(kind, *query, id);
-        const auto filled = printing::DocumentPrint::fillInOurCode(*query, paper->job());
-        EXPECT_TRUE(filled.has_value());
-        return filled ? filled->xml : QByteArray();
+        return printing::DocumentPrint::fill(*query, paper->job()).xml;
     }
     test::TestDatabase files;
     std::unique_ptr<db::Connection> db;

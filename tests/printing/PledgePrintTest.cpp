@@ -7,6 +7,7 @@
 #include "GuiTestSupport.h"
 #include "OfficeGuiMain.h"
 #include "OfficeSession.h"
+#include "PledgePrint.h"
 #include "TFormSplash.h"
 
 #include <QApplication>
@@ -42,7 +43,7 @@ class PledgePrintTest : public QObject {
 private slots:
     void theButtonSitsBesideConfirmInTheSongFont()
     {
-        shell::TFormSplash splash;
+        shell::TFormSplash splash(printing::PledgePrint::printer());
         splash.show();
         splash.showPledge();
         QApplication::processEvents();
@@ -66,7 +67,7 @@ private slots:
     {
         test::GuiEnvironment env;
         env.data().connection().exec(QStringLiteral("DELETE FROM 打印模板 WHERE 名称 = :n"), {{QStringLiteral("n"), kTemplate}});
-        shell::TFormSplash splash;
+        shell::TFormSplash splash(printing::PledgePrint::printer());
         splash.show();
         splash.showPledge();
         QTest::mouseClick(splash.printButton(), Qt::LeftButton);
@@ -85,7 +86,7 @@ private slots:
         db.exec(QStringLiteral("DELETE FROM 打印模板 WHERE 名称 = :n"), {{QStringLiteral("n"), kTemplate}});
         db.exec(QStringLiteral("INSERT INTO 打印模板 (名称, 内容) VALUES (:n, :c)"),
                 {{QStringLiteral("n"), kTemplate}, {QStringLiteral("c"), pledgeTemplate()}});
-        shell::TFormSplash splash;
+        shell::TFormSplash splash(printing::PledgePrint::printer());
         splash.show();
         splash.showPledge();
         QTest::mouseClick(splash.printButton(), Qt::LeftButton);

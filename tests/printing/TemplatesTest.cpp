@@ -2,6 +2,8 @@
 // extension the prints give it, opens in the office suite and carries exactly
 // the placeholders and bookmarks its paper fills.
 #include "Connection.h"
+#include "FillPlan.h"
+#include "FlatOdfFiller.h"
 #include "InstallationConfig.h"
 #include "OfficeSession.h"
 #include "OfficeTestSupport.h"
@@ -16,6 +18,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -99,6 +102,18 @@ QSet<QString> placeholdersIn(const QString &text)
     return found;
 }
 
+// the names of the bookmarks of a flat ODF document
+QSet<QString> bookmarksIn(const QByteArray &xml)
+{
+    QSet<QString> names;
+    QXmlStreamReader reader(xml);
+    while (!reader.atEnd())
+        if (reader.readNext() == QXmlStreamReader::StartElement &&
+            (reader.name() == QLatin1String("bookmark") || reader.name() == QLatin1String("bookmark-start")))
+            names.insert(reader.attributes().value(QLatin1String("text:name")).toString());
+    return names;
+}
+
 QStringList sorted(QSet<QString> set)
 {
     QStringList list(set.begin(), set.end());
@@ -171,9 +186,10 @@ TEST_F(Templates, EachPaperCarriesExactlyItsPlaceholdersAndBookmarks)
         auto doc = session->openText(unpack(paper.name, QStringLiteral(".dot")));
         const QString text = doc->plainText();
         EXPECT_EQ(sorted(placeholdersIn(text)), sorted(QSet<QString>(paper.placeholders.begin(), paper.placeholders.end())));
+        const QSet<QString> marks = bookmarksIn(stored.value(paper.name));
         for (const QString &b : paper.bookmarks)
-            EXPECT_TRUE(doc->hasBookmark(b)) << b.toStdString();
-        EXPECT_FALSE(doc->hasBookmark(QStringLiteral("院士意见6")));
+            EXPECT_TRUE(marks.contains(b)) << b.toStdString();
+        EXPECT_FALSE(marks.contains(QStringLiteral("院士意见6")));
         doc->close();
     }
 }
@@ -196,16 +212,23 @@ TEST_F(Templates, EveryPaperHasItsChineseHeading)
 
 TEST_F(Templates, AnEmptyAcademicianSlotGoesWithItsTwoRows)
 {
-    auto doc = session->openText(unpack(QStringLiteral("提名书院士推荐意见"), QStringLiteral(".dot")));
-    doc->insertAfterBookmark(QStringLiteral("院士意见0"), QStringLiteral("同意提名。"));
+    printing::FillPlan plan;
+    plan.after(QStringLiteral("院士意见0"), QStringLiteral("同意提名。"));
     for (int j = 1; j <= 5; ++j)
-        doc->deleteTableRowsAtBookmark(QStringLiteral("院士意见%1").arg(j), 2);
+        plan.dropRows(QStringLiteral("院士意见%1").arg(j), 2);
+    const QByteArray filled = printing::FlatOdfFiller::fill(stored.value(QStringLiteral("提名书院士推荐意见")), plan);
+    const QString path = dir->filePath(QStringLiteral("院士意见.fodt"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(filled);
+    file.close();
+    auto doc = session->openText(path, true);
     const QString text = doc->plainText();
     EXPECT_TRUE(text.contains(QStringLiteral("同意提名。")));
     EXPECT_TRUE(text.contains(QStringLiteral("提名院士一")));
     EXPECT_EQ(text.count(QStringLiteral("提名院士签名")), 1) << "the first slot keeps its signature row";
     EXPECT_FALSE(text.contains(QStringLiteral("提名院士二")));
-    EXPECT_FALSE(doc->hasBookmark(QStringLiteral("院士意见1")));
+    EXPECT_FALSE(bookmarksIn(filled).contains(QStringLiteral("院士意见1")));
     EXPECT_NO_THROW(doc->saveAs(dir->filePath(QStringLiteral("院士意见.doc"))));
     doc->close();
 }

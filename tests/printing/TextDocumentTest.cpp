@@ -56,84 +56,6 @@ protected:
     QString templatePath;
 };
 
-TEST_F(TextDocumentTest, ReplacesLiterallyIgnoringCaseInBodyTablesAndHeader)
-{
-    auto doc = openTemplate();
-    doc->replaceAll(QStringLiteral("$候$姓名$"), QStringLiteral("张三"));
-    doc->replaceAll(QStringLiteral("$候$name$"), QStringLiteral("R&D $1 \\n"));
-    doc->replaceAll(QStringLiteral("a.c"), QStringLiteral("点")); // no pattern: a*c stays
-    doc->replaceAll(QStringLiteral("$候$不存在$"), QStringLiteral("无"));
-    doc->replaceAll(QStringLiteral("结束。"), QStringLiteral("第一行\r\n第二行\r第三行")); // stored line ends
-    const QString text = doc->plainText();
-    EXPECT_TRUE(text.contains(QStringLiteral("候选人：张三，再次：张三"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("大小写：R&D $1 \\n / R&D $1 \\n / R&D $1 \\n"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("通配：点 a*c"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("表头\n张三"))) << text.toStdString();
-    EXPECT_FALSE(text.contains(QStringLiteral("$候$")));
-    EXPECT_TRUE(text.endsWith(QStringLiteral("第一行\n第二行\n第三行"))) << text.toStdString();
-    EXPECT_FALSE(text.contains(QLatin1Char('\r')));
-
-    // the header is outside the body text: the exported PDF shows it
-    const QString pdf = dir.filePath(QStringLiteral("页眉.pdf"));
-    doc->saveAs(pdf, TextFormat::Pdf);
-    QFile file(pdf);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(file.read(5) == "%PDF-");
-    const QString pdfText = test::pdfText(pdf);
-    EXPECT_TRUE(pdfText.contains(QStringLiteral("页眉 张三"))) << pdfText.toStdString();
-    EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral(".~*")}, QDir::Hidden | QDir::Files).isEmpty());
-    doc->close();
-}
-
-TEST_F(TextDocumentTest, MatchCaseAndReplaceFirst)
-{
-    auto doc = openTemplate();
-    doc->replaceAll(QStringLiteral("$候$Name$"), QStringLiteral("大写"), true);
-    doc->replaceFirst(QStringLiteral("$候$姓名$"), QStringLiteral("李四"));
-    const QString text = doc->plainText();
-    EXPECT_TRUE(text.contains(QStringLiteral("大小写：大写 / $候$NAME$ / $候$name$"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("候选人：李四，再次：$候$姓名$"))) << text.toStdString();
-    doc->close();
-}
-
-TEST_F(TextDocumentTest, BookmarksKeepOrderAndRowsAreDeleted)
-{
-    auto doc = openTemplate();
-    EXPECT_TRUE(doc->hasBookmark(QStringLiteral("意见")));
-    EXPECT_FALSE(doc->hasBookmark(QStringLiteral("没有")));
-    doc->insertAfterBookmark(QStringLiteral("意见"), QStringLiteral("同意"));
-    doc->insertAfterBookmark(QStringLiteral("意见"), QStringLiteral("推荐。"));
-    doc->insertAfterBookmark(QStringLiteral("行0"), QStringLiteral("（甲）"));
-    // each line of a stored text is a paragraph of its own, whatever its line end
-    doc->insertAfterBookmark(QStringLiteral("附件"), QStringLiteral("一册。\r\n第二段\n第三段\r第四段"));
-    for (const char *paragraph : {"第二段", "第三段", "第四段"})
-        EXPECT_EQ(doc->formatAt(QString::fromUtf8(paragraph)).paragraph, QString::fromUtf8(paragraph));
-    EXPECT_EQ(doc->formatAt(QStringLiteral("一册。")).paragraph, QStringLiteral("附件：一册。"));
-    QString text = doc->plainText();
-    EXPECT_TRUE(text.contains(QStringLiteral("推荐意见：同意推荐。\n"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("第一行（甲）\n甲"))) << text.toStdString();
-
-    try {
-        doc->insertAfterBookmark(QStringLiteral("院士意见9"), QStringLiteral("x"));
-        ADD_FAILURE() << "a missing bookmark must fail";
-    } catch (const OfficeError &e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("院士意见9"))) << e.message().toStdString();
-    }
-    EXPECT_THROW(doc->deleteTableRowsAtBookmark(QStringLiteral("附件"), 1), OfficeError); // not in a table
-    EXPECT_THROW(doc->deleteTableRowsAtBookmark(QStringLiteral("没有"), 1), OfficeError);
-
-    // rows 2 and 3 of 5 go; at the last row only what is there goes
-    doc->deleteTableRowsAtBookmark(QStringLiteral("行0"), 2);
-    text = doc->plainText();
-    EXPECT_FALSE(text.contains(QStringLiteral("第一行")));
-    EXPECT_FALSE(text.contains(QStringLiteral("第二行")));
-    EXPECT_TRUE(text.contains(QStringLiteral("表头\n$候$姓名$\n第三行\n丙\n第四行\n丁"))) << text.toStdString();
-    doc->deleteTableRowsAtBookmark(QStringLiteral("末行"), 5);
-    text = doc->plainText();
-    EXPECT_TRUE(text.contains(QStringLiteral("第三行\n丙\n附件："))) << text.toStdString();
-    doc->close();
-}
-
 TEST_F(TextDocumentTest, InsertedDocumentKeepsItsFormatting)
 {
     // a Word document, as the achievements document is
@@ -199,13 +121,20 @@ TEST_F(TextDocumentTest, SavesWordDocumentThatReopensAndSavesAgain)
 {
     const QString path = dir.filePath(QStringLiteral("输出 文档.doc"));
     auto doc = openTemplate();
-    doc->replaceAll(QStringLiteral("$候$姓名$"), QStringLiteral("王五"));
     doc->applyStandardFormatting();
     doc->gotoStart();
     doc->saveAs(path);
     ASSERT_TRUE(QFileInfo::exists(path));
     // the document now lives there: a plain save writes the same file
-    doc->insertAfterBookmark(QStringLiteral("意见"), QStringLiteral("后加的意见"));
+    const QString flat = dir.filePath(QStringLiteral("added.fodt"));
+    test::writeFlatText(flat, QStringLiteral("<text:p>后加的意见</text:p>"));
+    const QString added = dir.filePath(QStringLiteral("added.doc"));
+    {
+        auto source = OfficeEnvironment::session().openText(flat, false);
+        source->saveAs(added);
+        source->close();
+    }
+    doc->insertDocumentAtBookmark(QStringLiteral("意见"), added);
     doc->save();
     doc->close();
 
@@ -216,9 +145,8 @@ TEST_F(TextDocumentTest, SavesWordDocumentThatReopensAndSavesAgain)
 
     auto again = OfficeEnvironment::session().openText(path, false);
     const QString text = again->plainText();
-    EXPECT_TRUE(text.contains(QStringLiteral("候选人：王五"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("推荐意见：后加的意见"))) << text.toStdString();
-    EXPECT_TRUE(again->hasBookmark(QStringLiteral("附件")));
+    EXPECT_TRUE(text.contains(QStringLiteral("候选人：$候$姓名$"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("后加的意见"))) << text.toStdString();
     const auto f = again->formatAt(QStringLiteral("候选人"));
     EXPECT_EQ(f.fontNameAsian, QStringLiteral("宋体"));
     EXPECT_EQ(f.lineHeight, 847);

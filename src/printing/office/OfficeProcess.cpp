@@ -205,7 +205,7 @@ void OfficeProcess::stopWatcher(bool endOffice)
 
 QString OfficeProcess::programPath()
 {
-    return QStringLiteral("/usr/lib/libreoffice/program/soffice");
+    return QStringLiteral(OVRA_LO_PROGRAM_DIR "/soffice");
 }
 
 QString OfficeProcess::logPath() const

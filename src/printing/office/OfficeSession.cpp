@@ -1,6 +1,5 @@
 #include "OfficeSession.h"
 
-#include "BasicFiller.h"
 #include "OfficeListeners.h"
 #include "OfficeLockFiles.h"
 #include "OfficeProcess.h"
@@ -72,7 +71,7 @@ Reference<css::uno::XComponentContext> localContext()
     static QString failure;
     if (!context && failure.isEmpty()) {
         // makes the local type manager know the office's types, not only the runtime's
-        qputenv("URE_BOOTSTRAP", "vnd.sun.star.pathname:/usr/lib/libreoffice/program/fundamentalrc");
+        qputenv("URE_BOOTSTRAP", "vnd.sun.star.pathname:" OVRA_LO_PROGRAM_DIR "/fundamentalrc");
         try {
             context = new Reference<css::uno::XComponentContext>(cppu::defaultBootstrap_InitialComponentContext());
         } catch (const cppu::BootstrapException &e) {
@@ -116,9 +115,10 @@ bool waylandReachable(const QString &display)
     return QFileInfo::exists(path);
 }
 
-bool headlessWanted()
+bool headlessWanted(const OfficeOptions &options)
 {
-    if (qEnvironmentVariable("OVRA_OFFICE_HEADLESS") == QLatin1String("1"))
+    // the variable lets a test harness keep every office of a run off the screen
+    if (options.headless || qEnvironmentVariable("OVRA_OFFICE_HEADLESS") == QLatin1String("1"))
         return true;
     // a program drawing its own windows off the screen shows nobody the office's either
     const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
@@ -166,7 +166,7 @@ OfficeSession *g_shared = nullptr;
 
 struct OfficeSession::Impl {
     QString profileName;
-    bool headless = headlessWanted();
+    bool headless = false;
     std::unique_ptr<OfficeProcess> process;
     // the office's process group, read by the watchdog's thread
     std::atomic<pid_t> group{-1};
@@ -180,7 +180,6 @@ struct OfficeSession::Impl {
     Reference<css::uno::XComponentContext> remote;
     Reference<css::frame::XDesktop2> desktop;
     Reference<css::bridge::XBridge> bridge;
-    std::shared_ptr<BasicFiller> filler; // of this connection: its routine lives in this process
     std::map<const void *, Reference<DocumentListener>> listeners;
 
     bool connected() const { return desktop.is() && !watches->isOfficeGone(); }
@@ -218,7 +217,6 @@ void OfficeSession::Impl::connect(const QString &pipeName)
     bridge = css::bridge::BridgeFactory::create(local)->createBridge(OUString(), "urp", connection, nullptr);
     remote.set(bridge->getInstance("StarOffice.ComponentContext"), UNO_QUERY_THROW);
     desktop = css::frame::Desktop::create(remote);
-    filler = std::make_shared<BasicFiller>(remote);
     Reference<OfficeEndListener> end(new OfficeEndListener(watches));
     Reference<css::lang::XComponent>(bridge, UNO_QUERY_THROW)->addEventListener(
         Reference<css::lang::XEventListener>(static_cast<css::frame::XTerminateListener *>(end.get())));
@@ -228,7 +226,6 @@ void OfficeSession::Impl::connect(const QString &pipeName)
 void OfficeSession::Impl::dropConnection()
 {
     listeners.clear();
-    filler.reset();
     desktop.clear();
     remote.clear();
     if (bridge.is()) {
@@ -329,9 +326,10 @@ Reference<css::frame::XModel> OfficeSession::Impl::loadWithoutView(const QString
     return Reference<css::frame::XModel>(loadable, UNO_QUERY_THROW);
 }
 
-OfficeSession::OfficeSession(const QString &profileName) : d(std::make_unique<Impl>())
+OfficeSession::OfficeSession(const QString &profileName, OfficeOptions options) : d(std::make_unique<Impl>())
 {
     d->profileName = profileName;
+    d->headless = headlessWanted(options);
 }
 
 OfficeSession::~OfficeSession()
@@ -476,7 +474,7 @@ std::unique_ptr<TextDocument> OfficeSession::openText(const QString &path, bool 
     auto model = guarded(d->watchdog.get(),
                          [&] { return d->load<css::text::XTextDocument>(fileUrl(path), asTemplate, path); });
     return std::make_unique<UnoTextDocument>(Reference<css::frame::XModel>(model, UNO_QUERY_THROW), d->headless,
-                                             d->watchdog.get(), d->watches, d->filler);
+                                             d->watchdog.get(), d->watches);
 }
 
 std::unique_ptr<TextDocument> OfficeSession::openWorkText(const QString &flatOdfPath)
@@ -485,7 +483,7 @@ std::unique_ptr<TextDocument> OfficeSession::openWorkText(const QString &flatOdf
         throw OfficeError(QStringLiteral("文件“%1”不存在。").arg(flatOdfPath));
     start();
     auto model = guarded(d->watchdog.get(), [&] { return d->loadWithoutView(flatOdfPath); });
-    return std::make_unique<UnoTextDocument>(model, d->headless, d->watchdog.get(), d->watches, d->filler,
+    return std::make_unique<UnoTextDocument>(model, d->headless, d->watchdog.get(), d->watches,
                                              Reference<css::frame::XComponentLoader>(d->desktop, UNO_QUERY_THROW));
 }
 

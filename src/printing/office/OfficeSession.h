@@ -1,4 +1,5 @@
 #pragma once
+#include "OfficeOptions.h"
 #include <QString>
 #include <QtGlobal>
 
@@ -34,7 +35,7 @@ class OfficeSession {
 public:
     // `profileName` names the private profile folder; two sessions that run
     // at once need different names.
-    explicit OfficeSession(const QString &profileName = QStringLiteral("print"));
+    explicit OfficeSession(const QString &profileName = QStringLiteral("print"), OfficeOptions options = {});
     // Ends the office process unless a document was shown to the user and is
     // still open: then the process is left running for the user.
     ~OfficeSession();

@@ -1,8 +1,6 @@
 #pragma once
 #include "OfficeError.h"
 
-#include <QList>
-#include <QPair>
 #include <QString>
 
 namespace ovra::office {
@@ -18,9 +16,6 @@ struct TextStatistics {
     int charactersNoBlanks = 0;  // the suite's character statistic without blanks
 };
 
-// A word-processor document opened in the office session. Every call may throw
-// OfficeError. Calls are made from the GUI thread (or a command-line thread);
-// the object must not outlive its OfficeSession.
 // The character and paragraph format at a place of the text (for checks and tests).
 struct TextFormatAt {
     QString fontName, fontNameAsian;
@@ -31,37 +26,18 @@ struct TextFormatAt {
     QString paragraph;                  // the whole paragraph that holds the text
 };
 
+// A word-processor document opened in the office session: what the office
+// still does once our code has filled a template (paste documents, save,
+// show), and the editing of the achievements document. Every call may throw
+// OfficeError. Calls are made from the GUI thread (or a command-line thread);
+// the object must not outlive its OfficeSession.
 class TextDocument {
 public:
     virtual ~TextDocument() = default;
 
-    // Replaces every occurrence of `find`, literally (no wildcards), in the body,
-    // tables, headers and footers. Letter case is ignored unless matchCase.
-    // A text the document does not contain changes nothing.
-    virtual void replaceAll(const QString &find, const QString &replaceWith, bool matchCase = false) = 0;
-    // Only the first occurrence (forward from the start).
-    virtual void replaceFirst(const QString &find, const QString &replaceWith, bool matchCase = false) = 0;
-    // Many placeholders of the form "$group$field$" at once, letter case
-    // ignored, with the reach of replaceAll: each placeholder of the document
-    // that `values` names gets its value (the first one given); the others
-    // stay. The texts put in are not searched again. This version replaces
-    // one after the other; the office's own finds every mark in one pass.
-    virtual void replacePlaceholders(const QList<QPair<QString, QString>> &values)
-    {
-        for (const auto &v : values)
-            replaceAll(v.first, v.second, false);
-    }
-
-    // Puts `text` right after the bookmark; several calls on one bookmark keep
-    // their order. A missing bookmark throws OfficeError naming it.
-    virtual void insertAfterBookmark(const QString &bookmark, const QString &text) = 0;
-    virtual bool hasBookmark(const QString &bookmark) = 0;
-    // Removes `rows` table rows: the row that holds the bookmark and the ones
-    // after it (fewer when the table ends). A bookmark outside a table or a
-    // missing one throws OfficeError.
-    virtual void deleteTableRowsAtBookmark(const QString &bookmark, int rows) = 0;
     // Inserts the whole content of another document file at the bookmark,
-    // keeping that document's own formatting.
+    // keeping that document's own formatting. A missing bookmark throws
+    // OfficeError naming it.
     virtual void insertDocumentAtBookmark(const QString &bookmark, const QString &path) = 0;
     // Moves the view's selection to the top of page 1.
     virtual void gotoStart() = 0;

@@ -2,6 +2,7 @@
 
 #include "OfficeLockFiles.h"
 #include "OwnFiles.h"
+#include "PartFile.h"
 
 #include <com/sun/star/awt/XTopWindow.hpp>
 #include <com/sun/star/awt/XWindow.hpp>
@@ -20,9 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
-#include <QUuid>
 
-#include <cstdio>
 #include <vector>
 
 namespace ovra::office {
@@ -83,10 +82,9 @@ std::vector<Reference<css::frame::XModel>> documentsAt(const Reference<css::fram
 // either the old file or the complete new one.
 void replaceFile(const QString &from, const QString &to)
 {
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
-        QFile::remove(from);
-        throw OfficeError(QStringLiteral("无法写入文件“%1”。").arg(shownName(to)));
-    }
+    QString why;
+    if (!db::PartFile::commit(from, to, &why))
+        throw OfficeError(QStringLiteral("无法写入文件“%1”：%2").arg(shownName(to), why));
 }
 
 } // namespace
@@ -141,10 +139,9 @@ void UnoDocument::store(const QString &path, const char *filter, bool takeLocati
             }
             return;
         }
-        // written complete under a temporary name in the same folder, then
-        // renamed over the older file in one step
-        const QString temp = target.absolutePath() + QStringLiteral("/.~") +
-                             QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".part");
+        // written complete under a temporary name in the same folder, on
+        // disk, then renamed over the older file in one step
+        const QString temp = db::PartFile::temporaryFor(path);
         try {
             storable->storeToURL(fileUrl(temp), args);
         } catch (...) {

@@ -1,6 +1,5 @@
 #include "UnoTextDocument.h"
 
-#include "BasicFiller.h"
 #include "OfficeListeners.h"
 
 #include <com/sun/star/beans/XPropertySet.hpp>
@@ -8,7 +7,6 @@
 #include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/container/XNameAccess.hpp>
-#include <com/sun/star/container/XNamed.hpp>
 #include <com/sun/star/document/XDocumentEventBroadcaster.hpp>
 #include <com/sun/star/document/XDocumentInsertable.hpp>
 #include <com/sun/star/document/XDocumentProperties.hpp>
@@ -16,11 +14,9 @@
 #include <com/sun/star/document/XUndoManager.hpp>
 #include <com/sun/star/document/XUndoManagerSupplier.hpp>
 #include <com/sun/star/frame/XController.hpp>
-#include <com/sun/star/lang/XMultiServiceFactory.hpp>
 #include <com/sun/star/style/LineSpacing.hpp>
 #include <com/sun/star/style/LineSpacingMode.hpp>
 #include <com/sun/star/table/XCell.hpp>
-#include <com/sun/star/table/XTableRows.hpp>
 #include <com/sun/star/text/ControlCharacter.hpp>
 #include <com/sun/star/text/XBookmarksSupplier.hpp>
 #include <com/sun/star/text/XPageCursor.hpp>
@@ -34,13 +30,9 @@
 #include <com/sun/star/text/XTextViewCursorSupplier.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 #include <com/sun/star/util/XRefreshable.hpp>
-#include <com/sun/star/util/XReplaceDescriptor.hpp>
-#include <com/sun/star/util/XReplaceable.hpp>
 #include <com/sun/star/util/XSearchable.hpp>
 
 #include <QFileInfo>
-#include <QHash>
-#include <QRegularExpression>
 
 namespace ovra::office {
 
@@ -66,49 +58,6 @@ Reference<css::text::XTextContent> bookmarkContent(const Reference<css::frame::X
     if (!bookmarks->hasByName(key))
         throw OfficeError(QStringLiteral("文档中没有书签“%1”。").arg(name));
     return Reference<css::text::XTextContent>(bookmarks->getByName(key), UNO_QUERY_THROW);
-}
-
-Reference<css::text::XTextContent> newBookmark(const Reference<css::frame::XModel> &model, const QString &name)
-{
-    Reference<css::lang::XMultiServiceFactory> factory(model, UNO_QUERY_THROW);
-    Reference<css::text::XTextContent> bookmark(factory->createInstance("com.sun.star.text.Bookmark"), UNO_QUERY_THROW);
-    Reference<css::container::XNamed>(bookmark, UNO_QUERY_THROW)->setName(toOU(name));
-    return bookmark;
-}
-
-Reference<css::util::XReplaceDescriptor> literalDescriptor(const Reference<css::util::XReplaceable> &replaceable,
-                                                         const QString &find, const QString &replaceWith, bool matchCase)
-{
-    Reference<css::util::XReplaceDescriptor> d = replaceable->createReplaceDescriptor();
-    d->setSearchString(toOU(find));
-    d->setReplaceString(toOU(replaceWith));
-    Reference<css::beans::XPropertySet> p(d, UNO_QUERY_THROW);
-    p->setPropertyValue("SearchCaseSensitive", Any(matchCase));
-    p->setPropertyValue("SearchRegularExpression", Any(false));
-    p->setPropertyValue("SearchWords", Any(false));
-    p->setPropertyValue("SearchSimilarity", Any(false));
-    return d;
-}
-
-// Every line end of a stored text (often a Windows one) starts a new
-// paragraph of the same style, as the user's typing meant: the office makes a
-// paragraph of a carriage return. A line break instead would keep the
-// first-line indent to the first line and stretch a short line ended by it
-// across a justified paragraph.
-QString officeLines(QString text)
-{
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
-    text.replace(QLatin1Char('\n'), QLatin1Char('\r'));
-    return text;
-}
-
-// The office's replace-all puts its replacement in literally and splits no
-// paragraph: line ends become line breaks there.
-QString officeLineBreaks(QString text)
-{
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return text;
 }
 
 Reference<css::text::XTextViewCursor> viewCursor(const Reference<css::frame::XModel> &model)
@@ -160,10 +109,9 @@ private:
 } // namespace
 
 UnoTextDocument::UnoTextDocument(Reference<css::frame::XModel> model, bool headless, OfficeWatchdog *watchdog,
-                                 std::shared_ptr<WatchRegistry> watches, std::shared_ptr<BasicFiller> filler,
+                                 std::shared_ptr<WatchRegistry> watches,
                                  Reference<css::frame::XComponentLoader> desktop)
-    : m_doc(std::move(model), headless, watchdog, std::move(desktop)), m_watches(std::move(watches)),
-      m_filler(std::move(filler))
+    : m_doc(std::move(model), headless, watchdog, std::move(desktop)), m_watches(std::move(watches))
 {
 }
 
@@ -171,127 +119,6 @@ UnoTextDocument::~UnoTextDocument()
 {
     if (auto entry = m_watches->take(this))
         entry->stop();
-}
-
-void UnoTextDocument::replaceAll(const QString &find, const QString &replaceWith, bool matchCase)
-{
-    if (find.isEmpty())
-        return;
-    guarded(m_doc.watchdog(), [&] {
-        Reference<css::util::XReplaceable> replaceable(model(), UNO_QUERY_THROW);
-        replaceable->replaceAll(literalDescriptor(replaceable, find, officeLineBreaks(replaceWith), matchCase).get());
-    });
-}
-
-void UnoTextDocument::replaceFirst(const QString &find, const QString &replaceWith, bool matchCase)
-{
-    if (find.isEmpty())
-        return;
-    guarded(m_doc.watchdog(), [&] {
-        Reference<css::util::XReplaceable> replaceable(model(), UNO_QUERY_THROW);
-        auto descriptor = literalDescriptor(replaceable, find, replaceWith, matchCase);
-        Reference<css::text::XTextRange> found(replaceable->findFirst(descriptor.get()), UNO_QUERY);
-        if (found.is())
-            found->setString(toOU(officeLines(replaceWith)));
-    });
-}
-
-void UnoTextDocument::replacePlaceholders(const QList<QPair<QString, QString>> &values)
-{
-    if (values.isEmpty())
-        return;
-    QHash<QString, QString> byMark;
-    QList<QPair<QString, QString>> marks;
-    for (const auto &v : values) {
-        const QString key = v.first.toLower();
-        if (!byMark.contains(key)) {
-            byMark.insert(key, officeLines(v.second));
-            marks.append({key, byMark.value(key)});
-        }
-    }
-    guarded(m_doc.watchdog(), [&] {
-        // no view follows the changes one by one
-        const Reference<css::frame::XModel> document = model();
-        const ControllerLock lock(document);
-        // the whole batch in one call inside the office; three calls a mark otherwise
-        if (m_filler && m_filler->replace(document, marks))
-            return;
-        // one search for every mark instead of one pass over the document per mark
-        Reference<css::util::XSearchable> searchable(document, UNO_QUERY_THROW);
-        Reference<css::util::XSearchDescriptor> descriptor = searchable->createSearchDescriptor();
-        descriptor->setSearchString(toOU(QStringLiteral("\\$[^$\\s]{1,30}\\$[^$\\s]{1,30}\\$")));
-        Reference<css::beans::XPropertySet> p(descriptor, UNO_QUERY_THROW);
-        p->setPropertyValue("SearchCaseSensitive", Any(false));
-        p->setPropertyValue("SearchRegularExpression", Any(true));
-        p->setPropertyValue("SearchWords", Any(false));
-        p->setPropertyValue("SearchSimilarity", Any(false));
-        Reference<css::container::XIndexAccess> found = searchable->findAll(descriptor);
-        if (!found.is())
-            return;
-        const sal_Int32 count = found->getCount();
-        for (sal_Int32 i = 0; i < count; ++i) {
-            Reference<css::text::XTextRange> range(found->getByIndex(i), UNO_QUERY);
-            if (!range.is())
-                continue;
-            const auto value = byMark.constFind(toQ(range->getString()).toLower());
-            if (value != byMark.constEnd())
-                range->setString(toOU(*value));
-        }
-    });
-}
-
-bool UnoTextDocument::hasBookmark(const QString &bookmark)
-{
-    return guarded(m_doc.watchdog(), [&] {
-        Reference<css::text::XBookmarksSupplier> supplier(model(), UNO_QUERY_THROW);
-        return bool(supplier->getBookmarks()->hasByName(toOU(bookmark)));
-    });
-}
-
-void UnoTextDocument::insertAfterBookmark(const QString &bookmark, const QString &text)
-{
-    guarded(m_doc.watchdog(), [&] {
-        // one call instead of some fourteen
-        if (m_filler && m_filler->insertAfterBookmark(model(), bookmark, officeLines(text)))
-            return;
-        Reference<css::text::XTextContent> mark = bookmarkContent(model(), bookmark);
-        Reference<css::text::XTextRange> anchor = mark->getAnchor();
-        Reference<css::text::XText> owner = anchor->getText();
-        Reference<css::text::XTextCursor> cursor = owner->createTextCursorByRange(anchor->getEnd());
-        owner->insertString(cursor.get(), toOU(officeLines(text)), false);
-        // The mark does not grow over text put at its end, so the next insert
-        // would land before this one. Widen it over the new text, so that
-        // inserts at one mark keep their order.
-        cursor->gotoRange(anchor->getStart(), true);
-        owner->removeTextContent(mark);
-        owner->insertTextContent(cursor.get(), newBookmark(model(), bookmark), true);
-    });
-}
-
-void UnoTextDocument::deleteTableRowsAtBookmark(const QString &bookmark, int rows)
-{
-    if (rows <= 0)
-        return;
-    guarded(m_doc.watchdog(), [&] {
-        Reference<css::text::XTextRange> anchor = bookmarkContent(model(), bookmark)->getAnchor();
-        Reference<css::beans::XPropertySet> where(anchor, UNO_QUERY_THROW);
-        Reference<css::text::XTextTable> table(where->getPropertyValue("TextTable"), UNO_QUERY);
-        Reference<css::beans::XPropertySet> cell(where->getPropertyValue("Cell"), UNO_QUERY);
-        if (!table.is() || !cell.is())
-            throw OfficeError(QStringLiteral("书签“%1”不在表格中。").arg(bookmark));
-        OUString cellName;
-        cell->getPropertyValue("CellName") >>= cellName;
-        // "B3", or "B3.1.2" in a split cell: the row is the first number
-        static const QRegularExpression rowNumber(QStringLiteral("^[A-Za-z]+(\\d+)"));
-        const auto match = rowNumber.match(toQ(cellName));
-        if (!match.hasMatch())
-            throw OfficeError(QStringLiteral("书签“%1”所在的表格单元无法识别。").arg(bookmark));
-        const int row = match.captured(1).toInt() - 1;
-        Reference<css::table::XTableRows> tableRows = table->getRows();
-        const int count = std::min(rows, int(tableRows->getCount()) - row);
-        if (count > 0)
-            tableRows->removeByIndex(row, count);
-    });
 }
 
 void UnoTextDocument::insertDocumentAtBookmark(const QString &bookmark, const QString &path)

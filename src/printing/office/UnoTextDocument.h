@@ -7,24 +7,17 @@
 
 namespace ovra::office {
 
-class BasicFiller;
 class WatchRegistry;
 
 class UnoTextDocument : public TextDocument {
 public:
     UnoTextDocument(uno::Reference<com::sun::star::frame::XModel> model, bool headless, OfficeWatchdog *watchdog,
-                    std::shared_ptr<WatchRegistry> watches, std::shared_ptr<BasicFiller> filler = nullptr,
+                    std::shared_ptr<WatchRegistry> watches,
                     uno::Reference<com::sun::star::frame::XComponentLoader> desktop = nullptr);
     ~UnoTextDocument() override;
 
     const uno::Reference<com::sun::star::frame::XModel> &model() const { return m_doc.model(); }
 
-    void replaceAll(const QString &find, const QString &replaceWith, bool matchCase) override;
-    void replaceFirst(const QString &find, const QString &replaceWith, bool matchCase) override;
-    void replacePlaceholders(const QList<QPair<QString, QString>> &values) override;
-    void insertAfterBookmark(const QString &bookmark, const QString &text) override;
-    bool hasBookmark(const QString &bookmark) override;
-    void deleteTableRowsAtBookmark(const QString &bookmark, int rows) override;
     void insertDocumentAtBookmark(const QString &bookmark, const QString &path) override;
     void gotoStart() override;
     void applyStandardFormatting() override;
@@ -41,7 +34,6 @@ public:
 private:
     UnoDocument m_doc;
     std::shared_ptr<WatchRegistry> m_watches;
-    std::shared_ptr<BasicFiller> m_filler;
 };
 
 } // namespace ovra::office

@@ -2,7 +2,6 @@
 
 #include "DocumentHelpers.h"
 #include "PaperStatements.h"
-#include "TextDocument.h"
 
 namespace ovra::printing {
 
@@ -14,14 +13,14 @@ QString AcademicianOpinionsPaper::templateName() const { return QStringLiteral("
 QString AcademicianOpinionsPaper::outputBaseName() const { return candidateName() + QStringLiteral("的提名意见"); }
 QString AcademicianOpinionsPaper::errorCaption() const { return QStringLiteral("打印院士意见过程中发生错误"); }
 
-void AcademicianOpinionsPaper::fill(office::TextDocument &document)
+void AcademicianOpinionsPaper::fill(FillPlan &plan)
 {
     // A seventh academician finds no bookmark and ends the print in its error box.
-    const int count = DocumentHelpers::FillBookmarkRows(document, query(), PaperStatements::academicianOpinions(),
+    const int count = DocumentHelpers::FillBookmarkRows(plan, query(), PaperStatements::academicianOpinions(),
                                                         QStringLiteral("院士"), {QStringLiteral("意见")}, idParam());
     // each empty slot is two table rows: the one with its bookmark and the next
     for (int slot = count; slot < kSlots; ++slot)
-        document.deleteTableRowsAtBookmark(QStringLiteral("院士意见%1").arg(slot), 2);
+        plan.dropRows(QStringLiteral("院士意见%1").arg(slot), 2);
 }
 
 } // namespace ovra::printing

@@ -13,7 +13,7 @@ public:
     QString errorCaption() const override;
 
 protected:
-    void fill(office::TextDocument &document) override;
+    void fill(FillPlan &plan) override;
 };
 
 } // namespace ovra::printing

@@ -1,10 +1,8 @@
 #include "CandidatePaper.h"
 
 #include "DbError.h"
-#include "DocumentHelpers.h"
 #include "PaperStatements.h"
 #include "PaperText.h"
-#include "PlaceholderBatch.h"
 #include "RecordSet.h"
 
 namespace ovra::printing {
@@ -24,16 +22,17 @@ DocumentPrintJob CandidatePaper::job(const QString &outputFolder)
     job.templateName = templateName();
     job.outputBaseName = PaperText::fileNamePart(outputBaseName());
     job.errorCaption = errorCaption();
-    // the unpacked template is of no use once the document is open
-    job.removeTemplateAfterOpen = true;
     job.outputFolder = outputFolder;
-    job.fill = [this](office::TextDocument &document) {
-        m_note.clear();
-        PlaceholderBatch batch(document);
-        fill(batch);
-        batch.flush();
-    };
+    job.plan = [this] { return plan(); };
     return job;
+}
+
+FillPlan CandidatePaper::plan()
+{
+    m_note.clear();
+    FillPlan result;
+    fill(result);
+    return result;
 }
 
 QVariantMap CandidatePaper::idParam() const
@@ -65,11 +64,6 @@ QVariantMap CandidatePaper::firstRow(const QString &sql)
 {
     const QList<QVariantMap> rows = allRows(sql);
     return rows.isEmpty() ? QVariantMap() : rows.first();
-}
-
-void CandidatePaper::replace(office::TextDocument &document, const QString &placeholder, const QString &value)
-{
-    DocumentHelpers::ReplaceText(document, placeholder, value);
 }
 
 QString CandidatePaper::text(const QVariantMap &row, const char *column)

@@ -8,16 +8,14 @@
 namespace ovra::db {
 class RecordSet;
 }
-namespace ovra::office {
-class TextDocument;
-}
 
 namespace ovra::printing {
 
 enum class PaperKind { Cover, PersonalInformation, UnitReview, AcademicianOpinions, Recommendation, SelectionOpinion };
 
-// One paper of a candidate's nomination document: which template, the output
-// name, the caption of its error box and how the template is filled. The
+// One paper of a candidate's nomination document: its description (which
+// template, the output name, the caption of its error box) and its plan,
+// what the template is filled with. The
 // candidate is read afresh from the database; its ID is always bound. The
 // statements run on the given record set (the pages pass QueryTemp).
 class CandidatePaper {
@@ -35,6 +33,8 @@ public:
 
     // The job for DocumentPrint::run; it refers to this paper, which must outlive the run.
     DocumentPrintJob job(const QString &outputFolder = QString());
+    // What the template gets, read afresh from the database. Throws.
+    FillPlan plan();
     // What the user should be told after a successful print; empty when nothing.
     const QString &note() const { return m_note; }
 
@@ -43,7 +43,7 @@ public:
     int channel() const { return m_channel; }
 
 protected:
-    virtual void fill(office::TextDocument &document) = 0;
+    virtual void fill(FillPlan &plan) = 0;
 
     // The first row of a statement over the candidate (column name → value);
     // empty when there is none.
@@ -52,7 +52,6 @@ protected:
     // The query the statements run on, and the candidate's ID to bind to each.
     db::RecordSet &query() { return m_query; }
     QVariantMap idParam() const;
-    void replace(office::TextDocument &document, const QString &placeholder, const QString &value);
     static QString text(const QVariantMap &row, const char *column);
     void setNote(const QString &note) { m_note = note; }
 

@@ -41,8 +41,9 @@ public:
     // work folder when empty) and shown; stops at the first paper that fails.
     QList<PaperOutcome> printEach(const QString &folder = QString());
     // One PDF "<姓名>的提名书.pdf" in `folder` holding every paper in order,
-    // made by the office's own export. Written under a temporary name and
-    // renamed when complete; an older file of that name is replaced.
+    // made by the office's own export from the papers filled in our code and
+    // bound into one document. Written under a temporary name, on disk
+    // before it is renamed; an older file of that name is replaced.
     PdfOutcome writePdf(const QString &folder);
     // Told before each step of writePdf: what is being done, the steps done and all steps.
     using Progress = std::function<void(const QString &step, int done, int total)>;

@@ -12,6 +12,40 @@
 
 namespace ovra::printing {
 
+namespace {
+
+struct Entry {
+    PaperKind kind;
+    const char *title; // as the user knows the paper
+    std::unique_ptr<CandidatePaper> (*make)(db::RecordSet &query, qint64 candidateId);
+};
+
+template <class Paper>
+std::unique_ptr<CandidatePaper> makePaper(db::RecordSet &query, qint64 candidateId)
+{
+    return std::make_unique<Paper>(query, candidateId);
+}
+
+// Every paper: a new one is its class and a row here.
+const Entry kPapers[] = {
+    {PaperKind::Cover, "封面", makePaper<CoverPaper>},
+    {PaperKind::PersonalInformation, "个人信息", makePaper<PersonalInformationPaper>},
+    {PaperKind::UnitReview, "单位审核意见", makePaper<UnitReviewPaper>},
+    {PaperKind::AcademicianOpinions, "院士推荐意见", makePaper<AcademicianOpinionsPaper>},
+    {PaperKind::Recommendation, "推荐意见", makePaper<RecommendationPaper>},
+    {PaperKind::SelectionOpinion, "遴选意见", makePaper<SelectionOpinionPaper>},
+};
+
+const Entry *entry(PaperKind kind)
+{
+    for (const Entry &e : kPapers)
+        if (e.kind == kind)
+            return &e;
+    return nullptr;
+}
+
+} // namespace
+
 QList<PaperKind> NominationPapers::forChannel(int channel, int nominatingUnit)
 {
     QList<PaperKind> papers{PaperKind::Cover, PaperKind::PersonalInformation, PaperKind::UnitReview};
@@ -27,40 +61,14 @@ QList<PaperKind> NominationPapers::forChannel(int channel, int nominatingUnit)
 
 std::unique_ptr<CandidatePaper> NominationPapers::make(PaperKind kind, db::RecordSet &query, qint64 candidateId)
 {
-    switch (kind) {
-    case PaperKind::Cover:
-        return std::make_unique<CoverPaper>(query, candidateId);
-    case PaperKind::PersonalInformation:
-        return std::make_unique<PersonalInformationPaper>(query, candidateId);
-    case PaperKind::UnitReview:
-        return std::make_unique<UnitReviewPaper>(query, candidateId);
-    case PaperKind::AcademicianOpinions:
-        return std::make_unique<AcademicianOpinionsPaper>(query, candidateId);
-    case PaperKind::Recommendation:
-        return std::make_unique<RecommendationPaper>(query, candidateId);
-    case PaperKind::SelectionOpinion:
-        return std::make_unique<SelectionOpinionPaper>(query, candidateId);
-    }
-    return nullptr;
+    const Entry *e = entry(kind);
+    return e ? e->make(query, candidateId) : nullptr;
 }
 
 QString NominationPapers::title(PaperKind kind)
 {
-    switch (kind) {
-    case PaperKind::Cover:
-        return QStringLiteral("封面");
-    case PaperKind::PersonalInformation:
-        return QStringLiteral("个人信息");
-    case PaperKind::UnitReview:
-        return QStringLiteral("单位审核意见");
-    case PaperKind::AcademicianOpinions:
-        return QStringLiteral("院士推荐意见");
-    case PaperKind::Recommendation:
-        return QStringLiteral("推荐意见");
-    case PaperKind::SelectionOpinion:
-        return QStringLiteral("遴选意见");
-    }
-    return {};
+    const Entry *e = entry(kind);
+    return e ? QString::fromUtf8(e->title) : QString();
 }
 
 QString NominationPapers::progress(const QList<PaperKind> &all, int written, bool pdf)

@@ -4,6 +4,7 @@
 #include "NominationDocument.h"
 #include "OfficeError.h"
 #include "OwnFiles.h"
+#include "PartFile.h"
 #include "PaperText.h"
 #include "RecordSet.h"
 
@@ -13,7 +14,6 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <filesystem>
 
 namespace ovra::printing {
 
@@ -90,12 +90,10 @@ NominationPdfBatch::Item NominationPdfBatch::makeOne(qint64 id, const QString &n
             item.errorText = own;
             return item;
         }
-        std::error_code error;
-        std::filesystem::rename(outcome.path.toStdString(), finalPath.toStdString(), error);
-        if (error) {
-            QFile::remove(outcome.path);
-            item.errorText = QStringLiteral("无法写入文件 %1：%2")
-                                 .arg(QDir::toNativeSeparators(finalPath), QString::fromLocal8Bit(error.message().c_str()));
+        // the staged file is removed when the rename fails
+        QString why;
+        if (!db::PartFile::commit(outcome.path, finalPath, &why)) {
+            item.errorText = QStringLiteral("无法写入文件 %1：%2").arg(QDir::toNativeSeparators(finalPath), why);
             return item;
         }
         item.ok = true;

@@ -1,17 +1,11 @@
 #include "PersonalInformationPaper.h"
 
 #include "DocumentHelpers.h"
-#include "FileUtilities.h"
 #include "InertDocument.h"
 #include "PaperStatements.h"
 #include "PaperText.h"
 #include "StoredDocumentCheck.h"
 #include "OfficeError.h"
-#include "TextDocument.h"
-
-#include <QFile>
-#include <QScopeGuard>
-
 namespace ovra::printing {
 
 QString PersonalInformationPaper::templateName() const { return QStringLiteral("提名书个人信息"); }
@@ -23,14 +17,14 @@ QString PersonalInformationPaper::missingAchievementsNote()
     return QStringLiteral("该候选人尚未填写主要成就文档，个人信息中未包含该部分。");
 }
 
-void PersonalInformationPaper::fill(office::TextDocument &document)
+void PersonalInformationPaper::fill(FillPlan &plan)
 {
-    fillCandidate(document);
-    fillRecordLists(document);
-    pasteAchievements(document);
+    fillCandidate(plan);
+    fillRecordLists(plan);
+    pasteAchievements(plan);
 }
 
-void PersonalInformationPaper::fillCandidate(office::TextDocument &document)
+void PersonalInformationPaper::fillCandidate(FillPlan &plan)
 {
     const QVariantMap row = firstRow(PaperStatements::personalCandidate());
     QStringList partyNames;
@@ -40,7 +34,7 @@ void PersonalInformationPaper::fillCandidate(office::TextDocument &document)
     const QVariantMap unit = firstRow(PaperStatements::workUnit());
 
     const auto put = [&](const char *placeholder, const QString &value) {
-        replace(document, QString::fromUtf8(placeholder), value);
+        plan.put(QString::fromUtf8(placeholder), value);
     };
     put("$候$姓名$", text(row, "姓名"));
     put("$候$性别$", text(row, "性别"));
@@ -92,7 +86,7 @@ void PersonalInformationPaper::fillCandidate(office::TextDocument &document)
     put("$候$单位$", text(unit, "电话"));
 }
 
-void PersonalInformationPaper::fillRecordLists(office::TextDocument &document)
+void PersonalInformationPaper::fillRecordLists(FillPlan &plan)
 {
     struct List {
         const char *prefix;
@@ -113,11 +107,11 @@ void PersonalInformationPaper::fillRecordLists(office::TextDocument &document)
         {"成", 5, {QStringLiteral("序号"), QStringLiteral("简介"), QStringLiteral("作用贡献")}, PaperStatements::achievements()},
     };
     for (const List &list : lists)
-        DocumentHelpers::FillPlaceholderRows(document, query(), list.statement, QString::fromUtf8(list.prefix),
+        DocumentHelpers::FillPlaceholderRows(plan, query(), list.statement, QString::fromUtf8(list.prefix),
                                              list.rows, list.fields, idParam());
 }
 
-void PersonalInformationPaper::pasteAchievements(office::TextDocument &document)
+void PersonalInformationPaper::pasteAchievements(FillPlan &plan)
 {
     const QByteArray bytes = firstRow(PaperStatements::achievementsDocument()).value(QStringLiteral("主要成就文档")).toByteArray();
     if (bytes.isEmpty()) {
@@ -132,13 +126,7 @@ void PersonalInformationPaper::pasteAchievements(office::TextDocument &document)
     const InertDocument::Result inert = InertDocument::make(bytes);
     if (!inert.problem.isEmpty())
         throw office::OfficeError(QStringLiteral("无法使用该候选人的主要成就文档：%1。").arg(inert.problem));
-    const QString path = shell::FileUtilities::MakeTempFileName(QStringLiteral(".doc"));
-    const auto removeCopy = qScopeGuard([&path] { QFile::remove(path); });
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner) || file.write(inert.bytes) != inert.bytes.size() || !file.flush())
-        throw office::OfficeError(QStringLiteral("无法写入临时文件 %1：%2").arg(path, file.errorString()));
-    file.close();
-    document.insertDocumentAtBookmark(QStringLiteral("主要成就"), path);
+    plan.paste(QStringLiteral("主要成就"), inert.bytes);
 }
 
 } // namespace ovra::printing

@@ -17,12 +17,12 @@ public:
     static QString missingAchievementsNote();
 
 protected:
-    void fill(office::TextDocument &document) override;
+    void fill(FillPlan &plan) override;
 
 private:
-    void fillCandidate(office::TextDocument &document);
-    void fillRecordLists(office::TextDocument &document);
-    void pasteAchievements(office::TextDocument &document);
+    void fillCandidate(FillPlan &plan);
+    void fillRecordLists(FillPlan &plan);
+    void pasteAchievements(FillPlan &plan);
 };
 
 } // namespace ovra::printing

@@ -2,7 +2,6 @@
 
 #include "PaperStatements.h"
 #include "PaperText.h"
-#include "TextDocument.h"
 
 namespace ovra::printing {
 
@@ -15,10 +14,10 @@ QString RecommendationPaper::templateName() const
 QString RecommendationPaper::outputBaseName() const { return candidateName() + QStringLiteral("的推荐意见"); }
 QString RecommendationPaper::errorCaption() const { return QStringLiteral("打印推荐意见过程中发生错误"); }
 
-void RecommendationPaper::fill(office::TextDocument &document)
+void RecommendationPaper::fill(FillPlan &plan)
 {
     const QVariantMap row = firstRow(PaperStatements::recommendation());
-    document.insertAfterBookmark(QStringLiteral("意见"), text(row, "推荐单位意见"));
+    plan.after(QStringLiteral("意见"), text(row, "推荐单位意见"));
 }
 
 } // namespace ovra::printing

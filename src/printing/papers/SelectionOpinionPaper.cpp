@@ -3,7 +3,6 @@
 #include "DocumentHelpers.h"
 #include "PaperStatements.h"
 #include "PaperText.h"
-#include "TextDocument.h"
 
 namespace ovra::printing {
 
@@ -16,20 +15,20 @@ QString SelectionOpinionPaper::templateName() const
 QString SelectionOpinionPaper::outputBaseName() const { return candidateName() + QStringLiteral("的提名意见"); }
 QString SelectionOpinionPaper::errorCaption() const { return QStringLiteral("打印遴选意见过程中发生错误"); }
 
-void SelectionOpinionPaper::fill(office::TextDocument &document)
+void SelectionOpinionPaper::fill(FillPlan &plan)
 {
     const QVariantMap supplement = firstRow(PaperStatements::selectionOpinion());
-    document.insertAfterBookmark(QStringLiteral("意见"), text(supplement, "遴选部门意见"));
+    plan.after(QStringLiteral("意见"), text(supplement, "遴选部门意见"));
 
     const QVariantMap voters = firstRow(PaperStatements::selectionVoters());
-    replace(document, QStringLiteral("$遴选$投票人数$"), text(voters, "投票人数"));
+    plan.put(QStringLiteral("$遴选$投票人数$"), text(voters, "投票人数"));
 
     QList<QPair<QString, QString>> votes;
     for (const QVariantMap &row : allRows(PaperStatements::selectionVotes()))
         votes.append({text(row, "姓名"), text(row, "遴选得票数")});
-    replace(document, QStringLiteral("$遴选$得票数$"), PaperText::votes(votes));
+    plan.put(QStringLiteral("$遴选$得票数$"), PaperText::votes(votes));
 
-    DocumentHelpers::FillPlaceholderRows(document, query(), PaperStatements::selectionMembers(),
+    DocumentHelpers::FillPlaceholderRows(plan, query(), PaperStatements::selectionMembers(),
                                          QStringLiteral("遴选"), 20,
                                          {QStringLiteral("姓名"), QStringLiteral("职务"), QStringLiteral("工作单位")}, idParam());
 }

@@ -2,7 +2,6 @@
 
 #include "PaperStatements.h"
 #include "PaperText.h"
-#include "TextDocument.h"
 
 namespace ovra::printing {
 
@@ -10,21 +9,21 @@ QString UnitReviewPaper::templateName() const { return QStringLiteral("提名书
 QString UnitReviewPaper::outputBaseName() const { return candidateName() + QStringLiteral("的单位审核意见"); }
 QString UnitReviewPaper::errorCaption() const { return QStringLiteral("打印单位审核意见过程中发生错误"); }
 
-void UnitReviewPaper::fill(office::TextDocument &document)
+void UnitReviewPaper::fill(FillPlan &plan)
 {
     const QVariantMap row = firstRow(PaperStatements::unitReview());
-    document.insertAfterBookmark(QStringLiteral("意见"), text(row, "单位审核意见"));
+    plan.after(QStringLiteral("意见"), text(row, "单位审核意见"));
     const QString volumes = text(row, "单位附件册数");
     const QString level = text(row, "单位附件密级");
-    replace(document, QStringLiteral("$提$附件$"), volumes);
-    replace(document, QStringLiteral("$提$密级$"),
+    plan.put(QStringLiteral("$提$附件$"), volumes);
+    plan.put(QStringLiteral("$提$密级$"),
             volumes == QStringLiteral("0") ? QString() : QStringLiteral("，密级情况为：") + level);
     if (channel() == PaperText::SpecialChannel) {
-        replace(document, QStringLiteral("$候$密级1$"), QStringLiteral("密级为："));
-        replace(document, QStringLiteral("$候$密级2$"), level);
+        plan.put(QStringLiteral("$候$密级1$"), QStringLiteral("密级为："));
+        plan.put(QStringLiteral("$候$密级2$"), level);
     } else {
-        replace(document, QStringLiteral("$候$密级1$"), QStringLiteral("无涉密内容"));
-        replace(document, QStringLiteral("$候$密级2$"), QString());
+        plan.put(QStringLiteral("$候$密级1$"), QStringLiteral("无涉密内容"));
+        plan.put(QStringLiteral("$候$密级2$"), QString());
     }
 }
 
