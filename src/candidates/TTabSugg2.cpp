@@ -68,8 +68,7 @@ TTabSugg2::TTabSugg2(QWidget *owner, const QList<db::RecordSet *> &dataSets) : T
     bindDataSets(dataSets);
     form.bound();
     FTabCaption.clear();
-    FTabDataSet = DSAcadList->dataSet();
-    FMaxRecord = 6;
+    showList(DSAcadList);
     // the user's pick is written on activation, after the index changed
     connect(cxDBLookupComboBox2, &QComboBox::currentIndexChanged, this,
             &TTabSugg2::cxDBLookupComboBox2PropertiesEditValueChanged);
