@@ -9,6 +9,7 @@
 #include "PackageTables.h"
 #include "SettingValue.h"
 #include "Statement.h"
+#include "NominatingChannel.h"
 
 #include <QSet>
 
@@ -116,7 +117,8 @@ void ImportPlanner::planCommittee(PackageFile &package, ImportPlan::Committee &c
     committee.carried = package.hasCommitteeRows();
     if (!committee.carried)
         return;
-    if (LocalSettings::read(m_local, QStringLiteral("遴选部门类别ID")) == QLatin1String("1") ||
+    if (LocalSettings::read(m_local, QStringLiteral("遴选部门类别ID")) ==
+            db::NominatingChannel::text(db::NominatingChannel::Academicians) ||
         LocalSettings::read(m_local, QStringLiteral("是否提名单位")) != QLatin1String("0")) {
         committee.reason = QStringLiteral("本机的提名渠道或提名单位设置不保存提名委员会。");
         return;
