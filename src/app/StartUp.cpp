@@ -2,8 +2,6 @@
 
 #include "ChineseEnvironment.h"
 #include "InputGuard.h"
-#include "DbError.h"
-#include "EngineErrorText.h"
 #include "Dialogs.h"
 #include "InstallationConfig.h"
 #include "MainWindowList.h"
@@ -13,6 +11,7 @@
 #include "TFormSplash.h"
 #include "TGlobalData.h"
 #include "TPopUpMonthEdit.h"
+#include "ExceptionText.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -58,12 +57,10 @@ int StartUp::run(int argc, char **argv, const QString &database)
         if (path.isEmpty())
             path = shell::TGlobalData::defaultDatabasePath();
         data.open(path, shell::InstallationConfig::current().databasePassword());
-    } catch (const std::exception &e) {
+    } catch (const std::exception &) {
         // Without its database nothing in the program can work: say why, in
         // front of the splash that is still up, and end.
-        const auto *engine = dynamic_cast<const db::DbError *>(&e);
-        const QString text = engine ? db::EngineErrorText::withExplanation(engine->code(), engine->message(), path)
-                                    : QString::fromUtf8(e.what());
+        const QString text = db::ExceptionText::current(path);
         splash->splashTimer().stop(); // the picture stays behind the box
         widgets::Dialogs::error(text, splash.get());
         return 1;
