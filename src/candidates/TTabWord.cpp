@@ -14,6 +14,7 @@
 #include "office/OfficeError.h"
 #include "office/OfficeSession.h"
 #include "office/TextDocument.h"
+#include "PartFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -141,9 +142,9 @@ void TTabWord::BtnEditClick()
                 if (!inert.problem.isEmpty())
                     throw shell::AppError(QStringLiteral("无法打开主要成就文档：%1。").arg(inert.problem));
                 bytes = std::move(inert.bytes);
-                QFile file(DocFile);
-                if (!file.open(QIODevice::WriteOnly, QFile::ReadOwner | QFile::WriteOwner) || file.write(bytes) != bytes.size() || !file.flush())
-                    throw shell::AppError(file.errorString());
+                QString why;
+                if (!db::PartFile::write(DocFile, bytes, &why, db::PartFile::Access::Private))
+                    throw shell::AppError(why);
             }
             // a private office of its own: the user's other office work and
             // our prints never share it (a busy profile name gets a free one)
