@@ -15,6 +15,7 @@
 #include "office/OfficeSession.h"
 #include "office/TextDocument.h"
 #include "PartFile.h"
+#include "ExceptionText.h"
 
 #include <QDir>
 #include <QFile>
@@ -200,12 +201,12 @@ bool TTabWord::WordAppDocumentBeforeClose()
         m_closing = true;
         QMetaObject::invokeMethod(this, [this, s = d.stats] { showCounts(s); }, Qt::QueuedConnection);
         return false;
-    } catch (const std::exception &e) {
+    } catch (const std::exception &) {
         // The office could not tidy or count the document (its window may be
         // gone already). The text typed is kept: saved as it stands it is
         // stored when the office lets it go; only when even that fails it
         // stays open. Either way the user hears why.
-        const QString text = QString::fromUtf8(e.what());
+        const QString text = db::ExceptionText::current();
         bool saved = false;
         try {
             WordDoc->save();

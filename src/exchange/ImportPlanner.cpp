@@ -167,10 +167,10 @@ QList<ImportPlan> ImportPlanner::planFiles(const QStringList &files, const QStri
             remember(plan, package->fileName());
             if (whileOpen)
                 whileOpen(*package, plan);
-        } catch (const std::exception &e) {
+        } catch (const std::exception &) {
             plan = ImportPlan();
             plan.file = file;
-            plan.refusal = PackageImport::failureText(e);
+            plan.refusal = PackageImport::failureText();
         }
         plans << plan;
     }
