@@ -124,6 +124,15 @@ std::vector<const Item *> itemsOf(MissingItem::Group group)
     return out;
 }
 
+// The groups checked on rows of a child table of their own, one row or many
+// per candidate (the basic items are on the candidate row, the opinions on
+// two rows), in checking order around the opinions.
+const std::vector<MissingItem::Group> &childGroups()
+{
+    static const std::vector<MissingItem::Group> groups{MissingItem::Contact, MissingItem::Unit, MissingItem::Academician};
+    return groups;
+}
+
 // what the statement on 候选人 reads: its opinion items (the votes), then the basic items
 std::vector<const Item *> candidateRowItems()
 {
@@ -190,18 +199,19 @@ struct RulesIndex {
 
 QList<RulesIndex> rulesIndexes()
 {
-    return {
+    QList<RulesIndex> out{
         // with what the candidate list shows, so that the list too is read from it
         {QStringLiteral("候选人"),
          {QStringLiteral("是否删除"), QStringLiteral("ID"), QStringLiteral("姓名"), QStringLiteral("提名渠道ID"), QStringLiteral("性别"),
           QStringLiteral("出生日期"), QStringLiteral("证件类型"), QStringLiteral("证件号码"), QStringLiteral("拟提名学部ID")},
          emptyTests(candidateRowItems())},
-        {QStringLiteral("候选人联系信息"), {QStringLiteral("候选人ID"), QStringLiteral("ID")}, emptyTests(itemsOf(MissingItem::Contact))},
-        {QStringLiteral("候选人工作单位"), {QStringLiteral("候选人ID"), QStringLiteral("ID")}, emptyTests(itemsOf(MissingItem::Unit))},
         {QStringLiteral("候选人补充信息"), {QStringLiteral("候选人ID"), kSecrecyColumn}, emptyTests(extraRowItems())},
-        {QStringLiteral("候选人提名院士"), {QStringLiteral("候选人ID"), QStringLiteral("ID")},
-         emptyTests(itemsOf(MissingItem::Academician))},
     };
+    for (MissingItem::Group kind : childGroups()) {
+        const std::vector<const Item *> items = itemsOf(kind);
+        out.push_back({items.front()->table, {QStringLiteral("候选人ID"), QStringLiteral("ID")}, emptyTests(items)});
+    }
+    return out;
 }
 
 const QString kRulesIndexPrefix = QStringLiteral("ix_材料_");
@@ -328,9 +338,7 @@ void applyRules(Connection &connection, const CandidateSelection &selection, Fou
                     if (i->asked(*it, QString()))
                         lacks(it.key(), *i, 0);
     };
-    group(MissingItem::Contact);
-    group(MissingItem::Unit);
-    {
+    const auto opinions = [&] {
         // each 补充信息 row with what the candidate row lacks; a candidate without one gives one row of nothing
         const std::vector<const Item *> list = itemsOf(MissingItem::Opinion);
         const std::vector<const Item *> onRow = extraRowItems();
@@ -354,8 +362,18 @@ void applyRules(Connection &connection, const CandidateSelection &selection, Fou
         for (auto it = channels.constBegin(); it != channels.constEnd(); ++it)
             if (!seen.contains(it.key()))
                 check(it.key(), *it, nothing, QString());
+    };
+    // the child groups in their order, the opinions where they fall between them
+    bool opinionsTold = false;
+    for (MissingItem::Group kind : childGroups()) {
+        if (!opinionsTold && kind > MissingItem::Opinion) {
+            opinions();
+            opinionsTold = true;
+        }
+        group(kind);
     }
-    group(MissingItem::Academician);
+    if (!opinionsTold)
+        opinions();
 }
 
 } // namespace
@@ -406,7 +424,7 @@ QString failingCountStatement(const CandidateSelection &selection)
         if (i->makesFail)
             terms << askedBy(i->channels, emptyTest(i->column));
     // a child table's failing items, its rows sought by the candidate's ID; without a row each item counts once
-    for (MissingItem::Group kind : {MissingItem::Contact, MissingItem::Unit, MissingItem::Academician}) {
+    for (MissingItem::Group kind : childGroups()) {
         std::vector<unsigned> sets; // the items by the channels that ask for them
         for (const Item *i : itemsOf(kind))
             if (i->makesFail && std::find(sets.begin(), sets.end(), i->channels) == sets.end())
