@@ -22,7 +22,7 @@ struct SchemaTable {
     std::vector<SchemaColumn> columns;
     std::vector<QStringList> indexes; // the columns of each index
     int rowLimit = 0; // rows one candidate may have (`limit <n>`), 0 without a limit
-    QString caption;  // what the editor's tab for the table is called (`caption <text>`)
+    QString caption;  // what the editor's tab for the table is called (`caption <word>`, no blanks)
     const SchemaColumn *column(const QString &name) const;
 };
 
