@@ -100,38 +100,22 @@ void PageCatalog::registerEditorTabs()
     using candidates::EditorTabCatalog;
     using Sets = QList<db::RecordSet *>;
     EditorTabCatalog::clear();
-    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabCandInfo(o, s); },
-                          QStringLiteral("基本资料"));
-    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabContact(o, s); },
-                          QStringLiteral("联系方式"));
-    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabCompany(o, s); },
-                          QStringLiteral("工作单位"));
-    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabParty(o, s); },
-                          QStringLiteral("所属党派"));
-    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabSchoolRecord(o, s); },
-                          QStringLiteral("主要学历"));
-    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabExperience(o, s); },
-                          QStringLiteral("主要经历"));
-    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabPartTimeJob(o, s); },
-                          QStringLiteral("主要兼职"));
-    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabSocietyJob(o, s); },
-                          QStringLiteral("社会职务"));
-    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabWord(o, s); },
-                          QStringLiteral("主要成就"));
-    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabPrize(o, s); },
-                          QStringLiteral("科技奖项"));
-    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabPatent(o, s); },
-                          QStringLiteral("发明专利"));
-    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabPaper(o, s); },
-                          QStringLiteral("论文专著"));
-    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabFruit(o, s); },
-                          QStringLiteral("重要成果"));
-    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabPromise(o, s); },
-                          QStringLiteral("个人声明"));
-    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabCompanySugg(o, s); },
-                          QStringLiteral("单位意见"));
-    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabSugg2(o, s); },
-                          QStringLiteral("推荐意见"));
+    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabCandInfo(o, s); });
+    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabContact(o, s); });
+    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabCompany(o, s); });
+    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabParty(o, s); });
+    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabSchoolRecord(o, s); });
+    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabExperience(o, s); });
+    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabPartTimeJob(o, s); });
+    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabSocietyJob(o, s); });
+    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabWord(o, s); });
+    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabPrize(o, s); });
+    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabPatent(o, s); });
+    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabPaper(o, s); });
+    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabFruit(o, s); });
+    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabPromise(o, s); });
+    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabCompanySugg(o, s); });
+    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabSugg2(o, s); });
 }
 
 } // namespace ovra::app

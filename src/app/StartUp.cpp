@@ -2,10 +2,9 @@
 
 #include "ChineseEnvironment.h"
 #include "InputGuard.h"
-#include "DbError.h"
-#include "EngineErrorText.h"
 #include "Dialogs.h"
 #include "DatabasePasswordPrompt.h"
+#include "DbError.h"
 #include "KeyCheck.h"
 #include "LocalDatabaseKey.h"
 #include "MainWindowList.h"
@@ -16,6 +15,7 @@
 #include "TFormSplash.h"
 #include "TGlobalData.h"
 #include "TPopUpMonthEdit.h"
+#include "ExceptionText.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -72,12 +72,10 @@ int StartUp::run(int argc, char **argv, const QString &database)
             splash->splashTimer().start();
             data.open(path, shell::LocalDatabaseKey::current());
         }
-    } catch (const std::exception &e) {
+    } catch (const std::exception &) {
         // Without its database nothing in the program can work: say why, in
         // front of the splash that is still up, and end.
-        const auto *engine = dynamic_cast<const db::DbError *>(&e);
-        const QString text = engine ? db::EngineErrorText::withExplanation(engine->code(), engine->message(), path)
-                                    : QString::fromUtf8(e.what());
+        const QString text = db::ExceptionText::current(path);
         splash->splashTimer().stop(); // the picture stays behind the box
         widgets::Dialogs::error(text, splash.get());
         return 1;

@@ -1,6 +1,5 @@
 #pragma once
 #include <QList>
-#include <QString>
 
 #include <functional>
 #include <vector>
@@ -20,10 +19,9 @@ class TBaseTab;
 class EditorTabCatalog {
 public:
     using Factory = std::function<TBaseTab *(QWidget *owner, const QList<db::RecordSet *> &dataSets)>;
-    // the caption lets a tour of the pages fill the places still empty
-    static void add(Factory factory, const QString &caption = QString());
+    // a tab names itself (TBaseTab::TabCaption), list tabs after their table
+    static void add(Factory factory);
     static const std::vector<Factory> &factories();
-    static QString caption(size_t index);
     static void clear();
 };
 

@@ -68,14 +68,21 @@ widgets::DBGrid *RecordTabForm::addList(std::vector<widgets::GridColumn> columns
 
 void RecordTabForm::bound()
 {
+    // "DS<stem>" shows "CDS<stem>"
+    const db::CandidateTable *table = db::CandidateTables::bySet(QLatin1Char('C') + m_source->objectName());
     if (m_grid) {
         m_grid->setSource(m_source->dataSet(), m_columns);
         // a few rows asked for: at the window's first size the fields below
         // must be in sight with the list; a taller window gives the list the rest
-        if (m_source->dataSet())
-            if (const db::CandidateTable *table = db::CandidateTables::bySet(m_source->dataSet()->objectName()))
-                m_grid->setPreferredRows(std::min(table->rowLimit, 3));
+        if (table && m_source->dataSet())
+            m_grid->setPreferredRows(std::min(table->rowLimit, 3));
     }
+    // a row cannot be saved without its required columns: their captions say so
+    if (table)
+        for (const auto &[editor, column] : m_fieldColumns)
+            if (QLabel *label = captionOf(editor); label && table->required.contains(column) &&
+                                                   !label->text().endsWith(QLatin1Char('*')))
+                label->setText(label->text() + QLatin1Char('*'));
 }
 
 void RecordTabForm::newRow()
@@ -132,6 +139,7 @@ widgets::DBTextEdit *RecordTabForm::text(const QString &caption, const QString &
     auto *edit = new widgets::DBTextEdit(m_parent);
     edit->bind(m_source, field);
     add(caption, edit, wide);
+    m_fieldColumns.push_back({edit, field});
     return edit;
 }
 
@@ -144,6 +152,7 @@ widgets::DBComboBox *RecordTabForm::list(const QString &caption, const QString &
     box->setMaxVisibleItems(15);
     box->bind(m_source, field);
     add(caption, box);
+    m_fieldColumns.push_back({box, field});
     return box;
 }
 
@@ -163,6 +172,7 @@ widgets::DBLookupComboBox *RecordTabForm::lookup(const QString &caption, const Q
     box->bind(m_source, field);
     ClearOnDelete::install(box);
     add(caption, box);
+    m_fieldColumns.push_back({box, field});
     return box;
 }
 
@@ -177,6 +187,7 @@ widgets::DBPopupEdit *RecordTabForm::month(const QString &caption, const QString
     edit->setTextParser([untilNow](const QString &typed) { return MonthValue::parse(typed, untilNow); },
                         MonthValue::typingRefusal(untilNow));
     add(caption, edit);
+    m_fieldColumns.push_back({edit, field});
     return edit;
 }
 
@@ -188,6 +199,7 @@ widgets::DBMemo *RecordTabForm::memo(const QString &caption, const QString &fiel
     memo->setMinimumHeight(44);
     memo->bind(m_source, field);
     add(caption, memo, true);
+    m_fieldColumns.push_back({memo, field});
     return memo;
 }
 

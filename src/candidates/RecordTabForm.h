@@ -2,6 +2,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
 #include <vector>
 
 #include "GridColumn.h"
@@ -45,7 +46,8 @@ public:
     // the next field starts a new row
     void breakRow() { newRow(); }
 
-    // once the tab's data sources are bound: the grid shows the rows
+    // once the tab's data sources are bound: the grid shows the rows, and the
+    // captions of the columns the table requires get their "*"
     void bound();
 
     widgets::DBTextEdit *text(const QString &caption, const QString &field, bool wide = false);
@@ -83,6 +85,7 @@ private:
     widgets::DBSpinEdit *m_number = nullptr;
     widgets::DBGrid *m_grid = nullptr;
     std::vector<widgets::GridColumn> m_columns;
+    std::vector<std::pair<QWidget *, QString>> m_fieldColumns; // each bound field with its column
     int m_row = 0;
     int m_column = 0;
     int m_pairs = 2;

@@ -2,6 +2,7 @@
 
 #include "Abort.h"
 #include "Action.h"
+#include "CandidateTables.h"
 #include "DbError.h"
 #include "Dialogs.h"
 #include "TPageCandEdit.h"
@@ -46,6 +47,18 @@ TBaseTab::TBaseTab(QWidget *owner) : QWidget(owner)
 }
 
 TBaseTab::~TBaseTab() = default;
+
+void TBaseTab::showList(widgets::DataSource *source)
+{
+    FTabDataSet = source->dataSet();
+    // "DS<stem>" shows "CDS<stem>", bound or not (a tab made without the editor's sets)
+    const db::CandidateTable *table = db::CandidateTables::bySet(QLatin1Char('C') + source->objectName());
+    if (!table)
+        return;
+    FMaxRecord = table->rowLimit;
+    if (!table->caption.isEmpty())
+        FTabCaption = table->caption;
+}
 
 void TBaseTab::bindDataSets(const QList<db::RecordSet *> &dataSets)
 {

@@ -8,6 +8,7 @@ class RecordSet;
 }
 namespace ovra::widgets {
 class Action;
+class DataSource;
 }
 
 namespace ovra::candidates {
@@ -58,6 +59,9 @@ protected:
     // data source "DS<stem>" shows record set "CDS<stem>"; then year lists on
     // the free-text combo boxes with tag 1
     void bindDataSets(const QList<db::RecordSet *> &dataSets);
+    // the list the tab's commands work on; its row limit and (when the
+    // catalog names one) the caption come from the table catalog
+    void showList(widgets::DataSource *source);
 
     QString FTabCaption;
     db::RecordSet *FTabDataSet = nullptr;

@@ -9,6 +9,7 @@
 #include "FieldLink.h"
 #include "NullRule.h"
 #include "RecordSet.h"
+#include "NominatingChannel.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -94,7 +95,7 @@ TTabCompanySugg::TTabCompanySugg(QWidget *owner, const QList<db::RecordSet *> &d
     if (db::NullRule::isNull(channel))
         widgets::Dialogs::warning(QStringLiteral("请先设置提名渠道"), this);
     else
-        SecrecyTerm->setVisible(channel.toInt() == 5);
+        SecrecyTerm->setVisible(channel.toInt() == db::NominatingChannel::SpecialGroup);
 }
 
 void TTabCompanySugg::cxDBComboBox1PropertiesChange()

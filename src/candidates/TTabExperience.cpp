@@ -27,10 +27,10 @@ TTabExperience::TTabExperience(QWidget *owner, const QList<db::RecordSet *> &dat
                          GridColumn::plain(QStringLiteral("行政职务"), RecordTabForm::chars(70)),
                          GridColumn::plain(QStringLiteral("技术职务"), RecordTabForm::chars(70)),
                          GridColumn::plain(QStringLiteral("技术职称"), RecordTabForm::chars(70))});
-    StartMonth = form.month(QStringLiteral("开始年月*"), QStringLiteral("开始年月"), false);
-    EndMonth = form.month(QStringLiteral("结束年月*"), QStringLiteral("结束年月"), true);
+    StartMonth = form.month(QStringLiteral("开始年月"), QStringLiteral("开始年月"), false);
+    EndMonth = form.month(QStringLiteral("结束年月"), QStringLiteral("结束年月"), true);
     form.lookup(QStringLiteral("国家*"), QStringLiteral("国家ID"), data->QueryCountry, QStringLiteral("名称"));
-    form.text(QStringLiteral("单位名称*"), QStringLiteral("单位"));
+    form.text(QStringLiteral("单位名称"), QStringLiteral("单位"));
     form.text(QStringLiteral("行政职务"), QStringLiteral("行政职务"));
     form.text(QStringLiteral("技术职务"), QStringLiteral("技术职务"));
     form.breakRow();
@@ -39,9 +39,7 @@ TTabExperience::TTabExperience(QWidget *owner, const QList<db::RecordSet *> &dat
 
     bindDataSets(dataSets);
     form.bound();
-    FTabCaption = QStringLiteral("主要经历");
-    FTabDataSet = DSExperience->dataSet();
-    FMaxRecord = 10;
+    showList(DSExperience);
     RecordTabForm::showWhileManual(Title, TitleOther);
 }
 

@@ -24,9 +24,7 @@ TTabFruit::TTabFruit(QWidget *owner, const QList<db::RecordSet *> &dataSets) : T
 
     bindDataSets(dataSets);
     form.bound();
-    FTabCaption = QStringLiteral("重要成果");
-    FTabDataSet = DSFruit->dataSet();
-    FMaxRecord = 5;
+    showList(DSFruit);
 }
 
 } // namespace ovra::candidates

@@ -20,8 +20,8 @@ TTabPaper::TTabPaper(QWidget *owner, const QList<db::RecordSet *> &dataSets) : T
     Grid = form.addList({GridColumn::plain(QStringLiteral("序号"), RecordTabForm::chars(40)),
                          GridColumn::plain(QStringLiteral("发表年份"), RecordTabForm::chars(95)),
                          GridColumn::plain(QStringLiteral("著作名称"), RecordTabForm::chars(300))});
-    Year = form.years(QStringLiteral("发表年份*"), QStringLiteral("发表年份"));
-    form.text(QStringLiteral("论文专著名称*"), QStringLiteral("著作名称"));
+    Year = form.years(QStringLiteral("发表年份"), QStringLiteral("发表年份"));
+    form.text(QStringLiteral("论文专著名称"), QStringLiteral("著作名称"));
     form.text(QStringLiteral("发表刊物或出版社"), QStringLiteral("发表刊物"));
     Rank = form.list(QStringLiteral("本人排名"), QStringLiteral("排名"),
                      RecordTabForm::ordinals(100) << QStringLiteral("（手工填写）"), true);
@@ -34,9 +34,7 @@ TTabPaper::TTabPaper(QWidget *owner, const QList<db::RecordSet *> &dataSets) : T
 
     bindDataSets(dataSets);
     form.bound();
-    FTabCaption = QStringLiteral("论文专著");
-    FTabDataSet = DSPaper->dataSet();
-    FMaxRecord = 10;
+    showList(DSPaper);
 }
 
 } // namespace ovra::candidates

@@ -26,14 +26,12 @@ TTabPartTimeJob::TTabPartTimeJob(QWidget *owner, const QList<db::RecordSet *> &d
                          GridColumn::plain(QStringLiteral("职务"), RecordTabForm::chars(100))});
     StartMonth = form.month(QStringLiteral("开始年月"), QStringLiteral("开始年月"), false);
     EndMonth = form.month(QStringLiteral("结束年月"), QStringLiteral("结束年月"), true);
-    form.text(QStringLiteral("单位名称*"), QStringLiteral("单位名称"));
+    form.text(QStringLiteral("单位名称"), QStringLiteral("单位名称"));
     form.text(QStringLiteral("职务"), QStringLiteral("职务"));
 
     bindDataSets(dataSets);
     form.bound();
-    FTabCaption = QStringLiteral("主要兼职");
-    FTabDataSet = DSPartTimeJob->dataSet();
-    FMaxRecord = 6;
+    showList(DSPartTimeJob);
 }
 
 } // namespace ovra::candidates

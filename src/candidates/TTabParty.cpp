@@ -34,7 +34,7 @@ TTabParty::TTabParty(QWidget *owner, const QList<db::RecordSet *> &dataSets) : T
                          GridColumn::plain(QStringLiteral("起始日期"), RecordTabForm::chars(96)),
                          GridColumn::plain(QStringLiteral("截止日期")),
                          GridColumn::plain(QStringLiteral("党内职务"), RecordTabForm::chars(96))});
-    Party = form.lookup(QStringLiteral("党派*"), QStringLiteral("党派ID"), data->QueryDictParty, QStringLiteral("名称"));
+    Party = form.lookup(QStringLiteral("党派"), QStringLiteral("党派ID"), data->QueryDictParty, QStringLiteral("名称"));
     PartyName = form.text(QStringLiteral("手工填写："), QStringLiteral("党派名称"));
     StartMonth = form.month(QStringLiteral("起始日期*"), QStringLiteral("起始日期"), false);
     EndMonth = form.month(QStringLiteral("截止日期*"), QStringLiteral("截止日期"), true);
@@ -43,9 +43,7 @@ TTabParty::TTabParty(QWidget *owner, const QList<db::RecordSet *> &dataSets) : T
 
     bindDataSets(dataSets);
     form.bound();
-    FTabCaption = QStringLiteral("所属党派");
-    FTabDataSet = DSParty->dataSet();
-    FMaxRecord = 100;
+    showList(DSParty);
     RecordTabForm::showWhileManual(Party, PartyName, kManual);
 }
 

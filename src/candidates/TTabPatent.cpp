@@ -27,13 +27,13 @@ TTabPatent::TTabPatent(QWidget *owner, const QList<db::RecordSet *> &dataSets) :
     const int thisYear = QDate::currentDate().year();
     for (int year = thisYear; year >= thisYear - 60; --year)
         years << QString::number(year);
-    Year = form.list(QStringLiteral("批准年份*"), QStringLiteral("年份"), years, true);
-    form.text(QStringLiteral("专利名称*"), QStringLiteral("名称"));
-    Kind = form.list(QStringLiteral("专利类型*"), QStringLiteral("专利类型"),
+    Year = form.list(QStringLiteral("批准年份"), QStringLiteral("年份"), years, true);
+    form.text(QStringLiteral("专利名称"), QStringLiteral("名称"));
+    Kind = form.list(QStringLiteral("专利类型"), QStringLiteral("专利类型"),
                      {QStringLiteral("发明专利"), QStringLiteral("实用新型专利"), QStringLiteral("外观设计专利"),
                       QStringLiteral("（手工填写）")},
                      true);
-    form.text(QStringLiteral("专利号*"), QStringLiteral("专利号"));
+    form.text(QStringLiteral("专利号"), QStringLiteral("专利号"));
     Rank = form.list(QStringLiteral("本人排名"), QStringLiteral("排名"), RecordTabForm::ordinals(10), false);
     form.text(QStringLiteral("第一发明（设计）人"), QStringLiteral("发明人"));
     form.text(QStringLiteral("主要合作者"), QStringLiteral("主要合作者"));
@@ -42,9 +42,7 @@ TTabPatent::TTabPatent(QWidget *owner, const QList<db::RecordSet *> &dataSets) :
 
     bindDataSets(dataSets);
     form.bound();
-    FTabCaption = QStringLiteral("发明专利");
-    FTabDataSet = DSPatent->dataSet();
-    FMaxRecord = 6;
+    showList(DSPatent);
 }
 
 } // namespace ovra::candidates

@@ -25,8 +25,8 @@ TTabPrize::TTabPrize(QWidget *owner, const QList<db::RecordSet *> &dataSets) : T
                          GridColumn::plain(QStringLiteral("获奖年份"), RecordTabForm::chars(80)),
                          GridColumn::plain(QStringLiteral("奖项名称"), RecordTabForm::chars(300)),
                          GridColumn::plain(QStringLiteral("获奖类别")), GridColumn::plain(QStringLiteral("获奖等级"))});
-    Year = form.years(QStringLiteral("获奖年份*"), QStringLiteral("获奖年份"));
-    form.text(QStringLiteral("奖项名称*"), QStringLiteral("奖项名称"));
+    Year = form.years(QStringLiteral("获奖年份"), QStringLiteral("获奖年份"));
+    form.text(QStringLiteral("奖项名称"), QStringLiteral("奖项名称"));
     Kind = form.list(QStringLiteral("获奖类别"), QStringLiteral("获奖类别"),
                      {QStringLiteral("国家自然科学奖"), QStringLiteral("国家技术发明奖"), QStringLiteral("国家科技进步奖"),
                       QStringLiteral("省部级"), manual},
@@ -45,9 +45,7 @@ TTabPrize::TTabPrize(QWidget *owner, const QList<db::RecordSet *> &dataSets) : T
 
     bindDataSets(dataSets);
     form.bound();
-    FTabCaption = QStringLiteral("科技奖项");
-    FTabDataSet = DSPrize->dataSet();
-    FMaxRecord = 6;
+    showList(DSPrize);
 }
 
 } // namespace ovra::candidates

@@ -58,7 +58,7 @@ TTabSchoolRecord::TTabSchoolRecord(QWidget *owner, const QList<db::RecordSet *> 
     StartMonth = rows.month(QStringLiteral("开始年月*"), QStringLiteral("开始年月"), false);
     EndMonth = rows.month(QStringLiteral("结束年月*"), QStringLiteral("结束年月"), false);
     rows.lookup(QStringLiteral("国家*"), QStringLiteral("国家ID"), data->QueryCountry, QStringLiteral("名称"));
-    rows.text(QStringLiteral("院校*"), QStringLiteral("学校"));
+    rows.text(QStringLiteral("院校"), QStringLiteral("学校"));
     rows.text(QStringLiteral("专业"), QStringLiteral("专业"));
     rows.breakRow();
     Level = rows.lookup(QStringLiteral("学历"), QStringLiteral("学历ID"), data->QuerySchoolLevel, QStringLiteral("名称"));
@@ -73,9 +73,7 @@ TTabSchoolRecord::TTabSchoolRecord(QWidget *owner, const QList<db::RecordSet *> 
 
     bindDataSets(dataSets);
     rows.bound();
-    FTabCaption = QStringLiteral("主要学历");
-    FTabDataSet = DSSchoolRecord->dataSet();
-    FMaxRecord = 6;
+    showList(DSSchoolRecord);
     const std::pair<widgets::DBLookupComboBox *, widgets::DBTextEdit *> pairs[] = {
         {FirstLevel, FirstLevelOther},     {FirstDegree, FirstDegreeOther}, {HighestLevel, HighestLevelOther},
         {HighestDegree, HighestDegreeOther}, {Level, LevelOther},         {Degree, DegreeOther}};

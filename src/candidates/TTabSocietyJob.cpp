@@ -32,8 +32,8 @@ TTabSocietyJob::TTabSocietyJob(QWidget *owner, const QList<db::RecordSet *> &dat
                          GridColumn::plain(QStringLiteral("身份及职务"))});
     StartMonth = form.month(QStringLiteral("开始年月"), QStringLiteral("开始年月"), false);
     EndMonth = form.month(QStringLiteral("结束年月"), QStringLiteral("结束年月"), true);
-    Body = form.list(QStringLiteral("单位*"), QStringLiteral("单位"), {QStringLiteral("人大"), QStringLiteral("政协")}, false);
-    Level = form.list(QStringLiteral("类别*"), QStringLiteral("类别"),
+    Body = form.list(QStringLiteral("单位"), QStringLiteral("单位"), {QStringLiteral("人大"), QStringLiteral("政协")}, false);
+    Level = form.list(QStringLiteral("类别"), QStringLiteral("类别"),
                       {QStringLiteral("全国"), QStringLiteral("省市自治区")}, false);
     form.breakRow();
     Province = form.lookup(QStringLiteral("省市自治区"), QStringLiteral("省市ID"), data->QueryProvince,
@@ -42,9 +42,7 @@ TTabSocietyJob::TTabSocietyJob(QWidget *owner, const QList<db::RecordSet *> &dat
 
     bindDataSets(dataSets);
     form.bound();
-    FTabCaption = QStringLiteral("社会职务");
-    FTabDataSet = DSSocietyJob->dataSet();
-    FMaxRecord = 5;
+    showList(DSSocietyJob);
     // a national post belongs to no province: hidden and emptied
     auto follow = [this] {
         const bool national = Level->currentText() == QStringLiteral("全国");

@@ -12,6 +12,7 @@
 #include "RecordSet.h"
 #include "RecordTabForm.h"
 #include "TGlobalData.h"
+#include "NominatingChannel.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -68,8 +69,7 @@ TTabSugg2::TTabSugg2(QWidget *owner, const QList<db::RecordSet *> &dataSets) : T
     bindDataSets(dataSets);
     form.bound();
     FTabCaption.clear();
-    FTabDataSet = DSAcadList->dataSet();
-    FMaxRecord = 6;
+    showList(DSAcadList);
     // the user's pick is written on activation, after the index changed
     connect(cxDBLookupComboBox2, &QComboBox::currentIndexChanged, this,
             &TTabSugg2::cxDBLookupComboBox2PropertiesEditValueChanged);
@@ -86,17 +86,17 @@ TTabSugg2::TTabSugg2(QWidget *owner, const QList<db::RecordSet *> &dataSets) : T
         return;
     }
     switch (channel.toInt()) {
-    case 1:
+    case db::NominatingChannel::Academicians:
         GroupA->hide();
         FTabCaption = QStringLiteral("院士意见");
         break;
-    case 2:
+    case db::NominatingChannel::ScienceAssociation:
         GroupA->setTitle(QStringLiteral("学术团体推荐意见"));
         OpinionCaption->setText(QStringLiteral("对被提名人成就、贡献和学风道德的评价，600字以内"));
         GroupB->hide();
         FTabCaption = QStringLiteral("推荐意见");
         break;
-    case 5:
+    case db::NominatingChannel::SpecialGroup:
         GroupA->setTitle(QStringLiteral("部门（单位）推荐意见"));
         GroupB->hide();
         FTabCaption = QStringLiteral("推荐意见");

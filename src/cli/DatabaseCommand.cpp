@@ -2,7 +2,6 @@
 
 #include "Connection.h"
 #include "DbError.h"
-#include "EngineErrorText.h"
 #include "AppError.h"
 #include "InstallationConfig.h"
 #include "KeyCheck.h"
@@ -11,6 +10,7 @@
 #include "LocalDatabase.h"
 #include "TGlobalData.h"
 #include "Terminal.h"
+#include "ExceptionText.h"
 
 #include <QCommandLineParser>
 
@@ -114,21 +114,18 @@ int DatabaseCommand::execute(QCommandLineParser &parser)
             unlock(path); // the database's own password
             database = openIt();
         }
-    } catch (const db::DbError &e) {
-        printError(QStringLiteral("无法打开数据库 %1：\n%2").arg(path, db::EngineErrorText::withExplanation(e.code(), e.message(), path)));
+    } catch (const db::DbError &) {
+        printError(QStringLiteral("无法打开数据库 %1：\n%2").arg(path, db::ExceptionText::current(path)));
         return Failure;
-    } catch (const std::exception &e) {
-        const QString why = QString::fromUtf8(e.what());
+    } catch (const std::exception &) {
+        const QString why = db::ExceptionText::current(path);
         printError(path.isEmpty() ? why : QStringLiteral("无法打开数据库 %1：%2").arg(path, why));
         return Failure;
     }
     try {
         return execute(parser, *database);
-    } catch (const db::DbError &e) {
-        printError(db::EngineErrorText::withExplanation(e.code(), e.message()));
-        return Failure;
-    } catch (const std::exception &e) {
-        printError(QString::fromUtf8(e.what()));
+    } catch (const std::exception &) {
+        printError(db::ExceptionText::current());
         return Failure;
     }
 }

@@ -88,10 +88,10 @@ int ImportCommand::dryRun(const QStringList &files, db::Connection &database, bo
         files, packagePassword(), replace, committee, [&](exchange::PackageFile &package, const exchange::ImportPlan &plan) {
             try {
                 read << exchange::CandidateDifferences::of(package, database, plan);
-            } catch (const std::exception &e) {
+            } catch (const std::exception &) {
                 // the plan stands; only the comparison is missing
                 read << exchange::CandidateDifferences::Result();
-                failures << QStringLiteral("数据文件 %1 与本地数据的差异无法比较：%2").arg(plan.file, exchange::PackageImport::failureText(e));
+                failures << QStringLiteral("数据文件 %1 与本地数据的差异无法比较：%2").arg(plan.file, exchange::PackageImport::failureText());
             }
         },
         [&asker](const QString &fileName) { return asker.packagePassword(fileName); });

@@ -115,6 +115,64 @@ bool PartFile::commit(const QString &part, const QString &target, QString *why)
     return true;
 }
 
+bool PartFile::write(const QString &target, const std::function<bool(QIODevice &file, QString *why)> &fill,
+                     QString *why, Access access)
+{
+    const QString part = temporaryFor(target);
+    QFile file(part);
+    const auto fail = [&](const QString &reason) {
+        file.close();
+        QFile::remove(part);
+        *why = QStringLiteral("无法写入文件“%1”：%2").arg(target, reason);
+        return false;
+    };
+    const bool opened = access == Access::Private
+                            ? file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner)
+                            : file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+    if (!opened)
+        return fail(file.errorString());
+    QString reason;
+    if (!fill(file, &reason))
+        return fail(reason.isEmpty() ? file.errorString() : reason);
+    if (!file.flush())
+        return fail(file.errorString());
+    file.close();
+    if (!commit(part, target, &reason)) {
+        *why = QStringLiteral("无法写入文件“%1”：%2").arg(target, reason);
+        return false;
+    }
+    return true;
+}
+
+bool PartFile::write(const QString &target, const QByteArray &bytes, QString *why, Access access)
+{
+    return write(
+        target, [&bytes](QIODevice &file, QString *) { return file.write(bytes) == bytes.size(); }, why, access);
+}
+
+PartFile::Placed PartFile::placeNew(const QString &part, const QString &target, QString *why)
+{
+    // a hard link never replaces an existing file
+    bool placed = ::link(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) == 0;
+    int error = placed ? 0 : errno;
+    if (!placed && (error == EPERM || error == EOPNOTSUPP)) {
+        // a file system without hard links: rename, which does not replace an existing file
+        placed = QFile::rename(part, target);
+        error = placed ? 0 : (QFileInfo::exists(target) ? EEXIST : EACCES);
+    }
+    QFile::remove(part);
+    if (error == EEXIST)
+        return Placed::TargetExists;
+    if (!placed) {
+        *why = systemError(error);
+        return Placed::Failed;
+    }
+    // the new name lasts once the folder is on disk
+    QString ignored;
+    syncPath(QFileInfo(target).absolutePath(), O_RDONLY | O_DIRECTORY, &ignored);
+    return Placed::Done;
+}
+
 int PartFile::removeStale(const QString &folder, const QString &target)
 {
     int removed = 0;

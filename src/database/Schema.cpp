@@ -50,7 +50,9 @@ Schema Schema::parse(const QString &source)
         if (words.first() == QLatin1String("table")) {
             if (words.size() != 2)
                 fail(QStringLiteral("expected `table <name>`"));
-            schema.m_tables.push_back(SchemaTable{words[1], {}, {}});
+            SchemaTable table;
+            table.name = words[1];
+            schema.m_tables.push_back(table);
             continue;
         }
         if (schema.m_tables.empty())
@@ -63,6 +65,20 @@ Schema Schema::parse(const QString &source)
                 if (!schema.m_tables.back().column(c))
                     fail(QStringLiteral("index on unknown column %1").arg(c));
             schema.m_tables.back().indexes.push_back(columns);
+            continue;
+        }
+        if (words.first() == QLatin1String("limit")) {
+            bool number = false;
+            const int limit = words.size() == 2 ? words[1].toInt(&number) : 0;
+            if (!number || limit <= 0)
+                fail(QStringLiteral("expected `limit <rows>`"));
+            schema.m_tables.back().rowLimit = limit;
+            continue;
+        }
+        if (words.first() == QLatin1String("caption")) {
+            if (words.size() != 2)
+                fail(QStringLiteral("expected `caption <text>`"));
+            schema.m_tables.back().caption = words[1];
             continue;
         }
         if (words.size() < 2)

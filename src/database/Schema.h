@@ -21,12 +21,14 @@ struct SchemaTable {
     QString name;
     std::vector<SchemaColumn> columns;
     std::vector<QStringList> indexes; // the columns of each index
+    int rowLimit = 0; // rows one candidate may have (`limit <n>`), 0 without a limit
+    QString caption;  // what the editor's tab for the table is called (`caption <word>`, no blanks)
     const SchemaColumn *column(const QString &name) const;
 };
 
 // The tables of our databases, read from their readable source
 // (`table <name>` followed by `<column> <type> [key] [req] [default '<text>']`
-// and `index <column>[,<column>…]` lines) and turned into the engine's
+// and `index <column>[,<column>…]`, `limit <n>`, `caption <text>` lines) and turned into the engine's
 // statements: sizes enforced by CHECK constraints named after the column,
 // text compared without ASCII case, plain (never unique) indexes.
 class Schema {

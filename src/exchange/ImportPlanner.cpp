@@ -9,6 +9,7 @@
 #include "PackageTables.h"
 #include "SettingValue.h"
 #include "Statement.h"
+#include "NominatingChannel.h"
 
 #include <QSet>
 
@@ -116,7 +117,8 @@ void ImportPlanner::planCommittee(PackageFile &package, ImportPlan::Committee &c
     committee.carried = package.hasCommitteeRows();
     if (!committee.carried)
         return;
-    if (LocalSettings::read(m_local, QStringLiteral("遴选部门类别ID")) == QLatin1String("1") ||
+    if (LocalSettings::read(m_local, QStringLiteral("遴选部门类别ID")) ==
+            db::NominatingChannel::text(db::NominatingChannel::Academicians) ||
         LocalSettings::read(m_local, QStringLiteral("是否提名单位")) != QLatin1String("0")) {
         committee.reason = QStringLiteral("本机的提名渠道或提名单位设置不保存提名委员会。");
         return;
@@ -166,10 +168,10 @@ QList<ImportPlan> ImportPlanner::planFiles(const QStringList &files, const QStri
             remember(plan, package->fileName());
             if (whileOpen)
                 whileOpen(*package, plan);
-        } catch (const std::exception &e) {
+        } catch (const std::exception &) {
             plan = ImportPlan();
             plan.file = file;
-            plan.refusal = PackageImport::failureText(e);
+            plan.refusal = PackageImport::failureText();
         }
         plans << plan;
     }

@@ -2,6 +2,7 @@
 
 #include "Connection.h"
 #include "NullRule.h"
+#include "NominatingChannel.h"
 
 namespace ovra::exchange {
 
@@ -14,7 +15,8 @@ QString LocalSettings::read(db::Connection &connection, const QString &key)
 
 bool LocalSettings::keepsCommittee(db::Connection &connection)
 {
-    return read(connection, QStringLiteral("遴选部门类别ID")) != QLatin1String("1") &&
+    return read(connection, QStringLiteral("遴选部门类别ID")) !=
+               db::NominatingChannel::text(db::NominatingChannel::Academicians) &&
            read(connection, QStringLiteral("是否提名单位")) != QLatin1String("1");
 }
 

@@ -15,6 +15,7 @@
 #include "SafetyCopy.h"
 #include "Statement.h"
 #include "Transaction.h"
+#include "ExceptionText.h"
 
 #include <optional>
 
@@ -63,14 +64,7 @@ QString PackageImport::replaceQuestion(const QString &name, const QString &numbe
     return QStringLiteral("候选人%1[证件号码：%2]的信息已存在，是否替换现有数据？").arg(name, number);
 }
 
-QString PackageImport::failureText(const std::exception &e)
-{
-    if (const auto *engine = dynamic_cast<const db::DbError *>(&e))
-        return db::EngineErrorText::withExplanation(engine->code(), engine->message());
-    if (const auto *app = dynamic_cast<const shell::AppError *>(&e))
-        return app->message();
-    return QString::fromUtf8(e.what());
-}
+QString PackageImport::failureText() { return db::ExceptionText::current(); }
 
 QString PackageImport::changedMeanwhileText()
 {
@@ -176,8 +170,8 @@ void PackageImport::importInto(PackageFile &package, const QStringList &uuids, R
     if (replacing) {
         try {
             makeSafetyCopy(result);
-        } catch (const std::exception &e) {
-            throw shell::AppError(failureText(e) + QStringLiteral("\n导入没有进行，本地数据没有改变。"));
+        } catch (const std::exception &) {
+            throw shell::AppError(failureText() + QStringLiteral("\n导入没有进行，本地数据没有改变。"));
         }
     }
 
@@ -212,7 +206,7 @@ void PackageImport::importInto(PackageFile &package, const QStringList &uuids, R
             if (progress)
                 progress->advance(++done);
         }
-    } catch (const std::exception &e) {
+    } catch (const std::exception &) {
         if (progress)
             progress->finish();
         QString kept;
@@ -223,18 +217,18 @@ void PackageImport::importInto(PackageFile &package, const QStringList &uuids, R
                 file->commit();
                 settle();
                 kept = keptText(pending.written);
-            } catch (const std::exception &c) {
-                kept = QStringLiteral("保存已导入的数据时失败：%1\n").arg(failureText(c)) + keptText({});
+            } catch (const std::exception &) {
+                kept = QStringLiteral("保存已导入的数据时失败：%1\n").arg(failureText()) + keptText({});
             }
         }
-        throw shell::AppError(failureText(e) + QLatin1Char('\n') + kept);
+        throw shell::AppError(failureText() + QLatin1Char('\n') + kept);
     }
     if (progress)
         progress->finish();
     try {
         file->commit();
-    } catch (const std::exception &e) {
-        throw shell::AppError(QStringLiteral("数据文件“%1”的导入不能保存：%2\n").arg(package.fileName(), failureText(e)) + keptText({}));
+    } catch (const std::exception &) {
+        throw shell::AppError(QStringLiteral("数据文件“%1”的导入不能保存：%2\n").arg(package.fileName(), failureText()) + keptText({}));
     }
     settle();
 }
@@ -258,9 +252,9 @@ void PackageImport::importCommittee(PackageFile &package, RowCopy &copy)
             copy.copy(PackageTables::committeeMembers(), QStringLiteral("遴选委员会UUID = :U"), byUuid,
                       {{QStringLiteral("遴选委员会ID"), group}});
         }
-    } catch (const db::DbError &e) {
+    } catch (const db::DbError &) {
         throw shell::AppError(QStringLiteral("数据文件“%1”的委员会数据不能导入：%2\n本地的委员会数据保持原样，导入已停止。")
-                                  .arg(package.fileName(), db::EngineErrorText::withExplanation(e.code(), e.message())));
+                                  .arg(package.fileName(), db::ExceptionText::current()));
     } catch (const shell::AppError &e) {
         throw shell::AppError(e.message() + QStringLiteral("\n本地的委员会数据保持原样，导入已停止。"));
     }
@@ -309,9 +303,9 @@ void PackageImport::importCandidate(PackageFile &package, RowCopy &copy, const I
                           {{QStringLiteral("候选人ID"), localId}});
     } catch (const shell::AppError &e) {
         throw shell::AppError(e.message() + QStringLiteral("\n候选人%1：").arg(planned.label()) + outcome);
-    } catch (const db::DbError &e) {
+    } catch (const db::DbError &) {
         throw shell::AppError(QStringLiteral("数据文件“%1”的候选人%2不能导入：%3\n")
-                                  .arg(package.fileName(), planned.label(), db::EngineErrorText::withExplanation(e.code(), e.message())) +
+                                  .arg(package.fileName(), planned.label(), db::ExceptionText::current()) +
                               outcome);
     }
     transaction.commit();
@@ -331,9 +325,9 @@ PackageImport::Result PackageImport::importFiles(const QStringList &files, const
             for (const PackageCandidate &c : package->candidates())
                 uuids << c.uuid;
             importInto(*package, uuids, total, run);
-        } catch (const std::exception &e) {
+        } catch (const std::exception &) {
             ++total.failedFiles;
-            m_questions.error(failureText(e));
+            m_questions.error(failureText());
         }
     }
     return total;

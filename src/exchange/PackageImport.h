@@ -57,8 +57,8 @@ public:
     // counts what failing files wrote too.
     Result importFiles(const QStringList &files, const QString &password);
 
-    // the text of a failure as the user reads it (the engine's with its explanation)
-    static QString failureText(const std::exception &e);
+    // the exception being handled as the user reads it (the engine's with its explanation)
+    static QString failureText();
     static QString committeeQuestion();
     static QString replaceQuestion(const QString &name, const QString &number);
     static QString busyText();

@@ -2,6 +2,7 @@
 
 #include "Connection.h"
 #include "TGlobalData.h"
+#include "NominatingChannel.h"
 
 namespace ovra::management {
 
@@ -15,7 +16,7 @@ ChannelSetup::Result ChannelSetup::save(ChannelChoice choice)
     choice.unitName = choice.unitName.trimmed();
     choice.unitPerson = choice.unitPerson.trimmed();
     QString unit = choice.namedUnit ? QStringLiteral("1") : QStringLiteral("0");
-    if (choice.channel == 1) {
+    if (choice.channel == db::NominatingChannel::Academicians) {
         choice.unitName.clear();
         choice.unitPerson.clear();
         unit = QStringLiteral("0");

@@ -18,6 +18,7 @@
 #include "SettingValue.h"
 #include "TGlobalData.h"
 #include "VoteRange.h"
+#include "NominatingChannel.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -109,7 +110,7 @@ TPageChooseSugg::TPageChooseSugg(QWidget *owner, int tag) : TBasePage(owner, tag
     connect(QueryCandlist, &db::RecordSet::stateChanged, this, remember);
 
     // Create
-    m_recommending = shell::SettingValue::toInteger(data->ReadSetting(QStringLiteral("遴选部门类别ID"))) == 5;
+    m_recommending = shell::SettingValue::toInteger(data->ReadSetting(QStringLiteral("遴选部门类别ID"))) == db::NominatingChannel::SpecialGroup;
     QueryCommittee->open();
     const QString grouping = data->ReadSetting(QStringLiteral("是否分组"));
     QueryCommittee->setFilter([grouping](const db::RecordSet::RowView &row) {

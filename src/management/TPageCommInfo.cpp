@@ -11,6 +11,7 @@
 #include "SaveUnit.h"
 #include "SettingValue.h"
 #include "TGlobalData.h"
+#include "NominatingChannel.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -82,7 +83,7 @@ TPageCommInfo::TPageCommInfo(QWidget *owner, int tag) : TBasePage(owner, tag)
     QueryDep->open();
     if (!QueryDep->isEmpty())
         EditDep->setText(QueryDep->field(QStringLiteral("名称")).asString());
-    if (shell::SettingValue::toInteger(data->ReadSetting(QStringLiteral("遴选部门类别ID"))) == 5)
+    if (shell::SettingValue::toInteger(data->ReadSetting(QStringLiteral("遴选部门类别ID"))) == db::NominatingChannel::SpecialGroup)
         GroupBoxInfo->setTitle(QStringLiteral("遴选部门信息"));
     widgets::Action::updateAll();
 }

@@ -12,6 +12,7 @@
 #include "RecordSet.h"
 #include "SettingValue.h"
 #include "TGlobalData.h"
+#include "NominatingChannel.h"
 
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -163,7 +164,7 @@ TPageCommittee::TPageCommittee(QWidget *owner, int tag) : TBasePage(owner, tag)
             DBGridGroupCellClick();
     });
 
-    m_recommending = shell::SettingValue::toInteger(setting("遴选部门类别ID")) == 5;
+    m_recommending = shell::SettingValue::toInteger(setting("遴选部门类别ID")) == db::NominatingChannel::SpecialGroup;
     if (m_recommending) {
         GroupBoxMode->setTitle(QStringLiteral("推荐委员会是否分组"));
         GroupBoxGroup->setTitle(QStringLiteral("推荐委员会"));

@@ -8,6 +8,7 @@
 #include "RecordSet.h"
 #include "SettingValue.h"
 #include "TGlobalData.h"
+#include "NominatingChannel.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -59,7 +60,7 @@ TPageNamedUnitList::TPageNamedUnitList(QWidget *owner, int tag) : TBasePage(owne
     DBGrid2->hide();
     QString nameTitle = QStringLiteral("学术团体名称");
     QString personTitle = QStringLiteral("学术团体负责人");
-    if (shell::SettingValue::toInteger(data->ReadSetting(QStringLiteral("遴选部门类别ID"))) == 5) {
+    if (shell::SettingValue::toInteger(data->ReadSetting(QStringLiteral("遴选部门类别ID"))) == db::NominatingChannel::SpecialGroup) {
         GroupBoxList->setTitle(QStringLiteral("推荐部门（单位）列表"));
         GroupBoxInfo->setTitle(QStringLiteral("推荐部门（单位）信息"));
         nameTitle = QStringLiteral("推荐部门（单位）名称");

@@ -1,18 +1,13 @@
 #include "CandidateTables.h"
 
+#include "Schema.h"
+
 #include <algorithm>
 
 namespace ovra::db {
 
 namespace {
 QString u(const char *s) { return QString::fromUtf8(s); }
-QStringList us(std::initializer_list<const char *> list)
-{
-    QStringList out;
-    for (const char *s : list)
-        out << u(s);
-    return out;
-}
 
 std::vector<const CandidateTable *> ranked(int CandidateTable::*rank)
 {
@@ -25,29 +20,63 @@ std::vector<const CandidateTable *> ranked(int CandidateTable::*rank)
 }
 } // namespace
 
+// A table's row limit, required columns and caption are the schema's.
+static CandidateTable entry(const char *name, const char *setName, const char *key, CandidateTable::Shape shape,
+                            int exportRank, int wipeRank)
+{
+    CandidateTable table;
+    table.table = u(name);
+    table.setName = u(setName);
+    table.key = u(key);
+    table.shape = shape;
+    table.exportRank = exportRank;
+    table.wipeRank = wipeRank;
+    const SchemaTable *source = Schema::delivered().table(table.table);
+    if (!source)
+        return table;
+    switch (table.shape) {
+    case CandidateTable::Master:
+    case CandidateTable::Companion:
+        table.rowLimit = 1;
+        break;
+    case CandidateTable::List:
+        table.rowLimit = source->rowLimit;
+        break;
+    case CandidateTable::Unused:
+        table.rowLimit = 0;
+        break;
+    }
+    for (const SchemaColumn &column : source->columns)
+        if (column.required)
+            table.required << column.name;
+    table.caption = source->caption;
+    return table;
+}
+
 const std::vector<CandidateTable> &CandidateTables::all()
 {
     using T = CandidateTable;
-    static const std::vector<CandidateTable> tables = {
-        {u("候选人所属党派"), u("CDSParty"), u("ID"), T::List, 100, us({"党派ID"}), 8, 9},
-        {u("候选人主要学历"), u("CDSSchoolRecord"), u("ID"), T::List, 6, us({"学校"}), 13, 13},
-        {u("候选人主要经历"), u("CDSExperience"), u("ID"), T::List, 10, us({"开始年月", "结束年月", "单位"}), 12, 12},
-        {u("候选人主要兼职"), u("CDSPartTimeJob"), u("ID"), T::List, 6, us({"单位名称"}), 11, 14},
-        {u("候选人科技奖项"), u("CDSPrize"), u("ID"), T::List, 6, us({"获奖年份", "奖项名称"}), 4, 4},
-        {u("候选人发明专利"), u("CDSPatent"), u("ID"), T::List, 6, us({"年份", "名称", "专利号", "专利类型"}), 2, 2},
-        {u("候选人论文专著"), u("CDSPaper"), u("ID"), T::List, 10, us({"发表年份", "著作名称"}), 6, 6},
-        {u("候选人主要成果"), u("CDSFruit"), u("ID"), T::List, 5, {}, 10, 11},
-        {u("候选人"), u("CDSCandidate"), u("ID"), T::Master, 1,
-         us({"姓名", "证件类型", "证件号码", "出生日期", "拟提名学部ID"}), 0, 15},
-        {u("候选人补充信息"), u("CDSExtraInfo"), u("候选人ID"), T::Companion, 1, {}, 1, 1},
-        {u("候选人工作单位"), u("CDSCompany"), u("ID"), T::Companion, 1, {}, 3, 3},
-        {u("候选人联系信息"), u("CDSContact"), u("ID"), T::Companion, 1, {}, 5, 5},
-        {u("候选人社会职务"), u("CDSSocietyJob"), u("ID"), T::List, 5, us({"单位", "类别"}), 7, 8},
-        // 提名院士ID is checked by the editor before posting, with its own message
-        {u("候选人提名院士"), u("CDSAcadList"), u("ID"), T::List, 6, {}, 9, 10},
-        {u("候选人海外经历"), u("CDSAbroad"), u("ID"), T::List, 0, us({"年限", "单位"}), 0, 0},
-        {u("候选人人大政协"), {}, u("ID"), T::Unused, 0, {}, 0, 7},
-    };
+    static const std::vector<CandidateTable> tables = [] {
+        std::vector<CandidateTable> out = {
+            entry("候选人所属党派", "CDSParty", "ID", T::List, 8, 9),
+            entry("候选人主要学历", "CDSSchoolRecord", "ID", T::List, 13, 13),
+            entry("候选人主要经历", "CDSExperience", "ID", T::List, 12, 12),
+            entry("候选人主要兼职", "CDSPartTimeJob", "ID", T::List, 11, 14),
+            entry("候选人科技奖项", "CDSPrize", "ID", T::List, 4, 4),
+            entry("候选人发明专利", "CDSPatent", "ID", T::List, 2, 2),
+            entry("候选人论文专著", "CDSPaper", "ID", T::List, 6, 6),
+            entry("候选人主要成果", "CDSFruit", "ID", T::List, 10, 11),
+            entry("候选人", "CDSCandidate", "ID", T::Master, 0, 15),
+            entry("候选人补充信息", "CDSExtraInfo", "候选人ID", T::Companion, 1, 1),
+            entry("候选人工作单位", "CDSCompany", "ID", T::Companion, 3, 3),
+            entry("候选人联系信息", "CDSContact", "ID", T::Companion, 5, 5),
+            entry("候选人社会职务", "CDSSocietyJob", "ID", T::List, 7, 8),
+            entry("候选人提名院士", "CDSAcadList", "ID", T::List, 9, 10),
+            entry("候选人海外经历", "CDSAbroad", "ID", T::List, 0, 0),
+            entry("候选人人大政协", "", "ID", T::Unused, 0, 7),
+        };
+        return out;
+    }();
     return tables;
 }
 

@@ -1,6 +1,7 @@
 #include "CompletenessRules.h"
 
 #include "Connection.h"
+#include "NominatingChannel.h"
 #include "NullRule.h"
 #include "Statement.h"
 #include "Transaction.h"
@@ -17,77 +18,139 @@ namespace ovra::db {
 
 namespace {
 
-struct Item {
-    QString column;
-    QString table;
-    bool makesFail = true;
+// The channels that ask for an item.
+enum Channels : unsigned {
+    ForAcademicians = 1u << 0,
+    ForSpecialGroup = 1u << 1,
+    ForOthers = 1u << 2,
+    ForEvery = ForAcademicians | ForSpecialGroup | ForOthers,
 };
 
-std::vector<Item> items(const char *table, std::initializer_list<const char *> columns)
+unsigned channelBit(qint64 channel)
 {
-    std::vector<Item> out;
-    for (const char *c : columns)
-        out.push_back({QString::fromUtf8(c), QString::fromUtf8(table)});
+    if (channel == NominatingChannel::Academicians)
+        return ForAcademicians;
+    if (channel == NominatingChannel::SpecialGroup)
+        return ForSpecialGroup;
+    return ForOthers;
+}
+
+// The attachments' secrecy: an open ("不涉密") record needs no secrecy period.
+const QString kSecrecyColumn = QStringLiteral("单位附件密级");
+const QString kOpen = QStringLiteral("不涉密");
+
+struct Item {
+    MissingItem::Group group;
+    QString table;
+    QString column;
+    unsigned channels = ForEvery;
+    bool makesFail = true;   // false: reported only
+    bool onlyIfSecret = false; // not asked when the attachments are open
+    bool asked(qint64 channel, const QString &secrecy) const
+    {
+        return (channels & channelBit(channel)) && !(onlyIfSecret && secrecy == kOpen);
+    }
+};
+
+// Every rule of the check, in checking order within its group. A new rule is
+// one line here; the statements, the counts and the indexes follow.
+const std::vector<Item> &rules()
+{
+    using G = MissingItem;
+    const QString candidate = QStringLiteral("候选人");
+    const QString contact = QStringLiteral("候选人联系信息");
+    const QString unit = QStringLiteral("候选人工作单位");
+    const QString extra = QStringLiteral("候选人补充信息");
+    static const std::vector<Item> list = {
+        {G::Basic, candidate, QStringLiteral("姓名")},
+        {G::Basic, candidate, QStringLiteral("出生日期")},
+        {G::Basic, candidate, QStringLiteral("民族ID")},
+        {G::Basic, candidate, QStringLiteral("证件类型")},
+        {G::Basic, candidate, QStringLiteral("证件号码")},
+        {G::Basic, candidate, QStringLiteral("籍贯国家ID")},
+        {G::Basic, candidate, QStringLiteral("籍贯省市ID")},
+        {G::Basic, candidate, QStringLiteral("出生地国家ID")},
+        {G::Basic, candidate, QStringLiteral("出生地省市ID")},
+        {G::Basic, candidate, QStringLiteral("技术职称ID")},
+        {G::Basic, candidate, QStringLiteral("学科ID")},
+        {G::Basic, candidate, QStringLiteral("二级学科ID"), ForEvery, false},
+        {G::Basic, candidate, QStringLiteral("学风道德")},
+        {G::Basic, candidate, QStringLiteral("机关干部")},
+        {G::Basic, candidate, QStringLiteral("军队干部")},
+        {G::Basic, candidate, QStringLiteral("党政处分")},
+
+        {G::Contact, contact, QStringLiteral("移动电话")},
+        {G::Contact, contact, QStringLiteral("固定电话")},
+        {G::Contact, contact, QStringLiteral("电子邮箱")},
+        {G::Contact, contact, QStringLiteral("通讯地址")},
+        {G::Contact, contact, QStringLiteral("邮政编码")},
+
+        {G::Unit, unit, QStringLiteral("全称")},
+        {G::Unit, unit, QStringLiteral("国家ID")},
+        {G::Unit, unit, QStringLiteral("省市ID")},
+        {G::Unit, unit, QStringLiteral("地区")},
+        {G::Unit, unit, QStringLiteral("通讯地址")},
+        {G::Unit, unit, QStringLiteral("邮编")},
+        {G::Unit, unit, QStringLiteral("电话")},
+        {G::Unit, unit, QStringLiteral("单位性质ID")},
+        {G::Unit, unit, QStringLiteral("产业性质ID")},
+        {G::Unit, unit, QStringLiteral("部门类别ID")},
+        {G::Unit, unit, QStringLiteral("所属部门ID")},
+        {G::Unit, unit, QStringLiteral("是否中管干部")},
+
+        // the opinions and attachments, on the 补充信息 row but for the votes
+        {G::Opinion, extra, QStringLiteral("单位审核意见")},
+        {G::Opinion, extra, QStringLiteral("推荐单位意见"), ForSpecialGroup | ForOthers},
+        {G::Opinion, extra, QStringLiteral("照片")},
+        {G::Opinion, extra, QStringLiteral("主要成就文档")},
+        {G::Opinion, extra, QStringLiteral("遴选部门意见"), ForOthers},
+        {G::Opinion, candidate, QStringLiteral("遴选得票数"), ForSpecialGroup | ForOthers},
+        {G::Opinion, extra, kSecrecyColumn, ForSpecialGroup},
+        {G::Opinion, extra, QStringLiteral("单位密级时限"), ForSpecialGroup, true, true},
+
+        {G::Academician, QStringLiteral("候选人提名院士"), QStringLiteral("提名院士意见"), ForAcademicians},
+    };
+    return list;
+}
+
+std::vector<const Item *> itemsOf(MissingItem::Group group)
+{
+    std::vector<const Item *> out;
+    for (const Item &i : rules())
+        if (i.group == group)
+            out.push_back(&i);
     return out;
 }
 
-const std::vector<Item> &basicItems()
+// The groups checked on rows of a child table of their own, one row or many
+// per candidate (the basic items are on the candidate row, the opinions on
+// two rows), in checking order around the opinions.
+const std::vector<MissingItem::Group> &childGroups()
 {
-    static const std::vector<Item> list = [] {
-        auto l = items("候选人", {"姓名", "出生日期", "民族ID", "证件类型", "证件号码", "籍贯国家ID", "籍贯省市ID", "出生地国家ID",
-                                  "出生地省市ID", "技术职称ID", "学科ID", "二级学科ID", "学风道德", "机关干部", "军队干部", "党政处分"});
-        l[11].makesFail = false; // 二级学科: reported only
-        return l;
-    }();
-    return list;
+    static const std::vector<MissingItem::Group> groups{MissingItem::Contact, MissingItem::Unit, MissingItem::Academician};
+    return groups;
 }
 
-const std::vector<Item> &contactItems()
+// what the statement on 候选人 reads: its opinion items (the votes), then the basic items
+std::vector<const Item *> candidateRowItems()
 {
-    static const auto list = items("候选人联系信息", {"移动电话", "固定电话", "电子邮箱", "通讯地址", "邮政编码"});
-    return list;
+    std::vector<const Item *> out;
+    for (const Item *i : itemsOf(MissingItem::Opinion))
+        if (i->table == QStringLiteral("候选人"))
+            out.push_back(i);
+    for (const Item *i : itemsOf(MissingItem::Basic))
+        out.push_back(i);
+    return out;
 }
 
-const std::vector<Item> &unitItems()
+// the opinion items on the 补充信息 row
+std::vector<const Item *> extraRowItems()
 {
-    static const auto list = items("候选人工作单位", {"全称", "国家ID", "省市ID", "地区", "通讯地址", "邮编", "电话", "单位性质ID",
-                                                      "产业性质ID", "部门类别ID", "所属部门ID", "是否中管干部"});
-    return list;
-}
-
-// the opinion and attachment columns, named once across the candidate row and its 补充信息 row
-const std::vector<Item> &opinionItems()
-{
-    static const std::vector<Item> list = [] {
-        auto l = items("候选人补充信息", {"单位审核意见", "推荐单位意见", "照片", "主要成就文档", "遴选部门意见", "遴选得票数",
-                                         "单位附件密级", "单位密级时限"});
-        l[5].table = QStringLiteral("候选人");
-        return l;
-    }();
-    return list;
-}
-
-const std::vector<Item> &academicianItems()
-{
-    static const auto list = items("候选人提名院士", {"提名院士意见"});
-    return list;
-}
-
-// places in opinionItems()
-enum OpinionPlace { Review, Recommendation, Photo, Achievements, Selection, Votes, Secrecy, SecrecyTerm, OpinionCount };
-
-// the opinion items a channel requires, in checking order
-const std::vector<int> &requiredOpinions(qint64 channel, const QString &secrecy)
-{
-    static const std::vector<int> academicians{Review, Photo, Achievements};
-    static const std::vector<int> others{Review, Recommendation, Photo, Achievements, Selection, Votes};
-    static const std::vector<int> channel5{Review, Recommendation, Photo, Achievements, Votes, Secrecy, SecrecyTerm};
-    static const std::vector<int> channel5Open{Review, Recommendation, Photo, Achievements, Votes, Secrecy};
-    if (channel == 1)
-        return academicians;
-    if (channel != 5)
-        return others;
-    return secrecy == QStringLiteral("不涉密") ? channel5Open : channel5;
+    std::vector<const Item *> out;
+    for (const Item *i : itemsOf(MissingItem::Opinion))
+        if (i->table != QStringLiteral("候选人"))
+            out.push_back(i);
+    return out;
 }
 
 // Every character Qt counts as a blank: a text is empty when it consists of
@@ -114,23 +177,11 @@ QString emptyTest(const QString &column)
         .arg(c, blanks());
 }
 
-QString emptyTests(const std::vector<Item> &list)
+QString emptyTests(const std::vector<const Item *> &list)
 {
     QStringList tests;
-    for (const Item &i : list)
-        tests << emptyTest(i.column);
-    return tests.join(QLatin1Char(','));
-}
-
-// what the statement on 候选人 tests: the votes (an opinion item), then the basic items
-QString candidateTests() { return emptyTest(QStringLiteral("遴选得票数")) + QLatin1Char(',') + emptyTests(basicItems()); }
-
-QString opinionTests()
-{
-    QStringList tests;
-    for (const Item &i : opinionItems())
-        if (i.table != QStringLiteral("候选人"))
-            tests << emptyTest(i.column);
+    for (const Item *i : list)
+        tests << emptyTest(i->column);
     return tests.join(QLatin1Char(','));
 }
 
@@ -146,27 +197,26 @@ struct RulesIndex {
 
 QList<RulesIndex> rulesIndexes()
 {
-    return {
+    QList<RulesIndex> out{
         // with what the candidate list shows, so that the list too is read from it
         {QStringLiteral("候选人"),
          {QStringLiteral("是否删除"), QStringLiteral("ID"), QStringLiteral("姓名"), QStringLiteral("提名渠道ID"), QStringLiteral("性别"),
           QStringLiteral("出生日期"), QStringLiteral("证件类型"), QStringLiteral("证件号码"), QStringLiteral("拟提名学部ID")},
-         candidateTests()},
-        {QStringLiteral("候选人联系信息"), {QStringLiteral("候选人ID"), QStringLiteral("ID")}, emptyTests(contactItems())},
-        {QStringLiteral("候选人工作单位"), {QStringLiteral("候选人ID"), QStringLiteral("ID")}, emptyTests(unitItems())},
-        {QStringLiteral("候选人补充信息"), {QStringLiteral("候选人ID"), QStringLiteral("单位附件密级")}, opinionTests()},
-        {QStringLiteral("候选人提名院士"), {QStringLiteral("候选人ID"), QStringLiteral("ID")}, emptyTests(academicianItems())},
+         emptyTests(candidateRowItems())},
+        {QStringLiteral("候选人补充信息"), {QStringLiteral("候选人ID"), kSecrecyColumn}, emptyTests(extraRowItems())},
     };
+    for (MissingItem::Group kind : childGroups()) {
+        const std::vector<const Item *> items = itemsOf(kind);
+        out.push_back({items.front()->table, {QStringLiteral("候选人ID"), QStringLiteral("ID")}, emptyTests(items)});
+    }
+    return out;
 }
 
 const QString kRulesIndexPrefix = QStringLiteral("ix_材料_");
 
 QString text(const QVariant &v) { return NullRule::isNull(v) ? QString() : v.toString(); }
 
-MissingItem missing(MissingItem::Group group, const Item &item, qint64 row = 0)
-{
-    return {group, item.table, item.column, row, item.makesFail};
-}
+MissingItem missing(const Item &item, qint64 row = 0) { return {item.group, item.table, item.column, row, item.makesFail}; }
 
 } // namespace
 
@@ -230,26 +280,29 @@ namespace {
 
 // The rules over the selected candidates, one statement per table. `found`
 // is told each candidate (ID, 姓名) before anything of it; `lacks` each
-// missing item (candidate, group, item, row), in checking order per candidate.
+// missing item (candidate, item, row), in checking order per candidate.
 template <class Found, class Lacks>
 void applyRules(Connection &connection, const CandidateSelection &selection, Found &&found, Lacks &&lacks)
 {
     QHash<qint64, qint64> channels; // every candidate read, with its channel
-    QSet<qint64> noVotes;
+    QHash<qint64, QSet<const Item *>> emptyOnCandidateRow; // opinion items kept on the candidate row
     {
-        // 遴选得票数 is an opinion item kept on the candidate row: read here, used with the opinions
-        Statement q(connection,
-                    QStringLiteral("SELECT ID,姓名,提名渠道ID,%1 FROM 候选人 WHERE %2").arg(candidateTests(), selection.condition()));
+        const std::vector<const Item *> list = candidateRowItems();
+        Statement q(connection, QStringLiteral("SELECT ID,姓名,提名渠道ID,%1 FROM 候选人 WHERE %2")
+                                             .arg(emptyTests(list), selection.condition()));
         while (q.step()) {
             const qint64 id = q.value(0).toLongLong();
             found(id, text(q.value(1)));
-            channels.insert(id, q.isNull(2) ? 0 : q.value(2).toLongLong());
-            if (q.value(3).toInt())
-                noVotes.insert(id);
-            const auto &list = basicItems();
-            for (size_t i = 0; i < list.size(); ++i)
-                if (q.value(4 + int(i)).toInt())
-                    lacks(id, MissingItem::Basic, list[i], 0);
+            const qint64 channel = q.isNull(2) ? 0 : q.value(2).toLongLong();
+            channels.insert(id, channel);
+            for (size_t i = 0; i < list.size(); ++i) {
+                if (!q.value(3 + int(i)).toInt())
+                    continue;
+                if (list[i]->group != MissingItem::Basic)
+                    emptyOnCandidateRow[id].insert(list[i]); // told with its group
+                else if (list[i]->asked(channel, QString()))
+                    lacks(id, *list[i], 0);
+            }
         }
     }
     // Each row of a child statement (候选人ID first) that belongs to a candidate
@@ -266,53 +319,59 @@ void applyRules(Connection &connection, const CandidateSelection &selection, Fou
         return seen;
     };
     // the rows of a child table, each item checked; no row at all counts as an empty one
-    const auto group = [&](MissingItem::Group kind, const std::vector<Item> &list, bool onlyChannel1) {
-        const QString table = Connection::quoteIdentifier(list.front().table);
+    const auto group = [&](MissingItem::Group kind) {
+        const std::vector<const Item *> list = itemsOf(kind);
+        const QString table = Connection::quoteIdentifier(list.front()->table);
         Statement q(connection, QStringLiteral("SELECT 候选人ID,rowid,%1 FROM %2%3 ORDER BY 候选人ID,rowid")
                                              .arg(emptyTests(list), table, selection.childWhere()));
+        const bool rowOf = kind == MissingItem::Academician; // which academician's opinion is missing
         const QSet<qint64> seen = ownedRows(q, [&](qint64 owner, qint64 channel) {
-            if (onlyChannel1 && channel != 1)
-                return;
             for (size_t i = 0; i < list.size(); ++i)
-                if (q.value(2 + int(i)).toInt())
-                    lacks(owner, kind, list[i], kind == MissingItem::Academician ? q.value(1).toLongLong() : 0);
-        });
-        for (auto it = channels.constBegin(); it != channels.constEnd(); ++it) {
-            if (seen.contains(it.key()) || (onlyChannel1 && *it != 1))
-                continue;
-            for (const Item &i : list)
-                lacks(it.key(), kind, i, 0);
-        }
-    };
-    group(MissingItem::Contact, contactItems(), false);
-    group(MissingItem::Unit, unitItems(), false);
-    {
-        // each 补充信息 row with the candidate's votes; a candidate without one gives one row of nothing
-        const auto &list = opinionItems();
-        using Empty = std::array<bool, OpinionCount>;
-        const auto check = [&](qint64 id, qint64 channel, Empty empty, const QString &secrecy) {
-            empty[Votes] = noVotes.contains(id); // on the candidate's row
-            for (int at : requiredOpinions(channel, secrecy))
-                if (empty[size_t(at)])
-                    lacks(id, MissingItem::Opinion, list[size_t(at)], 0);
-        };
-        Empty nothing;
-        nothing.fill(true);
-        Statement q(connection, QStringLiteral("SELECT 候选人ID,单位附件密级,%1 FROM 候选人补充信息%2 ORDER BY 候选人ID,rowid")
-                                             .arg(opinionTests(), selection.childWhere()));
-        const QSet<qint64> seen = ownedRows(q, [&](qint64 owner, qint64 channel) {
-            Empty empty = nothing;
-            int column = 2;
-            for (size_t i = 0; i < list.size(); ++i)
-                if (list[i].table != QStringLiteral("候选人"))
-                    empty[i] = q.value(column++).toInt() != 0;
-            check(owner, channel, empty, empty[Secrecy] ? QString() : text(q.value(1)));
+                if (list[i]->asked(channel, QString()) && q.value(2 + int(i)).toInt())
+                    lacks(owner, *list[i], rowOf ? q.value(1).toLongLong() : 0);
         });
         for (auto it = channels.constBegin(); it != channels.constEnd(); ++it)
             if (!seen.contains(it.key()))
+                for (const Item *i : list)
+                    if (i->asked(*it, QString()))
+                        lacks(it.key(), *i, 0);
+    };
+    const auto opinions = [&] {
+        // each 补充信息 row with what the candidate row lacks; a candidate without one gives one row of nothing
+        const std::vector<const Item *> list = itemsOf(MissingItem::Opinion);
+        const std::vector<const Item *> onRow = extraRowItems();
+        const auto check = [&](qint64 id, qint64 channel, const QSet<const Item *> &empty, const QString &secrecy) {
+            const QSet<const Item *> onCandidate = emptyOnCandidateRow.value(id);
+            for (const Item *i : list)
+                if (i->asked(channel, secrecy) && (empty.contains(i) || onCandidate.contains(i)))
+                    lacks(id, *i, 0);
+        };
+        Statement q(connection, QStringLiteral("SELECT 候选人ID,%1,%2 FROM 候选人补充信息%3 ORDER BY 候选人ID,rowid")
+                                             .arg(Connection::quoteIdentifier(kSecrecyColumn), emptyTests(onRow),
+                                                  selection.childWhere()));
+        const QSet<qint64> seen = ownedRows(q, [&](qint64 owner, qint64 channel) {
+            QSet<const Item *> empty;
+            for (size_t i = 0; i < onRow.size(); ++i)
+                if (q.value(2 + int(i)).toInt())
+                    empty.insert(onRow[i]);
+            check(owner, channel, empty, text(q.value(1)));
+        });
+        const QSet<const Item *> nothing(onRow.begin(), onRow.end());
+        for (auto it = channels.constBegin(); it != channels.constEnd(); ++it)
+            if (!seen.contains(it.key()))
                 check(it.key(), *it, nothing, QString());
+    };
+    // the child groups in their order, the opinions where they fall between them
+    bool opinionsTold = false;
+    for (MissingItem::Group kind : childGroups()) {
+        if (!opinionsTold && kind > MissingItem::Opinion) {
+            opinions();
+            opinionsTold = true;
+        }
+        group(kind);
     }
-    group(MissingItem::Academician, academicianItems(), true);
+    if (!opinionsTold)
+        opinions();
 }
 
 } // namespace
@@ -327,7 +386,7 @@ QHash<qint64, CandidateCompleteness> CompletenessRules::evaluate(Connection &con
             c.id = id;
             c.name = name;
         },
-        [&out](qint64 id, MissingItem::Group group, const Item &item, qint64 row) { out[id].missing << missing(group, item, row); });
+        [&out](qint64 id, const Item &item, qint64 row) { out[id].missing << missing(item, row); });
     return out;
 }
 
@@ -341,45 +400,68 @@ QString sumOf(const QStringList &terms) { return QLatin1Char('(') + terms.join(Q
 // one empty row, as applyRules() does.
 QString failingCountStatement(const CandidateSelection &selection)
 {
-    QStringList basic;
-    for (const Item &i : basicItems())
-        if (i.makesFail)
-            basic << emptyTest(i.column);
-    const QString votes = emptyTest(QStringLiteral("遴选得票数"));
     const QString channel = QStringLiteral("coalesce(候选人.提名渠道ID,0)");
-    const auto perCandidate = [&](const QString &table, const QString &columns) {
-        return QStringLiteral("(SELECT 候选人ID AS k,%1 FROM %2%3 GROUP BY 候选人ID)")
-            .arg(columns, Connection::quoteIdentifier(table), selection.childWhere());
+    // the term counts only for the channels that ask for it
+    const auto askedBy = [&](unsigned channels, const QString &term) {
+        if (channels == ForEvery)
+            return term;
+        QStringList when;
+        if (channels & ForAcademicians)
+            when << QStringLiteral("%1=%2").arg(channel).arg(NominatingChannel::Academicians);
+        if (channels & ForSpecialGroup)
+            when << QStringLiteral("%1=%2").arg(channel).arg(NominatingChannel::SpecialGroup);
+        if (channels & ForOthers)
+            when << QStringLiteral("%1 NOT IN (%2,%3)")
+                        .arg(channel)
+                        .arg(NominatingChannel::Academicians)
+                        .arg(NominatingChannel::SpecialGroup);
+        return QStringLiteral("CASE WHEN %1 THEN %2 ELSE 0 END").arg(when.join(QStringLiteral(" OR ")), term);
     };
-    // a child table's failing items, its rows sought by the candidate's ID; none when it has no row
-    const auto rowSum = [](const std::vector<Item> &list, const QString &none) {
-        QStringList tests;
-        for (const Item &i : list)
-            tests << emptyTest(i.column);
-        return QStringLiteral("coalesce((SELECT sum%1 FROM %2 WHERE 候选人ID=候选人.ID),%3)")
-            .arg(sumOf(tests), Connection::quoteIdentifier(list.front().table), none);
-    };
-    // 补充信息: each opinion item summed over the rows, the votes (on the candidate row) once per row
-    const auto &o = opinionItems();
-    const auto opinion = [&](int at) { return emptyTest(o[size_t(at)].column); };
-    const QString opinions =
-        QStringLiteral("count(*) AS n,sum(%1) AS r,sum(%2) AS rec,sum(%3) AS p,sum(%4) AS a,sum(%5) AS sel,sum(%6) AS s,"
-                       "sum(CASE WHEN 单位附件密级='不涉密' THEN 0 ELSE %7 END) AS st")
-            .arg(opinion(Review), opinion(Recommendation), opinion(Photo), opinion(Achievements), opinion(Selection),
-                 opinion(Secrecy), opinion(SecrecyTerm));
-    const auto seen = [](const char *column) { return QStringLiteral("coalesce(o.%1,1)").arg(QLatin1String(column)); };
-    const QString common = sumOf({seen("r"), seen("rec"), seen("p"), seen("a")});
-    const QString opinionCount =
-        QStringLiteral("CASE WHEN %1=1 THEN %2 WHEN %1=5 THEN %3 ELSE %4 END")
-            .arg(channel, sumOf({seen("r"), seen("p"), seen("a")}),
-                 sumOf({common, seen("n") + QLatin1Char('*') + votes, seen("s"), seen("st")}),
-                 sumOf({common, seen("sel"), seen("n") + QLatin1Char('*') + votes}));
-    return QStringLiteral("SELECT 候选人.ID,%1+%2+%3+%4+CASE WHEN %5=1 THEN %6 ELSE 0 END"
-                          " FROM 候选人 LEFT JOIN %7 o ON o.k=候选人.ID WHERE %8")
-        .arg(sumOf(basic), rowSum(contactItems(), QString::number(contactItems().size())),
-             rowSum(unitItems(), QString::number(unitItems().size())), opinionCount, channel,
-             rowSum(academicianItems(), QStringLiteral("1")), perCandidate(QStringLiteral("候选人补充信息"), opinions),
-             selection.condition());
+    QStringList terms;
+    for (const Item *i : itemsOf(MissingItem::Basic))
+        if (i->makesFail)
+            terms << askedBy(i->channels, emptyTest(i->column));
+    // a child table's failing items, its rows sought by the candidate's ID; without a row each item counts once
+    for (MissingItem::Group kind : childGroups()) {
+        std::vector<unsigned> sets; // the items by the channels that ask for them
+        for (const Item *i : itemsOf(kind))
+            if (i->makesFail && std::find(sets.begin(), sets.end(), i->channels) == sets.end())
+                sets.push_back(i->channels);
+        for (unsigned channels : sets) {
+            QStringList tests;
+            QString table;
+            for (const Item *i : itemsOf(kind))
+                if (i->makesFail && i->channels == channels) {
+                    tests << emptyTest(i->column);
+                    table = i->table;
+                }
+            terms << askedBy(channels, QStringLiteral("coalesce((SELECT sum%1 FROM %2 WHERE 候选人ID=候选人.ID),%3)")
+                                           .arg(sumOf(tests), Connection::quoteIdentifier(table))
+                                           .arg(tests.size()));
+        }
+    }
+    // 补充信息: each opinion item summed over the rows, those of the candidate row once per row
+    QStringList columns{QStringLiteral("count(*) AS n")};
+    const std::vector<const Item *> onRow = extraRowItems();
+    for (size_t at = 0; at < onRow.size(); ++at) {
+        const QString test = emptyTest(onRow[at]->column);
+        columns << QStringLiteral("sum(%1) AS o%2")
+                       .arg(onRow[at]->onlyIfSecret ? QStringLiteral("CASE WHEN %1='%2' THEN 0 ELSE %3 END")
+                                                          .arg(Connection::quoteIdentifier(kSecrecyColumn), kOpen, test)
+                                                    : test)
+                       .arg(at);
+    }
+    for (const Item *i : itemsOf(MissingItem::Opinion)) {
+        if (!i->makesFail)
+            continue;
+        const auto at = std::find(onRow.begin(), onRow.end(), i);
+        terms << askedBy(i->channels, at != onRow.end()
+                                          ? QStringLiteral("coalesce(o.o%1,1)").arg(at - onRow.begin())
+                                          : QStringLiteral("coalesce(o.n,1)*") + emptyTest(i->column));
+    }
+    return QStringLiteral("SELECT 候选人.ID,%1 FROM 候选人 LEFT JOIN "
+                          "(SELECT 候选人ID AS k,%2 FROM 候选人补充信息%3 GROUP BY 候选人ID) o ON o.k=候选人.ID WHERE %4")
+        .arg(terms.join(QLatin1Char('+')), columns.join(QLatin1Char(',')), selection.childWhere(), selection.condition());
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 #include "AchievementsEditing.h"
 
 #include "AppError.h"
+#include "ExceptionText.h"
 #include "InertDocument.h"
 #include "OfficeError.h"
 #include "OfficeSession.h"
+#include "PartFile.h"
 #include "TemplateStore.h"
 
 #include <QDir>
@@ -49,10 +51,9 @@ void AchievementsEditing::start(const QString &candidateName, const QByteArray &
         InertDocument::Result inert = InertDocument::make(stored);
         if (!inert.problem.isEmpty())
             throw shell::AppError(QStringLiteral("无法打开主要成就文档：%1。").arg(inert.problem));
-        QFile file(m_file);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner) ||
-            file.write(inert.bytes) != inert.bytes.size() || !file.flush())
-            throw shell::AppError(file.errorString());
+        QString why;
+        if (!db::PartFile::write(m_file, inert.bytes, &why, db::PartFile::Access::Private))
+            throw shell::AppError(why);
     }
     // a private office of its own: the user's other office work and our
     // prints never share it (a busy profile name gets a free one)
@@ -109,12 +110,12 @@ bool AchievementsEditing::beforeClose()
         m_closing = true;
         QMetaObject::invokeMethod(m_context, [this, s = d.stats] { m_events.counted(s); }, Qt::QueuedConnection);
         return false;
-    } catch (const std::exception &e) {
+    } catch (const std::exception &) {
         // The office could not tidy or count the document (its window may be
         // gone already). The text typed is kept: saved as it stands it is
         // stored when the office lets it go; only when even that fails it
         // stays open. Either way the user hears why.
-        const QString text = QString::fromUtf8(e.what());
+        const QString text = db::ExceptionText::current();
         bool saved = false;
         try {
             m_document->save();

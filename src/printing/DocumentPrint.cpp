@@ -1,8 +1,7 @@
 #include "DocumentPrint.h"
 
-#include "AppError.h"
-#include "DbError.h"
 #include "DocumentHelpers.h"
+#include "ExceptionText.h"
 #include "FileUtilities.h"
 #include "FlatOdfFiller.h"
 #include "OfficeError.h"
@@ -18,21 +17,6 @@
 namespace ovra::printing {
 
 namespace {
-
-QString currentErrorText()
-{
-    try {
-        throw;
-    } catch (const office::OfficeError &e) {
-        return e.message();
-    } catch (const db::DbError &e) {
-        return e.message();
-    } catch (const shell::AppError &e) {
-        return e.message();
-    } catch (const std::exception &e) {
-        return QString::fromLocal8Bit(e.what());
-    }
-}
 
 // A half-filled document goes unsaved; a failure to close it is not news.
 void closeQuietly(office::TextDocument &document)
@@ -126,7 +110,7 @@ DocumentPrintResult DocumentPrint::run(office::OfficeSession &session, db::Recor
         result.ok = true;
     } catch (...) {
         result = {};
-        result.errorText = currentErrorText();
+        result.errorText = db::ExceptionText::current();
     }
     if (result.ok)
         return result;

@@ -1,5 +1,6 @@
 #include "NominationPdfBatchJob.h"
 
+#include "ExceptionText.h"
 #include "Connection.h"
 #include "DbError.h"
 #include "RecordSet.h"
@@ -53,8 +54,8 @@ void NominationPdfBatchJob::run()
         m_items = batch.run(m_input.candidateIds, m_input.folder);
     } catch (const db::DbError &e) {
         m_failure = e.message();
-    } catch (const std::exception &e) {
-        m_failure = QString::fromUtf8(e.what());
+    } catch (const std::exception &) {
+        m_failure = db::ExceptionText::current();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "NominationPdfJob.h"
 
+#include "ExceptionText.h"
 #include "Connection.h"
 #include "DbError.h"
 #include "OfficeSession.h"
@@ -59,10 +60,10 @@ void NominationPdfJob::run()
         m_outcome.ok = false;
         m_outcome.errorCaption = NominationDocument::pdfErrorCaption();
         m_outcome.errorText = e.message();
-    } catch (const std::exception &e) {
+    } catch (const std::exception &) {
         m_outcome.ok = false;
         m_outcome.errorCaption = NominationDocument::pdfErrorCaption();
-        m_outcome.errorText = QString::fromUtf8(e.what());
+        m_outcome.errorText = db::ExceptionText::current();
     }
 }
 

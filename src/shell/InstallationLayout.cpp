@@ -9,10 +9,6 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include <cerrno>
-#include <cstring>
-#include <unistd.h>
-
 namespace ovra::shell {
 
 QString InstallationLayout::databaseFileName() { return QStringLiteral("ovra2019.mdb"); }
@@ -71,18 +67,9 @@ QString InstallationLayout::prepareDatabase() const
         QFile::remove(partial);
         throw fail(why);
     }
-    // a hard link never replaces: a copy made meanwhile by another start wins
-    bool placed = ::link(QFile::encodeName(partial).constData(), QFile::encodeName(m_databasePath).constData()) == 0;
-    int error = errno;
-    if (!placed && (error == EPERM || error == EOPNOTSUPP)) {
-        // a file system without hard links: rename, which does not replace an existing file
-        placed = QFile::rename(partial, m_databasePath);
-        error = placed || QFileInfo::exists(m_databasePath) ? EEXIST : EACCES;
-    }
-    QFile::remove(partial);
-    if (!placed && error != EEXIST)
-        throw fail(QStringLiteral("不能写入 %1：%2").arg(m_databasePath, QString::fromLocal8Bit(std::strerror(error))));
-    db::PartFile::sync(folder, &why); // the new name lasts once the folder is on disk
+    // a copy made meanwhile by another start wins
+    if (db::PartFile::placeNew(partial, m_databasePath, &why) == db::PartFile::Placed::Failed)
+        throw fail(QStringLiteral("不能写入 %1：%2").arg(m_databasePath, why));
     return m_databasePath;
 }
 

@@ -11,6 +11,7 @@
 #include "SettingValue.h"
 #include "TBasePage.h"
 #include "TGlobalData.h"
+#include "NominatingChannel.h"
 
 #include <QCloseEvent>
 #include <QDialog>
@@ -294,7 +295,7 @@ void TFormMain::UpdateInterfaceForUserChange()
     TGlobalData *data = TGlobalData::instance();
     const QString channel = data->ReadSetting(QStringLiteral("遴选部门类别ID"));
     const QString unit = data->ReadSetting(QStringLiteral("是否提名单位"));
-    const bool academicianLike = channel == QLatin1String("1") || unit == QLatin1String("1");
+    const bool academicianLike = channel == db::NominatingChannel::text(db::NominatingChannel::Academicians) || unit == QLatin1String("1");
     for (int item = 0; item < dxNavBarMain->itemCount(); ++item) {
         const TPageUsages usage = PageRegistry::at(dxNavBarMain->itemTag(item)).Usage;
         const bool enabled = academicianLike

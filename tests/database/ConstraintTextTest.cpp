@@ -113,26 +113,53 @@ TEST(ConstraintText, ExplainsRefusedRowsWithTheColumnAndItsLimit)
                     == QStringLiteral("数值“abc”不是有效的整数。\n'abc' is not a valid integer value"));
 }
 
-// The editor refuses a row without what the schema marks required; the two
-// lists the editor keeps for itself are named here.
-TEST(CandidateTables, RequiredColumnsAreTheSchemas)
+// What the editor, its tabs and the exchange read of each candidate table,
+// compiled in from the schema source: row limits, required columns, captions.
+TEST(CandidateTables, FactsOfEachTable)
 {
-    const std::set<QString> ownRule = {
-        QStringLiteral("候选人提名院士"), // 提名院士ID: checked before posting, with its own message
-        QStringLiteral("候选人海外经历"), // no page shows it; the editor asks 年限 and 单位
+    struct Facts {
+        const char *table;
+        int rowLimit;
+        std::set<QString> required;
+        const char *caption;
     };
-    for (const db::CandidateTable &table : db::CandidateTables::all()) {
-        if (table.setName.isEmpty() || ownRule.count(table.table))
-            continue;
-        const db::SchemaTable *source = schema().table(table.table);
-        ASSERT_NE(source, nullptr) << table.table.toStdString();
-        QStringList required;
-        for (const db::SchemaColumn &column : source->columns)
-            if (column.required)
-                required << column.name;
-        QStringList catalog = table.required;
-        catalog.sort();
-        required.sort();
-        EXPECT_EQ(catalog, required) << table.table.toStdString();
+    const auto q = [](const char *s) { return QString::fromUtf8(s); };
+    const std::vector<Facts> expected = {
+        {"候选人", 1, {q("姓名"), q("证件类型"), q("证件号码"), q("出生日期"), q("拟提名学部ID")}, ""},
+        {"候选人补充信息", 1, {}, ""},
+        {"候选人工作单位", 1, {}, ""},
+        {"候选人联系信息", 1, {}, ""},
+        {"候选人主要学历", 6, {q("学校")}, "主要学历"},
+        {"候选人所属党派", 100, {q("党派ID")}, "所属党派"},
+        {"候选人主要经历", 10, {q("开始年月"), q("结束年月"), q("单位")}, "主要经历"},
+        {"候选人主要兼职", 6, {q("单位名称")}, "主要兼职"},
+        {"候选人社会职务", 5, {q("单位"), q("类别")}, "社会职务"},
+        {"候选人科技奖项", 6, {q("获奖年份"), q("奖项名称")}, "科技奖项"},
+        {"候选人发明专利", 6, {q("年份"), q("名称"), q("专利号"), q("专利类型")}, "发明专利"},
+        {"候选人论文专著", 10, {q("发表年份"), q("著作名称")}, "论文专著"},
+        {"候选人主要成果", 5, {}, "重要成果"},
+        // the editor's own check speaks first ("请选择提名院士！"); the row is refused either way
+        {"候选人提名院士", 6, {q("提名院士ID")}, ""},
+        // never shown, yet the editor never took a row without these two
+        {"候选人海外经历", 0, {q("年限"), q("单位")}, ""},
+        {"候选人人大政协", 0, {}, ""},
+    };
+    ASSERT_EQ(db::CandidateTables::all().size(), expected.size());
+    for (const Facts &f : expected) {
+        const db::CandidateTable *table = db::CandidateTables::find(q(f.table));
+        ASSERT_NE(table, nullptr) << f.table;
+        EXPECT_EQ(table->rowLimit, f.rowLimit) << f.table;
+        EXPECT_EQ(std::set<QString>(table->required.begin(), table->required.end()), f.required) << f.table;
+        EXPECT_EQ(table->caption, q(f.caption)) << f.table;
+    }
+}
+
+// The schema source refuses what it cannot mean, with the line.
+TEST(CandidateTables, SchemaSourceRefusesBadLimitsAndCaptions)
+{
+    for (const char *source : {"table T\nlimit 0\nA int", "table T\nlimit x\nA int", "table T\ncaption\nA int",
+                               "limit 6\ntable T\nA int"}) {
+        const QString why = failure([&] { db::Schema::parse(QString::fromUtf8(source)); });
+        EXPECT_TRUE(why.startsWith(QStringLiteral("schema line "))) << source << " → " << why.toStdString();
     }
 }

@@ -95,6 +95,75 @@ TEST(PartFile, AFinishedPartReplacesItsTargetAndALeftOverOneIsClearedByItsWriter
     EXPECT_TRUE(QFile::exists(t.path(names[2])));
 }
 
+namespace {
+
+QByteArray contentOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+}
+
+// the files of a folder, hidden ones (parts) included
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+} // namespace
+
+// A file we write is complete or absent: a writer that fails leaves the
+// old file and no part behind, with the reason in Chinese.
+TEST(PartFile, AWriteThatFailsLeavesTheOldFileAndNoPart)
+{
+    test::TestDatabase t;
+    const QString target = t.path(QStringLiteral("图表.png"));
+    QString why;
+    ASSERT_TRUE(db::PartFile::write(target, QByteArray("first"), &why)) << why.toStdString();
+    EXPECT_EQ(contentOf(target), QByteArray("first"));
+
+    const bool written = db::PartFile::write(
+        target,
+        [](QIODevice &file, QString *reason) {
+            file.write("half of a new");
+            *reason = QStringLiteral("图表不能画出");
+            return false;
+        },
+        &why);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(why, QStringLiteral("无法写入文件“%1”：图表不能画出").arg(target));
+    EXPECT_EQ(contentOf(target), QByteArray("first"));
+    EXPECT_EQ(filesIn(t.path({})), QStringList{QStringLiteral("图表.png")});
+
+    EXPECT_FALSE(db::PartFile::write(t.path(QStringLiteral("无此文件夹/图表.png")), QByteArray("x"), &why));
+    EXPECT_TRUE(why.startsWith(QStringLiteral("无法写入文件“"))) << why.toStdString();
+
+    // a private copy is the owner's alone
+    const QString own = t.path(QStringLiteral("主要成就.doc"));
+    ASSERT_TRUE(db::PartFile::write(own, QByteArray("doc"), &why, db::PartFile::Access::Private));
+    EXPECT_EQ(QFile::permissions(own) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+              QFile::Permissions());
+}
+
+// Placing a new file never replaces one that appeared meanwhile.
+TEST(PartFile, PlacingANewFileLeavesOneMadeMeanwhile)
+{
+    test::TestDatabase t;
+    const QString target = t.path(QStringLiteral("ovra2019.mdb"));
+    const auto partWith = [&](const char *content) {
+        const QString part = db::PartFile::temporaryFor(target);
+        QFile f(part);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        return part;
+    };
+    QString why;
+    EXPECT_EQ(db::PartFile::placeNew(partWith("mine"), target, &why), db::PartFile::Placed::Done);
+    EXPECT_EQ(contentOf(target), QByteArray("mine"));
+    EXPECT_EQ(db::PartFile::placeNew(partWith("late"), target, &why), db::PartFile::Placed::TargetExists);
+    EXPECT_EQ(contentOf(target), QByteArray("mine"));
+    EXPECT_EQ(filesIn(t.path({})), QStringList{QStringLiteral("ovra2019.mdb")});
+}
+
 TEST(SafetyCopy, TakenOnlyUnderTheWriteLockBeforeAnythingIsWritten)
 {
     test::TestDatabase t;

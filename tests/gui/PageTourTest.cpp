@@ -34,12 +34,6 @@ using widgets::Dialogs;
 
 namespace {
 
-// Stands in for an editor tab that is not built yet: its caption only.
-class CaptionTab : public candidates::TBaseTab {
-public:
-    CaptionTab(QWidget *owner, const QString &caption) : TBaseTab(owner) { FTabCaption = caption; }
-};
-
 // What a page must look like in its screenshot.
 void checkLooks(shell::TBasePage *page)
 {
@@ -117,24 +111,7 @@ private slots:
     void everyPageOpensWithoutAnError()
     {
         test::GuiEnvironment env;
-        // the tabs built so far in their places, the others by caption only
         app::PageCatalog::registerEditorTabs();
-        std::vector<std::pair<QString, candidates::EditorTabCatalog::Factory>> real;
-        for (size_t i = 0; i < candidates::EditorTabCatalog::factories().size(); ++i)
-            real.emplace_back(candidates::EditorTabCatalog::caption(i), candidates::EditorTabCatalog::factories()[i]);
-        candidates::EditorTabCatalog::clear();
-        for (const char *name : {"基本资料", "联系方式", "工作单位", "所属党派", "主要学历", "主要经历", "主要兼职",
-                                 "社会职务", "主要成就", "科技奖项", "发明专利", "论文专著", "重要成果", "个人声明",
-                                 "单位意见", "推荐意见"}) {
-            const QString caption = QString::fromUtf8(name);
-            auto built = std::find_if(real.begin(), real.end(), [&](const auto &r) { return r.first == caption; });
-            if (built != real.end())
-                candidates::EditorTabCatalog::add(built->second, caption);
-            else
-                candidates::EditorTabCatalog::add([caption](QWidget *owner, const QList<db::RecordSet *> &) {
-                    return new CaptionTab(owner, caption);
-                });
-        }
         test::FilledCandidate::fill(env.data().connection(), 1);
         test::fillCandidateLists(env.data().connection(), 1);
         env.setChannel("2");
@@ -153,16 +130,22 @@ private slots:
             checkLooks(main.currentPage());
             checkFits(main, info.ID);
             test::GuiEnvironment::saveScreenshot(&main, info.ID);
-            if (auto *editor = qobject_cast<candidates::TPageCandEdit *>(main.currentPage()))
+            if (auto *editor = qobject_cast<candidates::TPageCandEdit *>(main.currentPage())) {
+                // each tab names itself, the list tabs after their table (channel 2 here)
+                QStringList captions;
+                for (int t = 0; t < editor->pageControl()->count(); ++t)
+                    captions << editor->pageControl()->tabText(t);
+                QCOMPARE(captions.join(QLatin1Char(' ')),
+                         QStringLiteral("基本资料 联系方式 工作单位 所属党派 主要学历 主要经历 主要兼职 社会职务 主要成就 "
+                                        "科技奖项 发明专利 论文专著 重要成果 个人声明 单位意见 推荐意见"));
                 for (int t = 0; t < editor->pageControl()->count(); ++t) {
                     editor->pageControl()->setCurrentIndex(t);
                     QTest::qWait(10);
-                    if (!dynamic_cast<CaptionTab *>(editor->tabs()[size_t(t)])) {
-                        const QString name = info.ID + QLatin1Char('-') + editor->pageControl()->tabText(t);
-                        checkFits(main, name);
-                        test::GuiEnvironment::saveScreenshot(&main, name);
-                    }
+                    const QString name = info.ID + QLatin1Char('-') + editor->pageControl()->tabText(t);
+                    checkFits(main, name);
+                    test::GuiEnvironment::saveScreenshot(&main, name);
                 }
+            }
             // the smallest window: the page scrolls inside it
             main.resize(shell::TFormMain::minimumWindowSize());
             QTest::qWait(10);
@@ -178,9 +161,8 @@ private slots:
                 for (int t = 0; t < editor->pageControl()->count(); ++t) {
                     editor->pageControl()->setCurrentIndex(t);
                     QTest::qWait(10);
-                    if (!dynamic_cast<CaptionTab *>(editor->tabs()[size_t(t)]))
-                        test::GuiEnvironment::saveScreenshot(
-                            &main, info.ID + QLatin1Char('-') + editor->pageControl()->tabText(t) + QStringLiteral("-最小"));
+                    test::GuiEnvironment::saveScreenshot(
+                        &main, info.ID + QLatin1Char('-') + editor->pageControl()->tabText(t) + QStringLiteral("-最小"));
                 }
             main.resize(shell::TFormMain::defaultSize());
             QTest::qWait(10);

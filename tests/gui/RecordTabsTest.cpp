@@ -203,6 +203,38 @@ private slots:
         QVERIFY(tab<TTabParty>()->BaseActionAppendUpdate());
     }
 
+    // The "*" of a required column comes from the table catalog; a caption
+    // that carries one of its own keeps it, the others stay plain.
+    void captionsMarkTheColumnsARowNeeds()
+    {
+        openEditor(1);
+        struct Case {
+            TBaseTab *tab;
+            QStringList marked;
+            QStringList plain;
+        };
+        const Case cases[] = {
+            {tab<TTabSchoolRecord>(), {"院校*", "开始年月*", "国家*"}, {"专业"}},
+            {tab<TTabExperience>(), {"开始年月*", "结束年月*", "国家*", "单位名称*"}, {"行政职务"}},
+            {tab<TTabParty>(), {"党派*", "起始日期*"}, {"党内职务"}},
+            {tab<TTabSocietyJob>(), {"单位*", "类别*"}, {"开始年月", "身份及职务"}},
+            {tab<TTabPrize>(), {"获奖年份*", "奖项名称*"}, {"获奖类别", "证书号码"}},
+            {tab<TTabPatent>(), {"批准年份*", "专利名称*", "专利类型*", "专利号*"}, {"本人排名"}},
+            {tab<TTabPaper>(), {"发表年份*", "论文专著名称*"}, {"发表刊物或出版社", "通讯作者"}},
+            {tab<TTabSugg2>(), {"院士姓名*"}, {"院士所在学部"}},
+        };
+        for (const Case &c : cases) {
+            QVERIFY(c.tab);
+            QStringList captions;
+            for (const QLabel *label : c.tab->findChildren<QLabel *>())
+                captions << label->text();
+            for (const QString &caption : c.marked + c.plain)
+                QVERIFY2(captions.contains(caption), qPrintable(c.tab->TabCaption() + QStringLiteral(": no caption ") + caption));
+            for (const QString &caption : c.plain)
+                QVERIFY2(!captions.contains(caption + QLatin1Char('*')), qPrintable(caption));
+        }
+    }
+
     void listsOfferTheirEntries()
     {
         openEditor(1);

@@ -5,6 +5,7 @@
 #include "DbError.h"
 #include "Schema.h"
 #include "Transaction.h"
+#include "PartFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -116,8 +117,7 @@ void DatabaseBuilder::build(const QString &outPath, const QString &password) con
     const db::Schema schema = db::Schema::fromFile(QDir(m_schemaDir).filePath(QStringLiteral("tables.txt")));
     const QString views = readText(QDir(m_schemaDir).filePath(QStringLiteral("views.sql")));
 
-    const QString partial = outPath + QStringLiteral(".part");
-    QFile::remove(partial);
+    const QString partial = db::PartFile::temporaryFor(outPath);
     try {
         auto connection = db::Connection::create(partial, password);
         schema.createIn(*connection);
@@ -139,9 +139,9 @@ void DatabaseBuilder::build(const QString &outPath, const QString &password) con
         QFile::remove(partial);
         throw;
     }
-    QFile::remove(outPath);
-    if (!QFile::rename(partial, outPath))
-        throw DbError(QStringLiteral("Cannot move %1 to %2").arg(partial, outPath));
+    QString why;
+    if (!db::PartFile::commit(partial, outPath, &why))
+        throw DbError(QStringLiteral("Cannot move %1 to %2: %3").arg(partial, outPath, why));
 }
 
 } // namespace ovra::tools

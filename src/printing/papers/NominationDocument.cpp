@@ -10,6 +10,7 @@
 #include "PaperText.h"
 #include "TextDocument.h"
 #include "WorkFolder.h"
+#include "ExceptionText.h"
 
 #include <QDir>
 #include <QFile>
@@ -163,10 +164,8 @@ NominationDocument::PdfOutcome NominationDocument::writePdf(const QString &folde
         outcome.ok = true;
         outcome.path = finalPath;
         outcome.errorCaption.clear();
-    } catch (const office::OfficeError &e) {
-        outcome.errorText = failure(e.message());
-    } catch (const std::exception &e) {
-        outcome.errorText = failure(QString::fromUtf8(e.what()));
+    } catch (const std::exception &) {
+        outcome.errorText = failure(db::ExceptionText::current());
     }
     return outcome;
 }

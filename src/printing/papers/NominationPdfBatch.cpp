@@ -1,5 +1,6 @@
 #include "NominationPdfBatch.h"
 
+#include "ExceptionText.h"
 #include "Connection.h"
 #include "NominationDocument.h"
 #include "OfficeError.h"
@@ -39,8 +40,8 @@ QList<NominationPdfBatch::Item> NominationPdfBatch::run(const QList<qint64> &ids
         try {
             name = m_query.connection().scalar(QStringLiteral("SELECT ifnull(姓名, '') FROM 候选人 WHERE ID = :id AND 是否删除 = '否'"),
                                                {{QStringLiteral("id"), id}});
-        } catch (const std::exception &e) {
-            failure = QString::fromUtf8(e.what());
+        } catch (const std::exception &) {
+            failure = db::ExceptionText::current();
         }
         if (m_progress && !m_progress(int(items.size()), total, PaperText::value(name)))
             break;
@@ -99,9 +100,9 @@ NominationPdfBatch::Item NominationPdfBatch::makeOne(qint64 id, const QString &n
         item.ok = true;
         item.path = finalPath;
         item.errorCaption.clear();
-    } catch (const std::exception &e) {
+    } catch (const std::exception &) {
         item.ok = false;
-        item.errorText = QString::fromUtf8(e.what());
+        item.errorText = db::ExceptionText::current();
     }
     return item;
 }
