@@ -1,5 +1,6 @@
 #include "DatabaseCommand.h"
 
+#include "BackupSettings.h"
 #include "Connection.h"
 #include "DbError.h"
 #include "EngineErrorText.h"
@@ -52,6 +53,9 @@ int DatabaseCommand::execute(QCommandLineParser &parser)
         printError(path.isEmpty() ? why : QStringLiteral("无法打开数据库 %1：%2").arg(path, why));
         return Failure;
     }
+    // steps that remove or replace data back the database up first
+    if (!changesNothing(parser))
+        shell::BackupSettings::enableFor(database->path(), m_password);
     try {
         return execute(parser, *database);
     } catch (const db::DbError &e) {
