@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 
 namespace ovra::db {
@@ -19,6 +20,21 @@ namespace {
 constexpr int kCorrupt = 11;
 
 QString stemOf(const QString &databasePath) { return QFileInfo(databasePath).completeBaseName(); }
+
+// what a check found, while the file stays as it was (size and time of
+// the last write): a list shown again does not read every backup again
+struct Checked {
+    qint64 size;
+    QDateTime modified;
+    QString password;
+    BackupEntry::State state;
+    int candidates;
+};
+QHash<QString, Checked> &checkedFiles()
+{
+    static QHash<QString, Checked> checked;
+    return checked;
+}
 
 QRegularExpression nameForm(const QString &stem)
 {
@@ -172,7 +188,13 @@ QList<BackupEntry> BackupStore::list(const QString &password) const
         } else {
             e.time = QDateTime::fromString(form.match(info.fileName()).captured(1), QStringLiteral("yyyyMMdd-HHmmss"));
         }
-        if (record && record->size != e.size) {
+        const auto known = checkedFiles().constFind(file);
+        if (known != checkedFiles().constEnd() && known->size == e.size && known->modified == info.lastModified() &&
+            known->password == password) {
+            e.state = known->state;
+            if (!record)
+                e.candidates = known->candidates;
+        } else if (record && record->size != e.size) {
             e.state = BackupEntry::State::Damaged;
         } else {
             try {
@@ -189,6 +211,7 @@ QList<BackupEntry> BackupStore::list(const QString &password) const
                                                                                 : BackupEntry::State::Damaged;
             }
         }
+        checkedFiles().insert(file, Checked{e.size, info.lastModified(), password, e.state, e.candidates});
         result << e;
     }
     std::stable_sort(result.begin(), result.end(), [](const BackupEntry &a, const BackupEntry &b) { return a.time > b.time; });
