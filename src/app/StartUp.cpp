@@ -1,6 +1,11 @@
 #include "StartUp.h"
 
+#include "BackupSettings.h"
+#include "BackupStore.h"
+#include "ChangeWatch.h"
 #include "ChineseEnvironment.h"
+#include "Connection.h"
+#include "DamagedDatabaseOffer.h"
 #include "InputGuard.h"
 #include "DbError.h"
 #include "EngineErrorText.h"
@@ -12,10 +17,12 @@
 #include "TFormMain.h"
 #include "TFormSplash.h"
 #include "TGlobalData.h"
+#include "TPageBackup.h"
 #include "TPopUpMonthEdit.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QTimer>
 
 #include <cstdio>
@@ -57,7 +64,7 @@ int StartUp::run(int argc, char **argv, const QString &database)
     try {
         if (path.isEmpty())
             path = shell::TGlobalData::defaultDatabasePath();
-        data.open(path, shell::InstallationConfig::current().databasePassword());
+        DamagedDatabaseOffer::open(data, path, shell::InstallationConfig::current().databasePassword(), splash.get());
     } catch (const std::exception &e) {
         // Without its database nothing in the program can work: say why, in
         // front of the splash that is still up, and end.
@@ -71,6 +78,15 @@ int StartUp::run(int argc, char **argv, const QString &database)
     probe("ready");
     if (qEnvironmentVariableIsSet("OVRA_STARTUP_PROBE"))
         return 0;
+    const QString password = shell::InstallationConfig::current().databasePassword();
+    shell::BackupSettings::enableFor(data.connection().path(), password);
+    const db::ChangeWatch changes(data.connection());
+    // after a restore the program starts again on the restored file
+    bool restarting = false;
+    management::TPageBackup::setReopen([&restarting] {
+        restarting = QProcess::startDetached(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1));
+        QCoreApplication::quit();
+    });
 
     PageCatalog::registerAll();
     PageCatalog::registerEditorTabs();
@@ -91,6 +107,15 @@ int StartUp::run(int argc, char **argv, const QString &database)
         delete w.data();
     shell::MainWindowList::windows().clear();
     shell::PageRegistry::clear();
+    management::TPageBackup::setReopen({});
+    // what was changed in this run is kept in a dated backup (a restore made its own)
+    if (changes.changed() && !restarting) {
+        try {
+            shell::BackupSettings::current().storeFor(data.connection().path()).make(data.connection(), password, QStringLiteral("关闭程序"));
+        } catch (const std::exception &e) {
+            widgets::Dialogs::error(QStringLiteral("关闭程序时的备份没有完成：\n%1").arg(QString::fromUtf8(e.what())));
+        }
+    }
     return result;
 }
 

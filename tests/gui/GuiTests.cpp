@@ -25,6 +25,7 @@ std::unique_ptr<QObject> makeKeyboardTest();
 std::unique_ptr<QObject> makeMonkeyTest();
 std::unique_ptr<QObject> makePageTourTest();
 std::unique_ptr<QObject> makeGridSearchTest();
+std::unique_ptr<QObject> makeBackupPageTest();
 
 std::vector<std::unique_ptr<QObject>> makeGuiTests()
 {
@@ -50,6 +51,7 @@ std::vector<std::unique_ptr<QObject>> makeGuiTests()
     tests.push_back(makeKeyboardTest());
     tests.push_back(makeMonkeyTest());
     tests.push_back(makeGridSearchTest());
+    tests.push_back(makeBackupPageTest());
     tests.push_back(makePageTourTest()); // last: it leaves the screenshots
     return tests;
 }
