@@ -30,10 +30,10 @@ void DamagedDatabaseOffer::open(shell::TGlobalData &data, const QString &path, c
         if (!newest)
             throw;
         const QString question =
-            e.message() +
-            QStringLiteral("\n\n备份文件夹中最新的完好备份是“%1”（%2，%3 名候选人，%4）。\n"
+            QStringLiteral("本地数据库“%1”已损坏（未通过完整性检查），不能继续使用。\n\n"
+                           "备份文件夹中最新的完好备份是“%2”（%3，%4 名候选人，%5）。\n"
                            "是否用这份备份恢复数据库？损坏的文件会保留下来备查。\n选“否”则不打开数据库。")
-                .arg(QFileInfo(newest->path).fileName(), newest->time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()), QFileInfo(newest->path).fileName(), newest->time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
                      newest->candidates < 0 ? QStringLiteral("?") : QString::number(newest->candidates),
                      newest->reason.isEmpty() ? QStringLiteral("无记录") : newest->reason);
         if (!widgets::Dialogs::question(question, parent))
