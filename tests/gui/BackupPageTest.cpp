@@ -1,7 +1,10 @@
 // 数据备份与恢复 on the fixture database: a backup now, the list with a
 // damaged backup refused, and a restore by the keyboard.
 #include "Action.h"
+#include "BackupStore.h"
 #include "Connection.h"
+#include "DamagedDatabaseOffer.h"
+#include "DbError.h"
 #include "Dialogs.h"
 #include "GuiTestSupport.h"
 #include "TPageBackup.h"
@@ -9,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace ovra;
@@ -89,6 +93,43 @@ private slots:
         QCOMPARE(cellText(grid, 0, 1), QStringLiteral("恢复之前"));
         QCOMPARE(cellText(grid, 0, 2), QStringLiteral("0"));
         management::TPageBackup::setReopen({});
+    }
+
+    void aDamagedDatabaseAtStartOffersTheNewestSoundBackup()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("ovra2019.mdb"));
+        const QString key = QStringLiteral("482915");
+        QVERIFY(QFile::copy(QStringLiteral(OVRA_FIXTURE_DB), path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        {
+            auto c = db::Connection::open(path, key);
+            db::BackupStore(path, {}, db::BackupRetention(10, 30)).make(*c, key, QStringLiteral("手动备份"));
+        }
+        QFile damage(path);
+        QVERIFY(damage.open(QIODevice::ReadWrite));
+        damage.seek(damage.size() / 2);
+        damage.write(QByteArray(2048, 'x'));
+        damage.close();
+        Dialogs::setTestMode(true);
+
+        for (const bool accept : {false, true}) {
+            Dialogs::clearShown();
+            Dialogs::queueAnswer(accept);
+            shell::TGlobalData data;
+            bool refused = false;
+            try {
+                app::DamagedDatabaseOffer::open(data, path, key, nullptr);
+            } catch (const db::DbError &) {
+                refused = true;
+            }
+            const auto asked = Dialogs::shownTexts(Dialogs::Kind::Question);
+            QCOMPARE(asked.size(), 1);
+            QVERIFY2(asked[0].contains(QStringLiteral("已损坏")) && asked[0].contains(QStringLiteral("手动备份")), qPrintable(asked[0]));
+            QCOMPARE(refused, !accept);
+            QCOMPARE(data.isOpen(), accept);
+        }
+        QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("ovra2019.mdb.damaged-*")}, QDir::Files).size(), 1);
     }
 };
 
