@@ -13,6 +13,8 @@
 namespace ovra::cli {
 
 namespace {
+constexpr int kCorrupt = 11; // the engine's result code for a damaged file
+
 QString &defaultDatabase()
 {
     static QString path;
@@ -46,6 +48,10 @@ int DatabaseCommand::execute(QCommandLineParser &parser)
         else
             database = db::LocalDatabase::openReadOnly(path, m_password);
     } catch (const db::DbError &e) {
+        if ((e.code() & 0xff) == kCorrupt) {
+            if (const int status = executeOnDamaged(parser, path); status >= 0)
+                return status;
+        }
         printError(QStringLiteral("无法打开数据库 %1：\n%2").arg(path, db::EngineErrorText::withExplanation(e.code(), e.message(), path)));
         return Failure;
     } catch (const std::exception &e) {

@@ -30,6 +30,9 @@ protected:
     virtual bool changesNothing(QCommandLineParser &) const { return false; }
     virtual bool writesBeside() const { return false; }
     const QString &password() const { return m_password; }
+    // a database too damaged to open: a command that can mend it does so
+    // here and returns its status; -1 tells the damage as any command does
+    virtual int executeOnDamaged(QCommandLineParser &, const QString &) { return -1; }
 
 private:
     QString m_password;

@@ -14,6 +14,12 @@ public:
 protected:
     QList<QCommandLineOption> commandOptions() const override;
     int execute(QCommandLineParser &parser, db::Connection &database) override;
+    // the damaged file is kept aside and the backup takes its place
+    int executeOnDamaged(QCommandLineParser &parser, const QString &path) override;
+
+private:
+    // the backup named on the command line: a path, or a name in the backup folder
+    static QString backupFile(QCommandLineParser &parser, const QString &folder);
 };
 
 } // namespace ovra::cli

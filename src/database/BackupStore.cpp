@@ -8,6 +8,7 @@
 #include "OnlineBackup.h"
 #include "PartFile.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -26,10 +27,15 @@ QString stemOf(const QString &databasePath) { return QFileInfo(databasePath).com
 struct Checked {
     qint64 size;
     QDateTime modified;
-    QString password;
+    QByteArray key; // a digest of the password it was checked with, not the password
     BackupEntry::State state;
     int candidates;
 };
+QByteArray keyDigest(const QString &password)
+{
+    return QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Sha256);
+}
+
 QHash<QString, Checked> &checkedFiles()
 {
     static QHash<QString, Checked> checked;
@@ -190,7 +196,7 @@ QList<BackupEntry> BackupStore::list(const QString &password) const
         }
         const auto known = checkedFiles().constFind(file);
         if (known != checkedFiles().constEnd() && known->size == e.size && known->modified == info.lastModified() &&
-            known->password == password) {
+            known->key == keyDigest(password)) {
             e.state = known->state;
             if (!record)
                 e.candidates = known->candidates;
@@ -211,7 +217,7 @@ QList<BackupEntry> BackupStore::list(const QString &password) const
                                                                                 : BackupEntry::State::Damaged;
             }
         }
-        checkedFiles().insert(file, Checked{e.size, info.lastModified(), password, e.state, e.candidates});
+        checkedFiles().insert(file, Checked{e.size, info.lastModified(), keyDigest(password), e.state, e.candidates});
         result << e;
     }
     std::stable_sort(result.begin(), result.end(), [](const BackupEntry &a, const BackupEntry &b) { return a.time > b.time; });

@@ -114,6 +114,19 @@ TEST(CliBackup, BackupListAndRestoreRoundTrip)
     const CliRun missing = cli({db, database, QStringLiteral("restore"), dir.filePath(QStringLiteral("无此文件.mdb")), QStringLiteral("--yes")});
     EXPECT_EQ(missing.status, 2);
     EXPECT_TRUE(missing.err.contains(QStringLiteral("不存在"))) << missing.err.toStdString();
+
+    // a database too damaged to open is replaced, and kept aside
+    {
+        QFile f(database);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(f.size() / 2);
+        f.write(QByteArray(4096, 'x'));
+    }
+    ASSERT_NE(cli({db, database, QStringLiteral("list")}).status, 0);
+    const CliRun mended = cli({db, database, QStringLiteral("restore"), file, QStringLiteral("--yes")});
+    ASSERT_EQ(mended.status, 0) << mended.err.toStdString();
+    EXPECT_EQ(candidatesIn(database), 2);
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("ovra2019.mdb.damaged-*")}, QDir::Files).size(), 1);
 }
 
 TEST(CliBackup, AKilledBackupOrRestoreLeavesASoundDatabaseAndTheListIntact)
