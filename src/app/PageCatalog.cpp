@@ -95,7 +95,7 @@ void PageCatalog::registerAll()
     PageRegistry::RegisterPage(QStringLiteral("数据校验"), QStringLiteral("系统功能"), QStringLiteral("数据校验"),
                                &TBasePage::create<exchange::TPageSendtoOvra>, 4, any, 0);
     PageRegistry::RegisterPage(QStringLiteral("数据备份与恢复"), QStringLiteral("系统功能"), QStringLiteral("数据备份与恢复"),
-                               &TBasePage::create<management::TPageBackup>, 5, any, 0);
+                               &TBasePage::create<management::TPageBackup>, 13, any, 0);
 }
 
 void PageCatalog::registerEditorTabs()
