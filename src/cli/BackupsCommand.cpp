@@ -29,13 +29,23 @@ QString stateKey(db::BackupEntry::State state)
 
 QList<QCommandLineOption> BackupsCommand::commandOptions() const { return {formatOption()}; }
 
-int BackupsCommand::execute(QCommandLineParser &parser, db::Connection &database)
+int BackupsCommand::execute(QCommandLineParser &parser, db::Connection &database) { return list(parser, database.path()); }
+
+int BackupsCommand::executeOnDamaged(QCommandLineParser &parser, const QString &path)
+{
+    printError(QStringLiteral("数据库 %1 已损坏（未通过完整性检查）；可以用下列完好的备份之一恢复（ovra-cli restore 备份文件）。")
+                   .arg(QDir::toNativeSeparators(path)));
+    list(parser, path);
+    return Wanting;
+}
+
+int BackupsCommand::list(QCommandLineParser &parser, const QString &databasePath)
 {
     QString error;
     const bool json = wantsJson(parser, &error);
     if (!error.isEmpty())
         return usageError(name(), error);
-    const db::BackupStore store = shell::BackupSettings::current().storeFor(database.path());
+    const db::BackupStore store = shell::BackupSettings::current().storeFor(databasePath);
     const QList<db::BackupEntry> list = store.list(password());
     const auto newest = db::BackupStore::newestSound(list);
     if (json) {

@@ -14,6 +14,11 @@ protected:
     QList<QCommandLineOption> commandOptions() const override;
     int execute(QCommandLineParser &parser, db::Connection &database) override;
     bool changesNothing(QCommandLineParser &) const override { return true; }
+    // the backups are what a damaged database needs most
+    int executeOnDamaged(QCommandLineParser &parser, const QString &path) override;
+
+private:
+    int list(QCommandLineParser &parser, const QString &databasePath);
 };
 
 } // namespace ovra::cli

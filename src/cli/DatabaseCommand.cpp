@@ -53,6 +53,8 @@ int DatabaseCommand::execute(QCommandLineParser &parser)
                 return status;
         }
         printError(QStringLiteral("无法打开数据库 %1：\n%2").arg(path, db::EngineErrorText::withExplanation(e.code(), e.message(), path)));
+        if ((e.code() & 0xff) == kCorrupt)
+            printError(QStringLiteral("“ovra-cli backups”列出数据库的备份，“ovra-cli restore 备份文件”用其中一份替换损坏的数据库。"));
         return Failure;
     } catch (const std::exception &e) {
         const QString why = QString::fromUtf8(e.what());

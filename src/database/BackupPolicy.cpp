@@ -42,7 +42,6 @@ std::optional<BackupStore> BackupPolicy::storeFor(const QString &databasePath)
     return current()->store;
 }
 
-QString BackupPolicy::password() { return current() ? current()->password : QString(); }
 
 QString BackupPolicy::beforeStep(Connection &connection, const QString &reason)
 {

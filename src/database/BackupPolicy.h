@@ -18,7 +18,6 @@ public:
     static void disable();
     // the store of the database open at `databasePath`, when enabled for it
     static std::optional<BackupStore> storeFor(const QString &databasePath);
-    static QString password();
     // Before such a step, under the unused write lock of `connection`: a
     // dated backup when enabled for its file; returns its path, or empty.
     static QString beforeStep(Connection &connection, const QString &reason);

@@ -71,12 +71,6 @@ QStringList BackupStore::files() const
     return result;
 }
 
-bool BackupStore::holds(const QString &file) const
-{
-    const QFileInfo info(file);
-    return info.absolutePath() == QFileInfo(m_folder).absoluteFilePath() && files().contains(info.absoluteFilePath());
-}
-
 QString BackupStore::freeName(const QDateTime &time) const
 {
     const QString base = QStringLiteral("%1-%2").arg(stemOf(m_databasePath), time.toString(QStringLiteral("yyyyMMdd-HHmmss")));

@@ -22,7 +22,6 @@ public:
     static QString defaultFolder(const QString &databasePath);
     const QString &folder() const { return m_folder; }
     const QString &databasePath() const { return m_databasePath; }
-    const BackupRetention &retention() const { return m_retention; }
 
     // Backs up the open database, which is encrypted with `password`. Inside
     // a Transaction it must hold the write lock unused (the state before a
@@ -33,8 +32,6 @@ public:
     QList<BackupEntry> list(const QString &password) const;
     // the newest one that may be restored; damaged ones never
     static std::optional<BackupEntry> newestSound(const QList<BackupEntry> &list);
-    // the backup file of the list with this name, empty when there is none
-    bool holds(const QString &file) const;
 
 private:
     QStringList files() const;

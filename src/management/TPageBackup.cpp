@@ -108,7 +108,8 @@ void TPageBackup::refresh()
         m_grid->setItem(row, 4, state);
         QTableWidgetItem *file = cell(QFileInfo(e.path).fileName());
         file->setData(Qt::UserRole, e.path);
-        file->setData(Qt::UserRole + 1, e.restorable());
+        // one without a record to check it by may still be tried: the restore checks it with its password
+        file->setData(Qt::UserRole + 1, e.state != db::BackupEntry::State::Damaged);
         m_grid->setItem(row, 5, file);
     }
     if (!list.isEmpty())
@@ -140,7 +141,7 @@ void TPageBackup::ActionRestoreExecute()
         if (file.isEmpty())
             return;
     } else if (!m_grid->item(m_grid->currentRow(), 5)->data(Qt::UserRole + 1).toBool()) {
-        widgets::Dialogs::warning(QStringLiteral("备份“%1”已损坏或无法验证，不能用来恢复。请选择一份完好的备份。")
+        widgets::Dialogs::warning(QStringLiteral("备份“%1”已损坏，不能用来恢复。请选择一份完好的备份。")
                                       .arg(QFileInfo(file).fileName()),
                                   this);
         return;

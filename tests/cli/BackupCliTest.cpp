@@ -123,6 +123,10 @@ TEST(CliBackup, BackupListAndRestoreRoundTrip)
         f.write(QByteArray(4096, 'x'));
     }
     ASSERT_NE(cli({db, database, QStringLiteral("list")}).status, 0);
+    const CliRun listed = cli({db, database, QStringLiteral("backups")});
+    EXPECT_EQ(listed.status, 1);
+    EXPECT_TRUE(listed.err.contains(QStringLiteral("已损坏"))) << listed.err.toStdString();
+    EXPECT_TRUE(listed.out.contains(QFileInfo(file).fileName())) << listed.out.toStdString();
     const CliRun mended = cli({db, database, QStringLiteral("restore"), file, QStringLiteral("--yes")});
     ASSERT_EQ(mended.status, 0) << mended.err.toStdString();
     EXPECT_EQ(candidatesIn(database), 2);
