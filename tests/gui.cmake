@@ -6,7 +6,8 @@ add_executable(test_gui
   exchange/ExchangePagesTest.cpp gui/CandidateTabsTest.cpp gui/FilledCandidate.cpp
   gui/CommitteeFixture.cpp gui/ManagementPagesTest.cpp gui/RecordTabsTest.cpp gui/PrintPagesTest.cpp
   gui/PrintListPageTest.cpp gui/CandidatePickerTest.cpp gui/PdfPreviewTest.cpp gui/StatsPageTest.cpp
-  gui/InputGuardTest.cpp gui/KeyboardTest.cpp gui/MonkeyTest.cpp gui/GridSearchTest.cpp gui/DatabasePasswordTest.cpp)
+  gui/InputGuardTest.cpp gui/KeyboardTest.cpp gui/MonkeyTest.cpp gui/GridSearchTest.cpp gui/DatabasePasswordTest.cpp
+  gui/BackupPageTest.cpp)
 set_target_properties(test_gui PROPERTIES AUTOMOC ON)
 target_include_directories(test_gui PRIVATE gui)
 target_compile_definitions(test_gui PRIVATE ${OVRA_TEST_DEFS} OVRA_SCREENS_DIR="${CMAKE_BINARY_DIR}/screens")

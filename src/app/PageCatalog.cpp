@@ -2,6 +2,7 @@
 
 #include "EditorTabCatalog.h"
 #include "PageRegistry.h"
+#include "TPageBackup.h"
 #include "TPageCandAdd.h"
 #include "TPageCandEdit.h"
 #include "TPageCandList.h"
@@ -93,6 +94,8 @@ void PageCatalog::registerAll()
                                &TBasePage::create<exchange::TPageReceive>, 5, any, 0);
     PageRegistry::RegisterPage(QStringLiteral("数据校验"), QStringLiteral("系统功能"), QStringLiteral("数据校验"),
                                &TBasePage::create<exchange::TPageSendtoOvra>, 4, any, 0);
+    PageRegistry::RegisterPage(QStringLiteral("数据备份与恢复"), QStringLiteral("系统功能"), QStringLiteral("数据备份与恢复"),
+                               &TBasePage::create<management::TPageBackup>, 13, any, 0);
 }
 
 void PageCatalog::registerEditorTabs()

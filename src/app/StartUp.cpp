@@ -1,6 +1,11 @@
 #include "StartUp.h"
 
+#include "BackupSettings.h"
+#include "BackupStore.h"
+#include "ChangeWatch.h"
 #include "ChineseEnvironment.h"
+#include "Connection.h"
+#include "DamagedDatabaseOffer.h"
 #include "InputGuard.h"
 #include "Dialogs.h"
 #include "DatabasePasswordPrompt.h"
@@ -14,11 +19,13 @@
 #include "PledgePrint.h"
 #include "TFormSplash.h"
 #include "TGlobalData.h"
+#include "TPageBackup.h"
 #include "TPopUpMonthEdit.h"
 #include "ExceptionText.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QTimer>
 
 #include <cstdio>
@@ -61,7 +68,7 @@ int StartUp::run(int argc, char **argv, const QString &database)
         if (path.isEmpty())
             path = shell::TGlobalData::defaultDatabasePath();
         try {
-            data.open(path, shell::LocalDatabaseKey::current());
+            DamagedDatabaseOffer::open(data, path, shell::LocalDatabaseKey::current(), splash.get());
         } catch (const db::DbError &e) {
             // a database with a password of its own: asked for before the pledge
             if (!db::KeyCheck::wrongKey(e.code(), path))
@@ -70,7 +77,7 @@ int StartUp::run(int argc, char **argv, const QString &database)
             if (!shell::DatabasePasswordPrompt::unlock(path, splash.get()))
                 return 1;
             splash->splashTimer().start();
-            data.open(path, shell::LocalDatabaseKey::current());
+            DamagedDatabaseOffer::open(data, path, shell::LocalDatabaseKey::current(), splash.get());
         }
     } catch (const std::exception &) {
         // Without its database nothing in the program can work: say why, in
@@ -83,6 +90,14 @@ int StartUp::run(int argc, char **argv, const QString &database)
     probe("ready");
     if (qEnvironmentVariableIsSet("OVRA_STARTUP_PROBE"))
         return 0;
+    shell::BackupSettings::enableFor(data.connection().path(), shell::LocalDatabaseKey::current());
+    const db::ChangeWatch changes(data.connection());
+    // after a restore the program starts again on the restored file
+    bool restarting = false;
+    management::TPageBackup::setReopen([&restarting] {
+        restarting = QProcess::startDetached(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1));
+        QCoreApplication::quit();
+    });
 
     PageCatalog::registerAll();
     PageCatalog::registerEditorTabs();
@@ -103,6 +118,15 @@ int StartUp::run(int argc, char **argv, const QString &database)
         delete w.data();
     shell::MainWindowList::windows().clear();
     shell::PageRegistry::clear();
+    management::TPageBackup::setReopen({});
+    // what was changed in this run is kept in a dated backup (a restore made its own)
+    if (changes.changed() && !restarting) {
+        try {
+            shell::BackupSettings::current().storeFor(data.connection().path()).make(data.connection(), shell::LocalDatabaseKey::current(), QStringLiteral("关闭程序"));
+        } catch (const std::exception &) {
+            widgets::Dialogs::error(QStringLiteral("关闭程序时的备份没有完成：\n%1").arg(db::ExceptionText::current()));
+        }
+    }
     return result;
 }
 

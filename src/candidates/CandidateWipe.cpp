@@ -1,5 +1,6 @@
 #include "CandidateWipe.h"
 
+#include "BackupPolicy.h"
 #include "CandidateTables.h"
 #include "Connection.h"
 #include "SafetyCopy.h"
@@ -26,6 +27,7 @@ QString CandidateWipe::run(db::Connection &connection)
     db::Transaction transaction(connection);
     // the state before the wipe, taken under the same write lock
     const QString copy = db::SafetyCopy::make(connection);
+    db::BackupPolicy::beforeStep(connection, QStringLiteral("删除全部数据之前"));
     for (const QString &sql : statements())
         connection.exec(sql);
     transaction.commit();

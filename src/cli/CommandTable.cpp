@@ -1,5 +1,7 @@
 #include "CommandTable.h"
 
+#include "BackupCommand.h"
+#include "BackupsCommand.h"
 #include "CheckCommand.h"
 #include "DatabaseCommand.h"
 #include "ExportCommand.h"
@@ -10,6 +12,7 @@
 #include "PhotoCommand.h"
 #include "PrintCommand.h"
 #include "PrintListCommand.h"
+#include "RestoreCommand.h"
 #include "StatsCommand.h"
 
 #include "ProgramVersion.h"
@@ -35,6 +38,9 @@ const std::vector<std::unique_ptr<CliCommand>> &CommandTable::commands()
         t.push_back(std::make_unique<PrintListCommand>());
         t.push_back(std::make_unique<StatsCommand>());
         t.push_back(std::make_unique<PasswordCommand>());
+        t.push_back(std::make_unique<BackupCommand>());
+        t.push_back(std::make_unique<BackupsCommand>());
+        t.push_back(std::make_unique<RestoreCommand>());
         return t;
     }();
     return table;

@@ -1,5 +1,6 @@
 #include "DatabaseCommand.h"
 
+#include "BackupSettings.h"
 #include "Connection.h"
 #include "DbError.h"
 #include "AppError.h"
@@ -19,6 +20,8 @@
 namespace ovra::cli {
 
 namespace {
+constexpr int kCorrupt = 11; // the engine's result code for a damaged file
+
 QString &defaultDatabase()
 {
     static QString path;
@@ -114,14 +117,23 @@ int DatabaseCommand::execute(QCommandLineParser &parser)
             unlock(path); // the database's own password
             database = openIt();
         }
-    } catch (const db::DbError &) {
+    } catch (const db::DbError &e) {
+        if ((e.code() & 0xff) == kCorrupt) {
+            if (const int status = executeOnDamaged(parser, path); status >= 0)
+                return status;
+        }
         printError(QStringLiteral("无法打开数据库 %1：\n%2").arg(path, db::ExceptionText::current(path)));
+        if ((e.code() & 0xff) == kCorrupt)
+            printError(QStringLiteral("“ovra-cli backups”列出数据库的备份，“ovra-cli restore 备份文件”用其中一份替换损坏的数据库。"));
         return Failure;
     } catch (const std::exception &) {
         const QString why = db::ExceptionText::current(path);
         printError(path.isEmpty() ? why : QStringLiteral("无法打开数据库 %1：%2").arg(path, why));
         return Failure;
     }
+    // steps that remove or replace data back the database up first
+    if (!changesNothing(parser))
+        shell::BackupSettings::enableFor(database->path(), localKey());
     try {
         return execute(parser, *database);
     } catch (const std::exception &) {

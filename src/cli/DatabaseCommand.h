@@ -37,6 +37,9 @@ protected:
     QString localKey() const;
     // what packages are written and read with: the installation's password
     static QString packagePassword();
+    // a database too damaged to open: a command that can mend it does so
+    // here and returns its status; -1 tells the damage as any command does
+    virtual int executeOnDamaged(QCommandLineParser &, const QString &) { return -1; }
 };
 
 } // namespace ovra::cli

@@ -112,6 +112,8 @@ private:
     friend class Statement;
     friend class StatementTrace;
     friend class Transaction;
+    friend class OnlineBackup;
+    friend class ChangeWatch;
     sqlite3 *handle() const { return m_db; }
     void transactionBegun();
     void transactionEnded(bool committed);

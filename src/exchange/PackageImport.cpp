@@ -1,6 +1,7 @@
 #include "PackageImport.h"
 
 #include "AppError.h"
+#include "BackupPolicy.h"
 #include "CandidateTables.h"
 #include "Connection.h"
 #include "DbError.h"
@@ -88,6 +89,7 @@ void PackageImport::makeSafetyCopy(Result &result)
     if (m_safetyCopyMade)
         return;
     result.safetyCopy = db::SafetyCopy::make(m_local);
+    db::BackupPolicy::beforeStep(m_local, QStringLiteral("导入替换数据之前"));
     m_safetyCopyMade = true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "AppError.h"
 #include "Connection.h"
+#include "BackupPolicy.h"
 #include "InstallationConfig.h"
 #include "KeyCheck.h"
 #include "LocalDatabaseKey.h"
@@ -39,10 +40,13 @@ void OwnPassword::rekey(db::Connection &local, const QString &newKey)
         db::Rekey::run(local, LocalDatabaseKey::current(), newKey);
     } catch (...) {
         // the new file is in place but could not be opened again: the run's key must follow it
-        if (db::KeyCheck::opensWith(local.path(), newKey))
+        if (db::KeyCheck::opensWith(local.path(), newKey)) {
             LocalDatabaseKey::setOwn(newKey);
+            db::BackupPolicy::keyChanged(local.path(), newKey);
+        }
         throw;
     }
+    db::BackupPolicy::keyChanged(local.path(), newKey);
 }
 
 void OwnPassword::remove(db::Connection &local)

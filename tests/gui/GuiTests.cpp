@@ -26,6 +26,7 @@ std::unique_ptr<QObject> makeMonkeyTest();
 std::unique_ptr<QObject> makePageTourTest();
 std::unique_ptr<QObject> makeGridSearchTest();
 std::unique_ptr<QObject> makeDatabasePasswordTest();
+std::unique_ptr<QObject> makeBackupPageTest();
 
 std::vector<std::unique_ptr<QObject>> makeGuiTests()
 {
@@ -52,6 +53,7 @@ std::vector<std::unique_ptr<QObject>> makeGuiTests()
     tests.push_back(makeMonkeyTest());
     tests.push_back(makeGridSearchTest());
     tests.push_back(makeDatabasePasswordTest());
+    tests.push_back(makeBackupPageTest());
     tests.push_back(makePageTourTest()); // last: it leaves the screenshots
     return tests;
 }

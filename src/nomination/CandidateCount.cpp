@@ -1,0 +1,19 @@
+#include "CandidateCount.h"
+
+#include "Connection.h"
+#include "DbError.h"
+
+namespace ovra::db {
+
+int CandidateCount::of(Connection &connection)
+{
+    try {
+        if (!connection.tableExists(QStringLiteral("候选人")))
+            return -1;
+        return connection.scalar(QStringLiteral("SELECT COUNT(*) FROM 候选人 WHERE 是否删除 = '否'")).toInt();
+    } catch (const DbError &) {
+        return -1;
+    }
+}
+
+} // namespace ovra::db

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace ovra::db {
+
+class Connection;
+
+// How many candidates a database holds (those not marked deleted), as a
+// backup records it; -1 for a file without the candidate table.
+class CandidateCount {
+public:
+    static int of(Connection &connection);
+};
+
+} // namespace ovra::db
