@@ -8,7 +8,10 @@
 #include "PackageTables.h"
 #include "Statement.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 namespace ovra::exchange {
 
@@ -18,8 +21,8 @@ constexpr int kCorrupt = 11; // the engine's result code for a damaged file
 QString text(const QVariant &v) { return db::NullRule::isNull(v) ? QString() : v.toString(); }
 } // namespace
 
-PackageFile::PackageFile(QString path, std::unique_ptr<db::Connection> connection)
-    : m_path(std::move(path)), m_connection(std::move(connection))
+PackageFile::PackageFile(QString path, QString password, std::unique_ptr<db::Connection> connection)
+    : m_path(std::move(path)), m_password(std::move(password)), m_connection(std::move(connection))
 {
 }
 
@@ -36,6 +39,7 @@ std::unique_ptr<PackageFile> PackageFile::open(const QString &path, const QStrin
 {
     if (!QFileInfo(path).isFile())
         throw shell::AppError(missingFileText(path));
+    const Fingerprint before = fingerprintOf(path);
     std::unique_ptr<db::Connection> connection;
     try {
         connection = db::Connection::openPackage(path, password);
@@ -48,9 +52,38 @@ std::unique_ptr<PackageFile> PackageFile::open(const QString &path, const QStrin
         throw shell::AppError(QStringLiteral("数据文件“%1”无法打开：它不是本系统的数据包，或其密码与本机数据库的密码不同。\n%2")
                                   .arg(name, e.message()));
     }
-    std::unique_ptr<PackageFile> package(new PackageFile(path, std::move(connection)));
+    std::unique_ptr<PackageFile> package(new PackageFile(path, password, std::move(connection)));
     package->validate();
+    // written to while it was read: what was checked may not be what is there
+    package->m_checked = fingerprintOf(path);
+    if (package->m_checked != before)
+        throw shell::AppError(changedText(package->fileName()));
     return package;
+}
+
+PackageFile::Fingerprint PackageFile::fingerprintOf(const QString &path)
+{
+    Fingerprint f{};
+    const auto add = [&f](const QString &file, size_t at) {
+        struct stat s {};
+        if (::stat(QFile::encodeName(file).constData(), &s) != 0)
+            return; // absent: all zero
+        f[at] = qint64(s.st_dev);
+        f[at + 1] = qint64(s.st_ino);
+        f[at + 2] = qint64(s.st_size);
+        f[at + 3] = qint64(s.st_mtim.tv_sec);
+        f[at + 4] = qint64(s.st_mtim.tv_nsec);
+    };
+    add(path, 0);
+    add(path + QStringLiteral("-wal"), 5);
+    return f;
+}
+
+bool PackageFile::unchangedSinceCheck() const { return fingerprintOf(m_path) == m_checked; }
+
+QString PackageFile::changedText(const QString &fileName)
+{
+    return QStringLiteral("数据文件“%1”在检查之后被修改或替换，不能导入。请关闭其他正在写该文件的程序，然后重新选择该文件。").arg(fileName);
 }
 
 const QStringList &PackageFile::columns(const QString &table)

@@ -1,0 +1,79 @@
+#include "AttachedPackage.h"
+
+#include "AppError.h"
+#include "Connection.h"
+#include "DbError.h"
+#include "PackageFile.h"
+
+#include <sqlite3.h>
+
+namespace ovra::exchange {
+
+namespace {
+
+int setOption(sqlite3 *db, int option, int value)
+{
+    int now = 0;
+    if (sqlite3_db_config(db, option, value, &now) != SQLITE_OK)
+        throw db::DbError(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_errcode(db));
+    return now;
+}
+
+} // namespace
+
+QString AttachedPackage::schema() { return QStringLiteral("ovra_package"); }
+
+AttachedPackage::AttachedPackage(db::Connection &local, PackageFile &package) : m_local(local), m_package(package)
+{
+    sqlite3 *db = m_local.handle();
+    m_trustedBefore = setOption(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0);
+    // read-only, and never a new file in place of one that went away
+    const int writeBefore = setOption(db, SQLITE_DBCONFIG_ENABLE_ATTACH_WRITE, 0);
+    const int createBefore = setOption(db, SQLITE_DBCONFIG_ENABLE_ATTACH_CREATE, 0);
+    const auto restoreAttach = [&] {
+        setOption(db, SQLITE_DBCONFIG_ENABLE_ATTACH_WRITE, writeBefore);
+        setOption(db, SQLITE_DBCONFIG_ENABLE_ATTACH_CREATE, createBefore);
+    };
+    try {
+        m_local.exec(QStringLiteral("ATTACH DATABASE :F AS %1 KEY :K").arg(schema()),
+                     {{QStringLiteral("F"), m_package.path()}, {QStringLiteral("K"), m_package.password()}});
+        restoreAttach();
+    } catch (...) {
+        try {
+            restoreAttach();
+            setOption(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, m_trustedBefore);
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+AttachedPackage::~AttachedPackage()
+{
+    try {
+        m_local.execScript(QStringLiteral("DETACH DATABASE %1").arg(schema()));
+    } catch (...) {
+        // still attached: stays untrusting, and the next attach under this name fails loudly
+        return;
+    }
+    try {
+        setOption(m_local.handle(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, m_trustedBefore);
+    } catch (...) {
+    }
+}
+
+QString AttachedPackage::table(const QString &name) const { return schema() + QLatin1Char('.') + db::Connection::quoteIdentifier(name); }
+
+void AttachedPackage::confirmChecked()
+{
+    // the first read takes the package's read lock for the rest of the transaction
+    const qint64 foreign = m_local
+                               .scalar(QStringLiteral("SELECT count(*) FROM %1.sqlite_master WHERE type IN ('view','trigger') "
+                                                      "OR (type = 'table' AND sql LIKE 'CREATE VIRTUAL TABLE%')")
+                                           .arg(schema()))
+                               .toLongLong();
+    if (foreign > 0 || !m_package.unchangedSinceCheck())
+        throw shell::AppError(PackageFile::changedText(m_package.fileName()));
+}
+
+} // namespace ovra::exchange
