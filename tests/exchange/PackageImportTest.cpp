@@ -11,6 +11,7 @@
 #include "ImportPlanner.h"
 #include "PackageTables.h"
 #include "SafetyCopy.h"
+#include "Statement.h"
 #include "TestDatabase.h"
 #include "Transaction.h"
 
@@ -521,6 +522,113 @@ TEST(PackageImport, AFailureMidWayKeepsWholeCandidatesAndSaysWhichExactly)
                 << "the replaced candidate's rows are back";
         }
     }
+}
+
+namespace {
+// Every table of the file, keys and the engine's key counters included.
+QStringList wholeDatabase(db::Connection &c)
+{
+    QStringList all;
+    QStringList tables;
+    {
+        db::Statement q(c.handle(), QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
+        while (q.step())
+            tables << q.value(0).toString();
+    }
+    for (const QString &t : tables)
+        for (const QString &row : test::rowsOf(c, t))
+            all << t + QLatin1Char(':') + row;
+    return all;
+}
+} // namespace
+
+// The same package into two copies of one receiver, written together and
+// candidate by candidate: the same questions, the same result, the same
+// database to the last key. The package carries a committee, candidates
+// that replace live (and deleted) local ones, ones whose local copy is
+// kept, one new beside a deleted local copy, one marked deleted, a child
+// row of another candidate's UUID and one linked in lower case; enough
+// candidates that a part holds several.
+TEST(PackageImport, WritingTogetherEndsInTheSameDatabaseAsCandidateByCandidate)
+{
+    Exchange x;
+    test::CandidateFactory sender(*x.sender, {64, 2, 2});
+    sender.addCommittee(QStringLiteral("{G1}"), QStringLiteral("第一组"), 3);
+    sender.addCommittee(QStringLiteral("{G2}"), QStringLiteral("第二组"), 2);
+    QList<qint64> ids;
+    for (int i = 1; i <= 45; ++i)
+        ids << sender.add(i);
+    ids << sender.add(46);
+    const QString path = x.exportPackage(ids);
+    {
+        auto c = db::Connection::open(path, kPassword);
+        c->exec(QStringLiteral("UPDATE 候选人 SET 是否删除 = '是' WHERE ID = :A"), {{QStringLiteral("A"), ids[45]}});
+        c->exec(QStringLiteral("UPDATE 候选人主要经历 SET 候选人UUID = '{00000000-0000-0000-0000-000000000000}' "
+                               "WHERE rowid = (SELECT min(rowid) FROM 候选人主要经历 WHERE 候选人ID = :A)"),
+                {{QStringLiteral("A"), ids[4]}});
+        c->exec(QStringLiteral("UPDATE 候选人论文专著 SET 候选人UUID = lower(候选人UUID) WHERE 候选人ID = :A"), {{QStringLiteral("A"), ids[7]}});
+    }
+    test::CandidateFactory local(*x.receiver, {32, 1, 5});
+    for (int seed : {3, 10, 11, 30, 31, 40})
+        local.add(seed, {{QStringLiteral("姓名"), QStringLiteral("本地%1").arg(seed)}});
+    for (int seed : {20, 31})
+        local.add(seed, {{QStringLiteral("是否删除"), QStringLiteral("是")}});
+    local.addCommittee(QStringLiteral("{G1}"), QStringLiteral("旧的第一组"), 4);
+    local.addCommittee(QStringLiteral("{G0}"), QStringLiteral("本地组"), 1);
+    x.receiver.reset();
+    const QString base = x.t.path(QStringLiteral("receiver.mdb"));
+
+    struct Run {
+        PackageImport::Result result;
+        test::ScriptedQuestions questions;
+        QStringList database;
+    };
+    const auto importWith = [&](PackageImport::Copy copy, const QString &name) {
+        Run run;
+        const QString target = x.t.path(name);
+        QFile::copy(base, target);
+        auto receiver = db::Connection::open(target, kPassword);
+        run.questions.committee = true;
+        // 3, 10, 11, 30, 31, 40 in turn: replace, keep, replace, replace, replace, keep
+        using A = exchange::ExchangeQuestions::Answer;
+        run.questions.inRow = {A::Yes, A::No, A::Yes, A::Yes, A::Yes, A::No};
+        PackageImport importer(*receiver, run.questions);
+        importer.setCopy(copy);
+        run.result = importer.importAll(*PackageFile::open(path, kPassword));
+        run.database = wholeDatabase(*receiver);
+        return run;
+    };
+    const Run together = importWith(PackageImport::Copy::Together, QStringLiteral("together.mdb"));
+    const Run oneByOne = importWith(PackageImport::Copy::OneByOne, QStringLiteral("one-by-one.mdb"));
+
+    EXPECT_TRUE(together.questions.errors.isEmpty()) << together.questions.errors.join('\n').toStdString();
+    EXPECT_EQ(together.questions.asked, oneByOne.questions.asked);
+    EXPECT_EQ(together.result.added, 39);
+    EXPECT_EQ(together.result.replaced, 4);
+    EXPECT_EQ(together.result.skipped, 2);
+    EXPECT_TRUE(together.result.committee);
+    EXPECT_EQ(together.result.added, oneByOne.result.added);
+    EXPECT_EQ(together.result.replaced, oneByOne.result.replaced);
+    EXPECT_EQ(together.result.skipped, oneByOne.result.skipped);
+    EXPECT_EQ(together.result.committee, oneByOne.result.committee);
+    EXPECT_EQ(together.result.written, oneByOne.result.written);
+    ASSERT_EQ(together.database.size(), oneByOne.database.size());
+    for (qsizetype i = 0; i < together.database.size(); ++i)
+        ASSERT_EQ(together.database.at(i).toStdString(), oneByOne.database.at(i).toStdString()) << "row " << i;
+    // the shared fixture really holds what the comparison is about
+    auto c = db::Connection::open(x.t.path(QStringLiteral("together.mdb")), kPassword);
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM 候选人 WHERE 姓名 LIKE '本地%'")).toInt(), 2) << "the two kept";
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM 候选人 WHERE 是否删除 = '是'")).toInt(), 1) << "20's deleted copy stays, 31's went with it";
+    QStringList faults;
+    EXPECT_EQ(test::wholeOrAbsent(*c, path, kPassword, faults).size(), 43);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM 候选人论文专著 p JOIN 候选人 k ON k.ID = p.候选人ID "
+                                       "WHERE p.候选人UUID = lower(k.候选人UUID) COLLATE BINARY AND p.候选人UUID <> k.候选人UUID COLLATE BINARY")).toInt(),
+              x.sender->scalar(QStringLiteral("SELECT count(*) FROM 候选人论文专著 WHERE 候选人ID = :A"), {{QStringLiteral("A"), ids[7]}}).toInt())
+        << "rows linked in lower case arrive with their candidate";
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM 候选人主要经历 WHERE 候选人UUID = '{00000000-0000-0000-0000-000000000000}'")).toInt(), 0);
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT group_concat(名称, ',') FROM (SELECT 名称 FROM 遴选委员会 ORDER BY 名称)")).toString(),
+              QStringLiteral("本地组,第一组,第二组"));
 }
 
 TEST(PackageImport, AnotherProgramHoldingTheFileStopsTheImportBeforeAnythingIsWritten)
