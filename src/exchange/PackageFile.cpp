@@ -73,9 +73,12 @@ PackageFile::Fingerprint PackageFile::fingerprintOf(const QString &path)
         f[at + 2] = qint64(s.st_size);
         f[at + 3] = qint64(s.st_mtim.tv_sec);
         f[at + 4] = qint64(s.st_mtim.tv_nsec);
+        // set back by no one: a file written and given its old time again shows here
+        f[at + 5] = qint64(s.st_ctim.tv_sec);
+        f[at + 6] = qint64(s.st_ctim.tv_nsec);
     };
     add(path, 0);
-    add(path + QStringLiteral("-wal"), 5);
+    add(path + QStringLiteral("-wal"), 7);
     return f;
 }
 

@@ -55,9 +55,9 @@ public:
     static QString changedText(const QString &fileName);
 
 private:
-    // what identifies the file's state on disk: device, inode, size and
-    // modification time of the file and of its write-ahead log
-    using Fingerprint = std::array<qint64, 10>;
+    // what identifies the file's state on disk: device, inode, size,
+    // modification and change time of the file and of its write-ahead log
+    using Fingerprint = std::array<qint64, 14>;
     static Fingerprint fingerprintOf(const QString &path);
 
     PackageFile(QString path, QString password, std::unique_ptr<db::Connection> connection);

@@ -190,6 +190,8 @@ void PackageImport::importInto(PackageFile &package, const QStringList &uuids, R
     // the rows copied are the rows the pre-check read
     if (attached)
         attached->confirmChecked();
+    else if (!package.unchangedSinceCheck())
+        throw shell::AppError(PackageFile::changedText(package.fileName()));
     if (replacing) {
         try {
             makeSafetyCopy(result);

@@ -750,6 +750,10 @@ TEST(PackageImport, CraftedPackagesAreRefusedWholeOrImportedExactly)
          QStringLiteral("候选人UUID 的值不是有效的 UTF-8 文字")},
         {"invalid UTF-8 in a text", QStringLiteral("UPDATE 候选人主要经历 SET 单位 = CAST(X'E4B8' AS TEXT) WHERE 候选人ID = :C"),
          QStringLiteral("单位 的值不是有效的 UTF-8 文字")},
+        // read through the package's own definition, a value would call our code
+        {"a column computed by a function of ours",
+         QStringLiteral("ALTER TABLE 候选人主要学历 DROP COLUMN 序号; ALTER TABLE 候选人主要学历 ADD COLUMN 序号 INTEGER GENERATED ALWAYS AS (Len(候选人UUID)) VIRTUAL"),
+         damaged},
         {"a photo beyond any photograph", QStringLiteral("UPDATE 候选人补充信息 SET 照片 = zeroblob(17 * 1024 * 1024) WHERE 候选人ID = :A"),
          QStringLiteral("照片 的值超过本系统允许的大小")},
     };
@@ -790,6 +794,64 @@ TEST(PackageImport, CraftedPackagesAreRefusedWholeOrImportedExactly)
             EXPECT_EQ(x.receiver->scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toInt(),
                       x.sender->scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toInt())
                 << table.toStdString() << ": the local candidate's rows went, no orphans";
+    }
+}
+
+// A package changed on disk between its check at opening and the import
+// (by another program, or replaced by another file) is not imported, however
+// it is written: what is copied must be what was checked.
+TEST(PackageImport, APackageChangedAfterItsCheckIsNotImported)
+{
+    struct Case {
+        const char *what;
+        std::function<void(Exchange &x, const QString &path)> change;
+    };
+    const auto onPackage = [](const char *sql) {
+        return [sql](Exchange &, const QString &path) { db::Connection::open(path, kPassword)->execScript(QString::fromUtf8(sql)); };
+    };
+    const std::vector<Case> cases{
+        {"a value the check refuses", onPackage("PRAGMA ignore_check_constraints = ON; UPDATE 候选人主要经历 SET 单位 = printf('%.60c', 'x')")},
+        {"a view in place of a table", onPackage("ALTER TABLE 候选人主要成果 RENAME TO t; CREATE VIEW 候选人主要成果 AS SELECT * FROM t")},
+        {"a trigger", onPackage("CREATE TRIGGER t AFTER INSERT ON 候选人 BEGIN DELETE FROM 候选人主要经历; END")},
+        {"another package put in its place",
+         [](Exchange &x, const QString &path) {
+             test::CandidateFactory factory(*x.sender);
+             const QString other = x.exportPackage({factory.add(7)}, QStringLiteral("other.mdb"));
+             ASSERT_TRUE(QFile::remove(path));
+             ASSERT_TRUE(QFile::rename(other, path));
+         }},
+    };
+    for (const PackageImport::Copy copy : {PackageImport::Copy::Together, PackageImport::Copy::OneByOne}) {
+        for (const Case &k : cases) {
+            SCOPED_TRACE(std::string(k.what) + (copy == PackageImport::Copy::Together ? ", together" : ", one by one"));
+            Exchange x;
+            test::CandidateFactory factory(*x.sender);
+            const QString path = x.exportPackage({factory.add(1), factory.add(2)});
+            test::CandidateFactory(*x.receiver).add(2);
+            const QStringList before = test::snapshot(*x.receiver);
+            const auto package = PackageFile::open(path, kPassword);
+            k.change(x, path);
+            x.questions.replace = true;
+            PackageImport importer(*x.receiver, x.questions);
+            importer.setCopy(copy);
+            try {
+                importer.importAll(*package);
+                ADD_FAILURE() << "imported a package that changed after its check";
+            } catch (const shell::AppError &e) {
+                EXPECT_EQ(e.message(), PackageFile::changedText(QStringLiteral("package.mdb")));
+            }
+            EXPECT_EQ(test::snapshot(*x.receiver), before);
+            EXPECT_FALSE(x.receiver->inTransaction());
+            // opened again, the file is checked again
+            x.questions.errors.clear();
+            PackageImport(*x.receiver, x.questions).importFiles({path}, kPassword);
+            if (QByteArray(k.what) == "another package put in its place") {
+                EXPECT_TRUE(x.questions.errors.isEmpty()) << x.questions.errors.join('\n').toStdString();
+            } else {
+                EXPECT_EQ(x.questions.errors.size(), 1);
+                EXPECT_EQ(test::snapshot(*x.receiver), before);
+            }
+        }
     }
 }
 
