@@ -7,9 +7,37 @@
 
 #include <sqlite3.h>
 
+#include <QByteArray>
+
+// of the engine built into the program: the key a connection derived for its file
+extern "C" {
+void sqlcipherCodecGetKey(sqlite3 *db, int nDb, void **zKey, int *nKey);
+void sqlcipher_free(void *p, sqlite3_uint64 n);
+}
+
 namespace ovra::exchange {
 
 namespace {
+
+// The package connection's derived key with the file's salt ("x'…'"): the
+// attach then reads the file without deriving the key from the password
+// once more (tens of milliseconds a file). Empty when it has none.
+QByteArray derivedKeyOf(db::Connection &package)
+{
+    void *key = nullptr;
+    int size = 0;
+    sqlcipherCodecGetKey(package.handle(), 0, &key, &size);
+    if (!key)
+        return {};
+    QByteArray spec(static_cast<const char *>(key), size);
+    sqlcipher_free(key, sqlite3_uint64(size)); // wiped
+    // only a key with its salt is bound to this file; anything else is the password again
+    if (!spec.startsWith("x'")) {
+        spec.fill('\0');
+        return {};
+    }
+    return spec;
+}
 
 int setOption(sqlite3 *db, int option, int value)
 {
@@ -35,8 +63,16 @@ AttachedPackage::AttachedPackage(db::Connection &local, PackageFile &package) : 
         setOption(db, SQLITE_DBCONFIG_ENABLE_ATTACH_CREATE, createBefore);
     };
     try {
-        m_local.exec(QStringLiteral("ATTACH DATABASE :F AS %1 KEY :K").arg(schema()),
-                     {{QStringLiteral("F"), m_package.path()}, {QStringLiteral("K"), m_package.password()}});
+        QByteArray key = derivedKeyOf(m_package.connection());
+        try {
+            m_local.exec(QStringLiteral("ATTACH DATABASE :F AS %1 KEY :K").arg(schema()),
+                         {{QStringLiteral("F"), m_package.path()},
+                          {QStringLiteral("K"), key.isEmpty() ? QVariant(m_package.password()) : QVariant(key)}});
+        } catch (...) {
+            key.fill('\0');
+            throw;
+        }
+        key.fill('\0');
         restoreAttach();
     } catch (...) {
         try {

@@ -90,6 +90,8 @@ void CandidateSetCopy::addRow(int part, qint64 seq, qint64 row, const QVariant &
 
 QString CandidateSetCopy::insertSql(const QString &table, const QStringList &overrides, const QStringList &values)
 {
+    if (const auto known = m_inserts.constFind(table); known != m_inserts.constEnd())
+        return *known;
     QStringList targets;
     QStringList sources;
     for (const QString &c : m_columns.copiedColumns(table, overrides)) {
@@ -100,9 +102,9 @@ QString CandidateSetCopy::insertSql(const QString &table, const QStringList &ove
         targets << quoted(o);
     sources += values;
     // the rows by their row numbers only: no index of the package is used
-    return QStringLiteral("INSERT INTO main.%1(%2) SELECT %3 FROM %4 AS r CROSS JOIN %5 AS t NOT INDEXED "
-                          "WHERE r.part = :PART AND t.rowid = r.row ORDER BY r.seq")
-        .arg(quoted(table), targets.join(QLatin1Char(',')), sources.isEmpty() ? QStringLiteral("NULL") : sources.join(QLatin1Char(',')),
+    return m_inserts[table] = QStringLiteral("INSERT INTO main.%1(%2) SELECT %3 FROM %4 AS r CROSS JOIN %5 AS t NOT INDEXED "
+                                             "WHERE r.part = :PART AND t.rowid = r.row ORDER BY r.seq")
+                                  .arg(quoted(table), targets.join(QLatin1Char(',')), sources.isEmpty() ? QStringLiteral("NULL") : sources.join(QLatin1Char(',')),
              kRows, m_attached.table(table));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "ImportPlan.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariantMap>
@@ -46,6 +47,7 @@ private:
     db::Connection &m_local;
     RowCopy &m_columns;
     QVariantMap m_overrides;
+    QHash<QString, QString> m_inserts; // by table
 };
 
 } // namespace ovra::exchange

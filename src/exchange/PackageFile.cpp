@@ -17,6 +17,7 @@ namespace ovra::exchange {
 
 namespace {
 constexpr int kCorrupt = 11; // the engine's result code for a damaged file
+constexpr int kEngineCacheKiB = 2000; // the engine's own page cache size
 
 QString text(const QVariant &v) { return db::NullRule::isNull(v) ? QString() : v.toString(); }
 } // namespace
@@ -54,6 +55,8 @@ std::unique_ptr<PackageFile> PackageFile::open(const QString &path, const QStrin
     }
     std::unique_ptr<PackageFile> package(new PackageFile(path, password, std::move(connection)));
     package->validate();
+    // the pages read by the checks go: the package stays open while the user chooses
+    package->m_connection->execScript(QStringLiteral("PRAGMA cache_size = -%1").arg(kEngineCacheKiB));
     // written to while it was read: what was checked may not be what is there
     package->m_checked = fingerprintOf(path);
     if (package->m_checked != before)

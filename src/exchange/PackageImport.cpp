@@ -166,6 +166,9 @@ void PackageImport::importInto(PackageFile &package, const QStringList &uuids, R
         try {
             attached.emplace(m_local, package);
         } catch (const db::DbError &e) {
+            // another file in its place does not open with the key of the one checked
+            if (!package.unchangedSinceCheck())
+                throw shell::AppError(PackageFile::changedText(package.fileName()));
             throw shell::AppError(QStringLiteral("数据文件“%1”无法读取：%2\n导入没有进行，本地数据没有改变。")
                                       .arg(package.fileName(), db::EngineErrorText::withExplanation(e.code(), e.message())));
         }

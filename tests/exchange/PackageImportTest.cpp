@@ -838,7 +838,7 @@ TEST(PackageImport, APackageChangedAfterItsCheckIsNotImported)
                 importer.importAll(*package);
                 ADD_FAILURE() << "imported a package that changed after its check";
             } catch (const shell::AppError &e) {
-                EXPECT_EQ(e.message(), PackageFile::changedText(QStringLiteral("package.mdb")));
+                EXPECT_EQ(e.message().toStdString(), PackageFile::changedText(QStringLiteral("package.mdb")).toStdString());
             }
             EXPECT_EQ(test::snapshot(*x.receiver), before);
             EXPECT_FALSE(x.receiver->inTransaction());
