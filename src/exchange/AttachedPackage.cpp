@@ -39,12 +39,14 @@ QByteArray derivedKeyOf(db::Connection &package)
     return spec;
 }
 
+// sets an on/off option of the connection; returns what it was before
 int setOption(sqlite3 *db, int option, int value)
 {
-    int now = 0;
-    if (sqlite3_db_config(db, option, value, &now) != SQLITE_OK)
+    int before = 0;
+    int after = 0;
+    if (sqlite3_db_config(db, option, -1, &before) != SQLITE_OK || sqlite3_db_config(db, option, value, &after) != SQLITE_OK)
         throw db::DbError(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_errcode(db));
-    return now;
+    return before;
 }
 
 } // namespace
@@ -89,8 +91,9 @@ AttachedPackage::~AttachedPackage()
     try {
         m_local.execScript(QStringLiteral("DETACH DATABASE %1").arg(schema()));
     } catch (...) {
-        // still attached: stays untrusting, and the next attach under this name fails loudly
-        return;
+        // Still attached until the connection closes: nothing reads it again
+        // (the next attach under this name fails loudly), and a read-only
+        // file's triggers never fire, so our own views may trust again.
     }
     try {
         setOption(m_local.handle(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, m_trustedBefore);

@@ -855,6 +855,36 @@ TEST(PackageImport, APackageChangedAfterItsCheckIsNotImported)
     }
 }
 
+// The package is attached only while its file is imported: afterwards the
+// local connection has nothing attached and trusts its own schema again (a
+// view of ours calling one of our functions), after a failure too.
+TEST(PackageImport, TheLocalConnectionIsLeftAsItWas)
+{
+    Exchange x;
+    test::CandidateFactory factory(*x.sender);
+    const QString path = x.exportPackage({factory.add(1), factory.add(2)});
+    x.receiver->execScript(QStringLiteral("CREATE VIEW ours AS SELECT Len('三个字') AS n"));
+    const auto attached = [&] {
+        QStringList names;
+        db::Statement q(x.receiver->handle(), QStringLiteral("PRAGMA database_list"));
+        while (q.step())
+            if (q.value(1).toString() != QLatin1String("temp")) // there once a temporary table was
+                names << q.value(1).toString();
+        return names;
+    };
+    const QStringList before = attached();
+    x.questions.replace = true;
+    for (const bool failing : {false, true}) {
+        SCOPED_TRACE(failing ? "failing" : "succeeding");
+        if (failing)
+            x.receiver->execScript(QStringLiteral("CREATE TEMP TRIGGER fail BEFORE INSERT ON main.候选人 BEGIN SELECT RAISE(ABORT, 'no'); END"));
+        const auto result = PackageImport(*x.receiver, x.questions).importFiles({path}, kPassword);
+        EXPECT_EQ(result.failedFiles, failing ? 1 : 0);
+        EXPECT_EQ(attached().join(',').toStdString(), before.join(',').toStdString());
+        EXPECT_EQ(x.receiver->scalar(QStringLiteral("SELECT n FROM ours")).toInt(), 3);
+    }
+}
+
 TEST(ExchangeProgress, ReportedStepByStepOnlyForMoreThanAFewCandidates)
 {
     struct Recorder : exchange::ExchangeProgress {
