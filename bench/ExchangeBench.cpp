@@ -1,10 +1,12 @@
 // Export and import of 500 complete candidates beside a plain attached copy
 // of the same fourteen tables; the completeness check of 1000 candidates.
 // At a national scale: a database of 10 000 candidates, a replacing import
-// of 1000 beside the import of the same package into an empty database (and
+// of 1000 (among 0, 10 000 or 20 000 others) beside the import of the same
+// package into an empty database (and
 // beside the same replacing import without indexes, and beside its dry run
 // and the plan the import page shows), a folder of 50
-// packages in one run, the check of all 10 000.
+// packages in one run, the check of all 10 000; the import's two ways of
+// writing side by side.
 // The candidate list's reading of 10 000 candidates, without (as before) and
 // with the completeness of each (the 材料 column), side by side, and the
 // latter once more without the indexes the rules read from.
@@ -158,6 +160,9 @@ struct Scale {
     QString national20000 = t.path(QStringLiteral("national20000.mdb"));
     QString empty = t.buildDelivered(QStringLiteral("empty.mdb"));
     QString holding = t.path(QStringLiteral("holding.mdb"));
+    // the 1000 among 10 000 and 20 000 others
+    QString holding10000 = t.path(QStringLiteral("holding10000.mdb"));
+    QString holding20000 = t.path(QStringLiteral("holding20000.mdb"));
     QString holdingWithoutIndexes = t.path(QStringLiteral("holding-noindex.mdb"));
     QString package = t.path(QStringLiteral("p1000.mdb"));
     QStringList folder;
@@ -200,6 +205,12 @@ struct Scale {
         QFile::copy(empty, holding);
         {
             auto c = db::Connection::open(holding, kPassword);
+            NoQuestions answers;
+            exchange::PackageImport(*c, answers).importAll(*exchange::PackageFile::open(package, kPassword));
+        }
+        for (const auto &[from, to] : {std::pair{national, holding10000}, std::pair{national20000, holding20000}}) {
+            QFile::copy(from, to);
+            auto c = db::Connection::open(to, kPassword);
             NoQuestions answers;
             exchange::PackageImport(*c, answers).importAll(*exchange::PackageFile::open(package, kPassword));
         }
@@ -314,10 +325,12 @@ void FolderOf50BesidePlainCopy(benchmark::State &state)
 }
 BENCHMARK(FolderOf50BesidePlainCopy)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(3));
 
-// replacing the 1000 beside importing them into an empty database
+// replacing the 1000 (among 0, 10 000 or 20 000 others) beside importing
+// them into an empty database
 void ReplacingBesideIntoEmpty(benchmark::State &state)
 {
     Scale &s = Scale::get();
+    const QString holding = state.range(0) == 0 ? s.holding : state.range(0) == Scale::kLocal ? s.holding10000 : s.holding20000;
     const QString target = s.t.path(QStringLiteral("paired.mdb"));
     std::unique_ptr<db::Connection> receiver;
     NoQuestions answers;
@@ -342,13 +355,43 @@ void ReplacingBesideIntoEmpty(benchmark::State &state)
         },
         1.2,
         [&] {
-            into(replacing ? s.holding : s.empty);
+            into(replacing ? holding : s.empty);
             replacing = !replacing;
         });
     if (!complete)
         state.SkipWithError("not every candidate was imported");
 }
-BENCHMARK(ReplacingBesideIntoEmpty)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(3));
+BENCHMARK(ReplacingBesideIntoEmpty)->ArgName("local")->Arg(0)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(3));
+
+// The 1000 written a part at a time with one statement per table beside
+// candidate by candidate, into an empty database and replacing them all.
+void TogetherBesideOneByOne(benchmark::State &state)
+{
+    Scale &s = Scale::get();
+    const bool replacing = state.range(0) == 1;
+    const QString target = s.t.path(QStringLiteral("paired.mdb"));
+    std::unique_ptr<db::Connection> receiver;
+    NoQuestions answers;
+    bool complete = true;
+    const auto import = [&](exchange::PackageImport::Copy copy) {
+        exchange::PackageImport importer(*receiver, answers);
+        importer.setCopy(copy);
+        const auto result = importer.importFiles({s.package}, kPassword);
+        complete = complete && result.added + result.replaced == Scale::kPackage && result.failedFiles == 0;
+    };
+    ovra::bench::sideBySide(
+        state, [&] { import(exchange::PackageImport::Copy::Together); }, [&] { import(exchange::PackageImport::Copy::OneByOne); }, 1.0,
+        [&] {
+            receiver.reset();
+            for (const QString &f : {target, target + QStringLiteral(".bak")})
+                QFile::remove(f);
+            QFile::copy(replacing ? s.holding : s.empty, target);
+            receiver = db::Connection::open(target, kPassword);
+        });
+    if (!complete)
+        state.SkipWithError("not every candidate was imported");
+}
+BENCHMARK(TogetherBesideOneByOne)->ArgName("replacing")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(3));
 
 void Import1000IntoEmpty(benchmark::State &state) { importInto(state, Scale::get().empty, {Scale::get().package}, Scale::kPackage); }
 BENCHMARK(Import1000IntoEmpty)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(3));

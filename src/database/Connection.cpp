@@ -180,6 +180,10 @@ void Connection::checkPackage()
     bool intact = false;
     try {
         execScript(QStringLiteral("PRAGMA cell_size_check = ON"));
+        // the check reads every page; the reading of the rows after it then
+        // finds them decrypted (up to 256 MB, taken as used; the package's
+        // opener gives them back by setting the cache size again)
+        execScript(QStringLiteral("PRAGMA cache_size = -262144"));
         Statement check(m_db, QStringLiteral("PRAGMA quick_check"));
         intact = check.step() && check.value(0).toString() == QLatin1String("ok") && !check.step();
     } catch (const DbError &) {

@@ -114,6 +114,7 @@ private:
     friend class Transaction;
     friend class OnlineBackup;
     friend class ChangeWatch;
+    friend class AttachedFile;
     sqlite3 *handle() const { return m_db; }
     void transactionBegun();
     void transactionEnded(bool committed);

@@ -9,18 +9,22 @@
 #include "PackageTables.h"
 #include "Statement.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 namespace ovra::exchange {
 
 namespace {
 constexpr int kCorrupt = 11; // the engine's result code for a damaged file
+constexpr int kEngineCacheKiB = 2000; // the engine's own page cache size
 
 QString text(const QVariant &v) { return db::NullRule::isNull(v) ? QString() : v.toString(); }
 } // namespace
 
-PackageFile::PackageFile(QString path, std::unique_ptr<db::Connection> connection)
-    : m_path(std::move(path)), m_connection(std::move(connection))
+PackageFile::PackageFile(QString path, QString password, std::unique_ptr<db::Connection> connection)
+    : m_path(std::move(path)), m_password(std::move(password)), m_connection(std::move(connection))
 {
 }
 
@@ -37,10 +41,12 @@ std::unique_ptr<PackageFile> PackageFile::open(const QString &path, const QStrin
 {
     if (!QFileInfo(path).isFile())
         throw shell::AppError(missingFileText(path));
+    const Fingerprint before = fingerprintOf(path);
     std::unique_ptr<db::Connection> connection;
+    QString opening = password;
     try {
         if (ask && db::KeyCheck::locked(path, password))
-            connection = openAgreed(path, ask);
+            connection = openAgreed(path, ask, &opening);
         if (!connection) // no password to give: the engine says why the file does not open
             connection = db::Connection::openPackage(path, password);
     } catch (const db::DbError &e) {
@@ -52,12 +58,18 @@ std::unique_ptr<PackageFile> PackageFile::open(const QString &path, const QStrin
         throw shell::AppError(QStringLiteral("数据文件“%1”无法打开：它不是本系统的数据包，或其密码与本机数据库的密码不同。\n%2")
                                   .arg(name, e.message()));
     }
-    std::unique_ptr<PackageFile> package(new PackageFile(path, std::move(connection)));
+    std::unique_ptr<PackageFile> package(new PackageFile(path, opening, std::move(connection)));
     package->validate();
+    // the pages read by the checks go: the package stays open while the user chooses
+    package->m_connection->execScript(QStringLiteral("PRAGMA cache_size = -%1").arg(kEngineCacheKiB));
+    // written to while it was read: what was checked may not be what is there
+    package->m_checked = fingerprintOf(path);
+    if (package->m_checked != before)
+        throw shell::AppError(changedText(package->fileName()));
     return package;
 }
 
-std::unique_ptr<db::Connection> PackageFile::openAgreed(const QString &path, const PasswordAsker &ask)
+std::unique_ptr<db::Connection> PackageFile::openAgreed(const QString &path, const PasswordAsker &ask, QString *used)
 {
     const QString name = QFileInfo(path).fileName();
     for (int tries = 3; tries > 0; --tries) {
@@ -71,11 +83,41 @@ std::unique_ptr<db::Connection> PackageFile::openAgreed(const QString &path, con
         std::unique_ptr<db::Connection> connection;
         if (opens)
             connection = db::Connection::openPackage(path, agreed); // its own checks speak for themselves
-        agreed.fill(QLatin1Char('\0'));
-        if (connection)
+        if (connection) {
+            *used = agreed;
             return connection;
+        }
+        agreed.fill(QLatin1Char('\0'));
     }
     throw shell::AppError(QStringLiteral("数据文件“%1”无法打开：本安装的数据库密码打不开它，输入的数据包密码也不正确。").arg(name));
+}
+
+PackageFile::Fingerprint PackageFile::fingerprintOf(const QString &path)
+{
+    Fingerprint f{};
+    const auto add = [&f](const QString &file, size_t at) {
+        struct stat s {};
+        if (::stat(QFile::encodeName(file).constData(), &s) != 0)
+            return; // absent: all zero
+        f[at] = qint64(s.st_dev);
+        f[at + 1] = qint64(s.st_ino);
+        f[at + 2] = qint64(s.st_size);
+        f[at + 3] = qint64(s.st_mtim.tv_sec);
+        f[at + 4] = qint64(s.st_mtim.tv_nsec);
+        // set back by no one: a file written and given its old time again shows here
+        f[at + 5] = qint64(s.st_ctim.tv_sec);
+        f[at + 6] = qint64(s.st_ctim.tv_nsec);
+    };
+    add(path, 0);
+    add(path + QStringLiteral("-wal"), 7);
+    return f;
+}
+
+bool PackageFile::unchangedSinceCheck() const { return fingerprintOf(m_path) == m_checked; }
+
+QString PackageFile::changedText(const QString &fileName)
+{
+    return QStringLiteral("数据文件“%1”在检查之后被修改或替换，不能导入。请关闭其他正在写该文件的程序，然后重新选择该文件。").arg(fileName);
 }
 
 const QStringList &PackageFile::columns(const QString &table)

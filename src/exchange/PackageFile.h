@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -50,12 +51,27 @@ public:
 
     static QString missingFileText(const QString &path);
 
+    // The key the file was opened with, for attaching it to another connection.
+    const QString &password() const { return m_password; }
+    // The file on disk is still the one that was checked at opening: the same
+    // file (not one put in its place), neither written nor grown since, nor
+    // its write-ahead log. Asked while the file is locked for reading.
+    bool unchangedSinceCheck() const;
+    static QString changedText(const QString &fileName);
+
 private:
-    // null when no password was given
-    static std::unique_ptr<db::Connection> openAgreed(const QString &path, const PasswordAsker &ask);
-    PackageFile(QString path, std::unique_ptr<db::Connection> connection);
+    // null when no password was given; `used` takes the password that opened it
+    static std::unique_ptr<db::Connection> openAgreed(const QString &path, const PasswordAsker &ask, QString *used);
+    // what identifies the file's state on disk: device, inode, size,
+    // modification and change time of the file and of its write-ahead log
+    using Fingerprint = std::array<qint64, 14>;
+    static Fingerprint fingerprintOf(const QString &path);
+
+    PackageFile(QString path, QString password, std::unique_ptr<db::Connection> connection);
     void validate();
     QString m_path;
+    QString m_password;
+    Fingerprint m_checked{};
     std::unique_ptr<db::Connection> m_connection;
     QHash<QString, QStringList> m_columns;
     QHash<QString, QHash<QString, QList<qint64>>> m_rows; // table and column -> key -> rows

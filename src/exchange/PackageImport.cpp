@@ -2,6 +2,8 @@
 
 #include "AppError.h"
 #include "BackupPolicy.h"
+#include "AttachedPackage.h"
+#include "CandidateSetCopy.h"
 #include "CandidateTables.h"
 #include "Connection.h"
 #include "DbError.h"
@@ -18,6 +20,7 @@
 #include "Transaction.h"
 #include "ExceptionText.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace ovra::exchange {
@@ -25,6 +28,7 @@ namespace ovra::exchange {
 namespace {
 
 constexpr int kBusy = 5; // the engine's result code for a file locked by another program
+constexpr int kParts = 20; // a large file is written in about this many parts
 
 // A setting's integer text bound as a number, as the column holds it.
 QVariant settingValue(const QString &text)
@@ -152,6 +156,19 @@ void PackageImport::importInto(PackageFile &package, const QStringList &uuids, R
         }
     } cache{m_local}, packageCache{package.connection()};
 
+    // attached before the transaction, detached after it ends
+    std::optional<AttachedPackage> attached;
+    if (m_copy == Copy::Together) {
+        try {
+            attached.emplace(m_local, package);
+        } catch (const db::DbError &e) {
+            // another file in its place does not open with the key of the one checked
+            if (!package.unchangedSinceCheck())
+                throw shell::AppError(PackageFile::changedText(package.fileName()));
+            throw shell::AppError(QStringLiteral("数据文件“%1”无法读取：%2\n导入没有进行，本地数据没有改变。")
+                                      .arg(package.fileName(), db::EngineErrorText::withExplanation(e.code(), e.message())));
+        }
+    }
     // The write lock first: another program holding the file makes us wait
     // a little, then stop before anything is written.
     std::optional<db::Transaction> file;
@@ -169,6 +186,11 @@ void PackageImport::importInto(PackageFile &package, const QStringList &uuids, R
     if (m_local.scalar(QStringLiteral("PRAGMA data_version")) != version &&
         !ImportPlanner::samePlan(asked, ImportPlanner(m_local).plan(package, uuids)))
         throw shell::AppError(changedMeanwhileText());
+    // the rows copied are the rows the pre-check read
+    if (attached)
+        attached->confirmChecked();
+    else if (!package.unchangedSinceCheck())
+        throw shell::AppError(PackageFile::changedText(package.fileName()));
     if (replacing) {
         try {
             makeSafetyCopy(result);
@@ -200,13 +222,39 @@ void PackageImport::importInto(PackageFile &package, const QStringList &uuids, R
             importCommittee(package, copy);
             pending.committee = true;
         }
-        int done = 0;
-        for (const ImportPlan::Entry &e : toWrite) {
-            importCandidate(package, copy, e, overrides);
+        std::optional<CandidateSetCopy> together;
+        if (attached)
+            together.emplace(package, *attached, m_local, copy, overrides);
+        const auto written = [&](const ImportPlan::Entry &e) {
             ++(e.action == ImportPlan::Action::Replace ? pending.replaced : pending.added);
             pending.written << e.label();
+        };
+        // parts small enough for the progress to move, large enough that
+        // the statements per part do not count
+        const qsizetype part = std::max<qsizetype>(1, toWrite.size() / kParts);
+        for (qsizetype at = 0; at < toWrite.size(); at += part) {
+            const QList<ImportPlan::Entry> entries = toWrite.mid(at, part);
+            bool writtenTogether = false;
+            if (together) {
+                db::Transaction step(m_local);
+                try {
+                    together->write(entries);
+                    step.commit();
+                    writtenTogether = true;
+                } catch (const std::exception &) {
+                    if (file->rolledBackByEngine())
+                        throw;
+                    // the part is undone; candidate by candidate, the ones
+                    // before the failing one stay and the failure names it
+                }
+            }
+            for (const ImportPlan::Entry &e : entries) {
+                if (!writtenTogether)
+                    importCandidate(package, copy, e, overrides);
+                written(e);
+            }
             if (progress)
-                progress->advance(++done);
+                progress->advance(int(at + entries.size()));
         }
     } catch (const std::exception &) {
         if (progress)

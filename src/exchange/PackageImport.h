@@ -48,6 +48,14 @@ public:
     PackageImport(db::Connection &local, ExchangeQuestions &questions);
     void setProgress(ExchangeProgress *progress) { m_progress = progress; }
 
+    // How candidates are written: a part of the file's candidates at a time,
+    // one statement per table (the package attached to the local
+    // connection), or each candidate on its own, as a failing part is
+    // written again to find the candidate that fails. Both end in the same
+    // database.
+    enum class Copy { Together, OneByOne };
+    void setCopy(Copy copy) { m_copy = copy; }
+
     // The chosen candidates of one open package (their 候选人UUID, in order).
     // A failure throws a text that names the candidates kept.
     Result importCandidates(PackageFile &package, const QStringList &uuids);
@@ -77,6 +85,7 @@ private:
     ExchangeQuestions &m_questions;
     ExchangeProgress *m_progress = nullptr;
     bool m_safetyCopyMade = false;
+    Copy m_copy = Copy::Together;
 };
 
 } // namespace ovra::exchange

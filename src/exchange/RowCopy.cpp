@@ -22,13 +22,8 @@ QString RowCopy::failureText(const QString &table, const QString &engineText) co
         .arg(m_package.fileName(), table, db::ConstraintText::withExplanation(m_local, engineText, table));
 }
 
-const RowCopy::Plan &RowCopy::plan(const QString &table, const QString &where, const QStringList &overrides)
+QStringList RowCopy::copiedColumns(const QString &table, const QStringList &overrides)
 {
-    const QString key = table + QLatin1Char('\n') + where + QLatin1Char('\n') + overrides.join(QLatin1Char(','));
-    auto it = m_plans.find(key);
-    if (it != m_plans.end())
-        return *it;
-
     QStringList copied;
     for (const QString &column : m_local.tableColumns(table)) {
         if (column.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0)
@@ -39,6 +34,17 @@ const RowCopy::Plan &RowCopy::plan(const QString &table, const QString &where, c
         if (!overridden && m_package.hasColumn(table, column))
             copied << column;
     }
+    return copied;
+}
+
+const RowCopy::Plan &RowCopy::plan(const QString &table, const QString &where, const QStringList &overrides)
+{
+    const QString key = table + QLatin1Char('\n') + where + QLatin1Char('\n') + overrides.join(QLatin1Char(','));
+    auto it = m_plans.find(key);
+    if (it != m_plans.end())
+        return *it;
+
+    const QStringList copied = copiedColumns(table, overrides);
     Plan p;
     p.overrides = overrides;
     QStringList select;

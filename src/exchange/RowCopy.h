@@ -33,6 +33,10 @@ public:
 
     QString failureText(const QString &table, const QString &engineText) const;
 
+    // The columns a copy of `table` takes from the package: those both
+    // tables have, without `ID` and the override columns, in the local order.
+    QStringList copiedColumns(const QString &table, const QStringList &overrides);
+
 private:
     struct Plan {
         QString select;

@@ -11,6 +11,7 @@
 #include "ImportPlanner.h"
 #include "PackageTables.h"
 #include "SafetyCopy.h"
+#include "Statement.h"
 #include "TestDatabase.h"
 #include "Transaction.h"
 
@@ -523,6 +524,113 @@ TEST(PackageImport, AFailureMidWayKeepsWholeCandidatesAndSaysWhichExactly)
     }
 }
 
+namespace {
+// Every table of the file, keys and the engine's key counters included.
+QStringList wholeDatabase(db::Connection &c)
+{
+    QStringList all;
+    QStringList tables;
+    {
+        db::Statement q(c, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
+        while (q.step())
+            tables << q.value(0).toString();
+    }
+    for (const QString &t : tables)
+        for (const QString &row : test::rowsOf(c, t))
+            all << t + QLatin1Char(':') + row;
+    return all;
+}
+} // namespace
+
+// The same package into two copies of one receiver, written together and
+// candidate by candidate: the same questions, the same result, the same
+// database to the last key. The package carries a committee, candidates
+// that replace live (and deleted) local ones, ones whose local copy is
+// kept, one new beside a deleted local copy, one marked deleted, a child
+// row of another candidate's UUID and one linked in lower case; enough
+// candidates that a part holds several.
+TEST(PackageImport, WritingTogetherEndsInTheSameDatabaseAsCandidateByCandidate)
+{
+    Exchange x;
+    test::CandidateFactory sender(*x.sender, {64, 2, 2});
+    sender.addCommittee(QStringLiteral("{G1}"), QStringLiteral("第一组"), 3);
+    sender.addCommittee(QStringLiteral("{G2}"), QStringLiteral("第二组"), 2);
+    QList<qint64> ids;
+    for (int i = 1; i <= 45; ++i)
+        ids << sender.add(i);
+    ids << sender.add(46);
+    const QString path = x.exportPackage(ids);
+    {
+        auto c = db::Connection::open(path, kPassword);
+        c->exec(QStringLiteral("UPDATE 候选人 SET 是否删除 = '是' WHERE ID = :A"), {{QStringLiteral("A"), ids[45]}});
+        c->exec(QStringLiteral("UPDATE 候选人主要经历 SET 候选人UUID = '{00000000-0000-0000-0000-000000000000}' "
+                               "WHERE rowid = (SELECT min(rowid) FROM 候选人主要经历 WHERE 候选人ID = :A)"),
+                {{QStringLiteral("A"), ids[4]}});
+        c->exec(QStringLiteral("UPDATE 候选人论文专著 SET 候选人UUID = lower(候选人UUID) WHERE 候选人ID = :A"), {{QStringLiteral("A"), ids[7]}});
+    }
+    test::CandidateFactory local(*x.receiver, {32, 1, 5});
+    for (int seed : {3, 10, 11, 30, 31, 40})
+        local.add(seed, {{QStringLiteral("姓名"), QStringLiteral("本地%1").arg(seed)}});
+    for (int seed : {20, 31})
+        local.add(seed, {{QStringLiteral("是否删除"), QStringLiteral("是")}});
+    local.addCommittee(QStringLiteral("{G1}"), QStringLiteral("旧的第一组"), 4);
+    local.addCommittee(QStringLiteral("{G0}"), QStringLiteral("本地组"), 1);
+    x.receiver.reset();
+    const QString base = x.t.path(QStringLiteral("receiver.mdb"));
+
+    struct Run {
+        PackageImport::Result result;
+        test::ScriptedQuestions questions;
+        QStringList database;
+    };
+    const auto importWith = [&](PackageImport::Copy copy, const QString &name) {
+        Run run;
+        const QString target = x.t.path(name);
+        QFile::copy(base, target);
+        auto receiver = db::Connection::open(target, kPassword);
+        run.questions.committee = true;
+        // 3, 10, 11, 30, 31, 40 in turn: replace, keep, replace, replace, replace, keep
+        using A = exchange::ExchangeQuestions::Answer;
+        run.questions.inRow = {A::Yes, A::No, A::Yes, A::Yes, A::Yes, A::No};
+        PackageImport importer(*receiver, run.questions);
+        importer.setCopy(copy);
+        run.result = importer.importAll(*PackageFile::open(path, kPassword));
+        run.database = wholeDatabase(*receiver);
+        return run;
+    };
+    const Run together = importWith(PackageImport::Copy::Together, QStringLiteral("together.mdb"));
+    const Run oneByOne = importWith(PackageImport::Copy::OneByOne, QStringLiteral("one-by-one.mdb"));
+
+    EXPECT_TRUE(together.questions.errors.isEmpty()) << together.questions.errors.join('\n').toStdString();
+    EXPECT_EQ(together.questions.asked, oneByOne.questions.asked);
+    EXPECT_EQ(together.result.added, 39);
+    EXPECT_EQ(together.result.replaced, 4);
+    EXPECT_EQ(together.result.skipped, 2);
+    EXPECT_TRUE(together.result.committee);
+    EXPECT_EQ(together.result.added, oneByOne.result.added);
+    EXPECT_EQ(together.result.replaced, oneByOne.result.replaced);
+    EXPECT_EQ(together.result.skipped, oneByOne.result.skipped);
+    EXPECT_EQ(together.result.committee, oneByOne.result.committee);
+    EXPECT_EQ(together.result.written, oneByOne.result.written);
+    ASSERT_EQ(together.database.size(), oneByOne.database.size());
+    for (qsizetype i = 0; i < together.database.size(); ++i)
+        ASSERT_EQ(together.database.at(i).toStdString(), oneByOne.database.at(i).toStdString()) << "row " << i;
+    // the shared fixture really holds what the comparison is about
+    auto c = db::Connection::open(x.t.path(QStringLiteral("together.mdb")), kPassword);
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM 候选人 WHERE 姓名 LIKE '本地%'")).toInt(), 2) << "the two kept";
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM 候选人 WHERE 是否删除 = '是'")).toInt(), 1) << "20's deleted copy stays, 31's went with it";
+    QStringList faults;
+    EXPECT_EQ(test::wholeOrAbsent(*c, path, kPassword, faults).size(), 43);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM 候选人论文专著 p JOIN 候选人 k ON k.ID = p.候选人ID "
+                                       "WHERE p.候选人UUID = lower(k.候选人UUID) COLLATE BINARY AND p.候选人UUID <> k.候选人UUID COLLATE BINARY")).toInt(),
+              x.sender->scalar(QStringLiteral("SELECT count(*) FROM 候选人论文专著 WHERE 候选人ID = :A"), {{QStringLiteral("A"), ids[7]}}).toInt())
+        << "rows linked in lower case arrive with their candidate";
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM 候选人主要经历 WHERE 候选人UUID = '{00000000-0000-0000-0000-000000000000}'")).toInt(), 0);
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT group_concat(名称, ',') FROM (SELECT 名称 FROM 遴选委员会 ORDER BY 名称)")).toString(),
+              QStringLiteral("本地组,第一组,第二组"));
+}
+
 TEST(PackageImport, AnotherProgramHoldingTheFileStopsTheImportBeforeAnythingIsWritten)
 {
     Exchange x;
@@ -642,6 +750,10 @@ TEST(PackageImport, CraftedPackagesAreRefusedWholeOrImportedExactly)
          QStringLiteral("候选人UUID 的值不是有效的 UTF-8 文字")},
         {"invalid UTF-8 in a text", QStringLiteral("UPDATE 候选人主要经历 SET 单位 = CAST(X'E4B8' AS TEXT) WHERE 候选人ID = :C"),
          QStringLiteral("单位 的值不是有效的 UTF-8 文字")},
+        // read through the package's own definition, a value would call our code
+        {"a column computed by a function of ours",
+         QStringLiteral("ALTER TABLE 候选人主要学历 DROP COLUMN 序号; ALTER TABLE 候选人主要学历 ADD COLUMN 序号 INTEGER GENERATED ALWAYS AS (Len(候选人UUID)) VIRTUAL"),
+         damaged},
         {"a photo beyond any photograph", QStringLiteral("UPDATE 候选人补充信息 SET 照片 = zeroblob(17 * 1024 * 1024) WHERE 候选人ID = :A"),
          QStringLiteral("照片 的值超过本系统允许的大小")},
     };
@@ -682,6 +794,94 @@ TEST(PackageImport, CraftedPackagesAreRefusedWholeOrImportedExactly)
             EXPECT_EQ(x.receiver->scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toInt(),
                       x.sender->scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toInt())
                 << table.toStdString() << ": the local candidate's rows went, no orphans";
+    }
+}
+
+// A package changed on disk between its check at opening and the import
+// (by another program, or replaced by another file) is not imported, however
+// it is written: what is copied must be what was checked.
+TEST(PackageImport, APackageChangedAfterItsCheckIsNotImported)
+{
+    struct Case {
+        const char *what;
+        std::function<void(Exchange &x, const QString &path)> change;
+    };
+    const auto onPackage = [](const char *sql) {
+        return [sql](Exchange &, const QString &path) { db::Connection::open(path, kPassword)->execScript(QString::fromUtf8(sql)); };
+    };
+    const std::vector<Case> cases{
+        {"a value the check refuses", onPackage("PRAGMA ignore_check_constraints = ON; UPDATE 候选人主要经历 SET 单位 = printf('%.60c', 'x')")},
+        {"a view in place of a table", onPackage("ALTER TABLE 候选人主要成果 RENAME TO t; CREATE VIEW 候选人主要成果 AS SELECT * FROM t")},
+        {"a trigger", onPackage("CREATE TRIGGER t AFTER INSERT ON 候选人 BEGIN DELETE FROM 候选人主要经历; END")},
+        {"another package put in its place",
+         [](Exchange &x, const QString &path) {
+             test::CandidateFactory factory(*x.sender);
+             const QString other = x.exportPackage({factory.add(7)}, QStringLiteral("other.mdb"));
+             ASSERT_TRUE(QFile::remove(path));
+             ASSERT_TRUE(QFile::rename(other, path));
+         }},
+    };
+    for (const PackageImport::Copy copy : {PackageImport::Copy::Together, PackageImport::Copy::OneByOne}) {
+        for (const Case &k : cases) {
+            SCOPED_TRACE(std::string(k.what) + (copy == PackageImport::Copy::Together ? ", together" : ", one by one"));
+            Exchange x;
+            test::CandidateFactory factory(*x.sender);
+            const QString path = x.exportPackage({factory.add(1), factory.add(2)});
+            test::CandidateFactory(*x.receiver).add(2);
+            const QStringList before = test::snapshot(*x.receiver);
+            const auto package = PackageFile::open(path, kPassword);
+            k.change(x, path);
+            x.questions.replace = true;
+            PackageImport importer(*x.receiver, x.questions);
+            importer.setCopy(copy);
+            try {
+                importer.importAll(*package);
+                ADD_FAILURE() << "imported a package that changed after its check";
+            } catch (const shell::AppError &e) {
+                EXPECT_EQ(e.message().toStdString(), PackageFile::changedText(QStringLiteral("package.mdb")).toStdString());
+            }
+            EXPECT_EQ(test::snapshot(*x.receiver), before);
+            EXPECT_FALSE(x.receiver->inTransaction());
+            // opened again, the file is checked again
+            x.questions.errors.clear();
+            PackageImport(*x.receiver, x.questions).importFiles({path}, kPassword);
+            if (QByteArray(k.what) == "another package put in its place") {
+                EXPECT_TRUE(x.questions.errors.isEmpty()) << x.questions.errors.join('\n').toStdString();
+            } else {
+                EXPECT_EQ(x.questions.errors.size(), 1);
+                EXPECT_EQ(test::snapshot(*x.receiver), before);
+            }
+        }
+    }
+}
+
+// The package is attached only while its file is imported: afterwards the
+// local connection has nothing attached and trusts its own schema again (a
+// view of ours calling one of our functions), after a failure too.
+TEST(PackageImport, TheLocalConnectionIsLeftAsItWas)
+{
+    Exchange x;
+    test::CandidateFactory factory(*x.sender);
+    const QString path = x.exportPackage({factory.add(1), factory.add(2)});
+    x.receiver->execScript(QStringLiteral("CREATE VIEW ours AS SELECT Len('三个字') AS n"));
+    const auto attached = [&] {
+        QStringList names;
+        db::Statement q(*x.receiver, QStringLiteral("PRAGMA database_list"));
+        while (q.step())
+            if (q.value(1).toString() != QLatin1String("temp")) // there once a temporary table was
+                names << q.value(1).toString();
+        return names;
+    };
+    const QStringList before = attached();
+    x.questions.replace = true;
+    for (const bool failing : {false, true}) {
+        SCOPED_TRACE(failing ? "failing" : "succeeding");
+        if (failing)
+            x.receiver->execScript(QStringLiteral("CREATE TEMP TRIGGER fail BEFORE INSERT ON main.候选人 BEGIN SELECT RAISE(ABORT, 'no'); END"));
+        const auto result = PackageImport(*x.receiver, x.questions).importFiles({path}, kPassword);
+        EXPECT_EQ(result.failedFiles, failing ? 1 : 0);
+        EXPECT_EQ(attached().join(',').toStdString(), before.join(',').toStdString());
+        EXPECT_EQ(x.receiver->scalar(QStringLiteral("SELECT n FROM ours")).toInt(), 3);
     }
 }
 
