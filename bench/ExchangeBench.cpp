@@ -412,12 +412,12 @@ void Check10000(benchmark::State &state)
 }
 BENCHMARK(Check10000)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(3));
 
-// What `ovra-cli check` does: the check's lines and the hints on them.
-void checkWithHints(db::Connection &c, const QList<qint64> &ids)
+// What `ovra-cli check` does: the check's lines and the hints on them
+// (the check reads the hints itself).
+void theCheck(db::Connection &c, const QList<qint64> &ids)
 {
     int lines = 0;
     exchange::CompletenessCheck(c, kPassword).run(ids, [&](const QString &) { ++lines; });
-    lines += int(db::PlausibilityHints::evaluate(c, db::CandidateSelection::of(ids)).size());
     benchmark::DoNotOptimize(lines);
 }
 
@@ -439,24 +439,45 @@ void readCheckedTables(const QString &path)
     benchmark::DoNotOptimize(bytes);
 }
 
-void Check10000VsReadingItsTables(benchmark::State &state)
+// every candidate of a database of 1000 (the receiver holding the package),
+// 10 000 or 20 000
+struct Checked {
+    QString path;
+    QList<qint64> ids;
+};
+Checked checkedAt(benchmark::State &state)
 {
     Scale &s = Scale::get();
-    auto c = db::Connection::open(s.national, kPassword);
-    ovra::bench::sideBySide(
-        state, [&] { checkWithHints(*c, s.nationalIds); }, [&] { readCheckedTables(s.national); }, 1.2);
+    const QString path = state.range(0) == Scale::kPackage ? s.holding : state.range(0) == Scale::kLocal ? s.national : s.national20000;
+    Checked out{path, {}};
+    auto c = db::Connection::open(path, kPassword);
+    db::Statement q(c->handle(), QStringLiteral("SELECT ID FROM 候选人 ORDER BY ID"));
+    while (q.step())
+        out.ids << q.value(0).toLongLong();
+    state.counters["candidates"] = double(out.ids.size());
+    return out;
 }
-BENCHMARK(Check10000VsReadingItsTables)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(3));
 
-void Hints10000VsTheCheck(benchmark::State &state)
+void CheckVsReadingItsTables(benchmark::State &state)
 {
-    Scale &s = Scale::get();
-    auto c = db::Connection::open(s.national, kPassword);
+    const Checked checked = checkedAt(state);
+    auto c = db::Connection::open(checked.path, kPassword);
     ovra::bench::sideBySide(
-        state, [&] { benchmark::DoNotOptimize(db::PlausibilityHints::evaluate(*c, db::CandidateSelection::of(s.nationalIds)).size()); },
-        [&] { checkWithHints(*c, s.nationalIds); }, 0.1);
+        state, [&] { theCheck(*c, checked.ids); }, [&] { readCheckedTables(checked.path); }, 1.2);
 }
-BENCHMARK(Hints10000VsTheCheck)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(3));
+BENCHMARK(CheckVsReadingItsTables)->ArgName("candidates")->Arg(Scale::kPackage)->Arg(Scale::kLocal)->Arg(2 * Scale::kLocal)
+    ->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(3));
+
+void HintsVsTheCheck(benchmark::State &state)
+{
+    const Checked checked = checkedAt(state);
+    auto c = db::Connection::open(checked.path, kPassword);
+    ovra::bench::sideBySide(
+        state, [&] { benchmark::DoNotOptimize(db::PlausibilityHints::evaluate(*c, db::CandidateSelection::of(checked.ids)).size()); },
+        [&] { theCheck(*c, checked.ids); }, 0.1);
+}
+BENCHMARK(HintsVsTheCheck)->ArgName("candidates")->Arg(Scale::kPackage)->Arg(Scale::kLocal)->Arg(2 * Scale::kLocal)
+    ->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(3));
 
 // 10 000 complete candidates of which every third lacks its 民族 and every
 // fifth its contact row: the list's reading, alone and with the rules.

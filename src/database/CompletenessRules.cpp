@@ -337,62 +337,84 @@ namespace {
 
 QString sumOf(const QStringList &terms) { return QLatin1Char('(') + terms.join(QLatin1Char('+')) + QLatin1Char(')'); }
 
-// The failing items of every selected candidate as one statement: each child
-// table summed per candidate from its rules index and joined to the candidate's
-// own row in the same index. A candidate without a row of a table counts as
-// one empty row, as applyRules() does.
-QString failingCountStatement(const CandidateSelection &selection)
+// Each child table's failing items summed per candidate, read in one pass
+// over its rules index (in the candidate's order: the index starts with it).
+// `sums` are the summed terms; the first result column is the candidate.
+void perCandidate(Connection &connection, const CandidateSelection &selection, const QString &table, const QString &sums,
+                  const std::function<void(qint64 owner, sqlite3_stmt *row)> &take)
 {
+    Statement q(connection.handle(), QStringLiteral("SELECT 候选人ID,%1 FROM %2%3 GROUP BY 候选人ID")
+                                         .arg(sums, Connection::quoteIdentifier(table), selection.childRowTest()));
+    sqlite3_stmt *row = q.handle();
+    while (q.step())
+        take(sqlite3_column_int64(row, 0), row);
+}
+
+QHash<qint64, int> rowSums(Connection &connection, const CandidateSelection &selection, const std::vector<Item> &list)
+{
+    QStringList tests;
+    for (const Item &i : list)
+        tests << emptyTest(i.column);
+    QHash<qint64, int> out;
+    perCandidate(connection, selection, list.front().table, QStringLiteral("sum") + sumOf(tests),
+                 [&](qint64 owner, sqlite3_stmt *row) { out.insert(owner, sqlite3_column_int(row, 1)); });
+    return out;
+}
+
+// the 补充信息 rows of a candidate: how many, and each opinion item's empty ones
+struct OpinionSums {
+    int rows = 1; // a candidate without a row counts as one empty row
+    int review = 1, recommendation = 1, photo = 1, achievements = 1, selection = 1, secrecy = 1, secrecyTerm = 1;
+};
+
+} // namespace
+
+// The failing items of every selected candidate: one pass over each table's
+// rules index, joined here by the candidate's ID. A candidate without a row
+// of a table counts as one empty row, as applyRules() does.
+QHash<qint64, int> CompletenessRules::failingCounts(Connection &connection, const CandidateSelection &selection)
+{
+    const QHash<qint64, int> contact = rowSums(connection, selection, contactItems());
+    const QHash<qint64, int> unit = rowSums(connection, selection, unitItems());
+    const QHash<qint64, int> academicians = rowSums(connection, selection, academicianItems());
+    QHash<qint64, OpinionSums> opinions;
+    {
+        const auto &o = opinionItems();
+        const auto opinion = [&](int at) { return emptyTest(o[size_t(at)].column); };
+        const QString sums = QStringLiteral("count(*),sum(%1),sum(%2),sum(%3),sum(%4),sum(%5),sum(%6),"
+                                            "sum(CASE WHEN 单位附件密级='不涉密' THEN 0 ELSE %7 END)")
+                                 .arg(opinion(Review), opinion(Recommendation), opinion(Photo), opinion(Achievements),
+                                      opinion(Selection), opinion(Secrecy), opinion(SecrecyTerm));
+        perCandidate(connection, selection, QStringLiteral("候选人补充信息"), sums, [&](qint64 owner, sqlite3_stmt *row) {
+            const auto at = [row](int i) { return sqlite3_column_int(row, i); };
+            opinions.insert(owner, OpinionSums{at(1), at(2), at(3), at(4), at(5), at(6), at(7), at(8)});
+        });
+    }
     QStringList basic;
     for (const Item &i : basicItems())
         if (i.makesFail)
             basic << emptyTest(i.column);
-    const QString votes = emptyTest(QStringLiteral("遴选得票数"));
-    const QString channel = QStringLiteral("coalesce(候选人.提名渠道ID,0)");
-    const auto perCandidate = [&](const QString &table, const QString &columns) {
-        return QStringLiteral("(SELECT 候选人ID AS k,%1 FROM %2%3 GROUP BY 候选人ID)")
-            .arg(columns, Connection::quoteIdentifier(table), selection.childWhere());
-    };
-    // a child table's failing items, its rows sought by the candidate's ID; none when it has no row
-    const auto rowSum = [](const std::vector<Item> &list, const QString &none) {
-        QStringList tests;
-        for (const Item &i : list)
-            tests << emptyTest(i.column);
-        return QStringLiteral("coalesce((SELECT sum%1 FROM %2 WHERE 候选人ID=候选人.ID),%3)")
-            .arg(sumOf(tests), Connection::quoteIdentifier(list.front().table), none);
-    };
-    // 补充信息: each opinion item summed over the rows, the votes (on the candidate row) once per row
-    const auto &o = opinionItems();
-    const auto opinion = [&](int at) { return emptyTest(o[size_t(at)].column); };
-    const QString opinions =
-        QStringLiteral("count(*) AS n,sum(%1) AS r,sum(%2) AS rec,sum(%3) AS p,sum(%4) AS a,sum(%5) AS sel,sum(%6) AS s,"
-                       "sum(CASE WHEN 单位附件密级='不涉密' THEN 0 ELSE %7 END) AS st")
-            .arg(opinion(Review), opinion(Recommendation), opinion(Photo), opinion(Achievements), opinion(Selection),
-                 opinion(Secrecy), opinion(SecrecyTerm));
-    const auto seen = [](const char *column) { return QStringLiteral("coalesce(o.%1,1)").arg(QLatin1String(column)); };
-    const QString common = sumOf({seen("r"), seen("rec"), seen("p"), seen("a")});
-    const QString opinionCount =
-        QStringLiteral("CASE WHEN %1=1 THEN %2 WHEN %1=5 THEN %3 ELSE %4 END")
-            .arg(channel, sumOf({seen("r"), seen("p"), seen("a")}),
-                 sumOf({common, seen("n") + QLatin1Char('*') + votes, seen("s"), seen("st")}),
-                 sumOf({common, seen("sel"), seen("n") + QLatin1Char('*') + votes}));
-    return QStringLiteral("SELECT 候选人.ID,%1+%2+%3+%4+CASE WHEN %5=1 THEN %6 ELSE 0 END"
-                          " FROM 候选人 LEFT JOIN %7 o ON o.k=候选人.ID WHERE %8")
-        .arg(sumOf(basic), rowSum(contactItems(), QString::number(contactItems().size())),
-             rowSum(unitItems(), QString::number(unitItems().size())), opinionCount, channel,
-             rowSum(academicianItems(), QStringLiteral("1")), perCandidate(QStringLiteral("候选人补充信息"), opinions),
-             selection.condition());
-}
-
-} // namespace
-
-QHash<qint64, int> CompletenessRules::failingCounts(Connection &connection, const CandidateSelection &selection)
-{
-    QHash<qint64, int> out;
-    Statement q(connection.handle(), failingCountStatement(selection));
+    Statement q(connection.handle(), QStringLiteral("SELECT ID,coalesce(提名渠道ID,0),%1,%2 FROM 候选人 WHERE %3")
+                                         .arg(sumOf(basic), emptyTest(QStringLiteral("遴选得票数")), selection.rowTest()));
     sqlite3_stmt *row = q.handle();
-    while (q.step())
-        out.insert(sqlite3_column_int64(row, 0), sqlite3_column_int(row, 1));
+    QHash<qint64, int> out;
+    out.reserve(int(contact.size()));
+    const int contactCount = int(contactItems().size());
+    const int unitCount = int(unitItems().size());
+    while (q.step()) {
+        const qint64 id = sqlite3_column_int64(row, 0);
+        const qint64 channel = sqlite3_column_int64(row, 1);
+        const int votes = sqlite3_column_int(row, 3);
+        const OpinionSums o = opinions.value(id);
+        int failing = sqlite3_column_int(row, 2) + contact.value(id, contactCount) + unit.value(id, unitCount);
+        if (channel == 1)
+            failing += o.review + o.photo + o.achievements + academicians.value(id, 1);
+        else if (channel == 5)
+            failing += o.review + o.recommendation + o.photo + o.achievements + o.rows * votes + o.secrecy + o.secrecyTerm;
+        else
+            failing += o.review + o.recommendation + o.photo + o.achievements + o.selection + o.rows * votes;
+        out.insert(id, failing);
+    }
     return out;
 }
 
