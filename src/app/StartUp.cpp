@@ -1,5 +1,6 @@
 #include "StartUp.h"
 
+#include "BackgroundIntegrityCheck.h"
 #include "ChineseEnvironment.h"
 #include "InputGuard.h"
 #include "DbError.h"
@@ -83,6 +84,21 @@ int StartUp::run(int argc, char **argv, const QString &database)
         s->raise();
     });
     QObject::connect(splash.get(), &shell::TFormSplash::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+
+    // The database's quick check goes on beside the work (nothing is written
+    // before its verdict); a damaged file is told as at opening, and the program ends.
+    QTimer verdict;
+    QObject::connect(&verdict, &QTimer::timeout, &app, [&] {
+        if (data.integrityCheck() && !data.integrityCheck()->finished())
+            return;
+        verdict.stop();
+        const QString damage = data.takeIntegrityVerdict();
+        if (damage.isEmpty())
+            return;
+        widgets::Dialogs::error(damage, QApplication::activeWindow());
+        app.exit(1);
+    });
+    verdict.start(50);
 
     const int result = app.exec();
     // windows released during the last events go now, before the data they use

@@ -1,8 +1,10 @@
 #include "TGlobalData.h"
 
+#include "BackgroundIntegrityCheck.h"
 #include "Connection.h"
 #include "DbError.h"
 #include "InstallationLayout.h"
+#include "IntegrityCheck.h"
 #include "LocalDatabase.h"
 #include "NullRule.h"
 #include "RecordSet.h"
@@ -41,6 +43,15 @@ db::Connection &TGlobalData::connection() const
     return *m_connection;
 }
 
+QString TGlobalData::takeIntegrityVerdict()
+{
+    if (!m_check)
+        return {};
+    const bool sound = m_check->sound();
+    m_check.reset();
+    return sound ? QString() : db::IntegrityCheck::damagedText(m_path, m_password);
+}
+
 void TGlobalData::releaseQueries()
 {
     // the record sets go before the connection they read from
@@ -51,6 +62,7 @@ void TGlobalData::releaseQueries()
                               &QueryIndustryType, &QueryMinistriesType, &QueryAllDepartment, &QueryAcad,
                               &QueryHighProfTitle, &QueryCountry, &QuerySetup, &QueryTemp})
         *q = nullptr;
+    m_check.reset();
     m_connection.reset();
 }
 
@@ -65,7 +77,10 @@ db::RecordSet *TGlobalData::lookup(const QString &sql, bool readOnly)
 void TGlobalData::open(const QString &databasePath, const QString &password)
 {
     releaseQueries();
-    m_connection = db::LocalDatabase::open(databasePath, password);
+    m_check.reset();
+    m_connection = db::LocalDatabase::open(databasePath, password, m_check);
+    m_path = databasePath;
+    m_password = password;
 
     const bool ro = true;
     // "+" of the original dialect is "||" here: null when either side is null

@@ -5,6 +5,7 @@
 #include <memory>
 
 namespace ovra::db {
+class BackgroundIntegrityCheck;
 class Connection;
 class RecordSet;
 } // namespace ovra::db
@@ -33,6 +34,12 @@ public:
     void open(const QString &databasePath, const QString &password);
     bool isOpen() const { return m_connection != nullptr; }
     db::Connection &connection() const;
+    // The quick check of the open database, running beside the start; null
+    // once it is over or when the database was checked on opening.
+    db::BackgroundIntegrityCheck *integrityCheck() const { return m_check.get(); }
+    // Ends the check once its verdict is in: the text of the damage, or empty
+    // for a sound file. Nothing was written to a damaged file.
+    QString takeIntegrityVerdict();
 
     // Settings of the table 下发系统设置. A key without a row reads as the
     // empty text; writing it does nothing, as the set of keys is delivered.
@@ -61,6 +68,9 @@ private:
     void releaseQueries();
 
     std::unique_ptr<db::Connection> m_connection;
+    std::unique_ptr<db::BackgroundIntegrityCheck> m_check; // goes before the connection
+    QString m_path;
+    QString m_password;
 };
 
 } // namespace ovra::shell
