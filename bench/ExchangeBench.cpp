@@ -8,6 +8,7 @@
 // The candidate list's reading of 10 000 candidates, without (as before) and
 // with the completeness of each (the 材料 column), side by side, and the
 // latter once more without the indexes the rules read from.
+#include "BackgroundIntegrityCheck.h"
 #include "BenchRuns.h"
 #include "CandidateFactory.h"
 #include "CompletenessCheck.h"
@@ -603,6 +604,25 @@ void OpenNational10000WithQuickCheck(benchmark::State &state)
     state.counters["MB"] = double(QFileInfo(path).size()) / (1024 * 1024);
 }
 BENCHMARK(OpenNational10000WithQuickCheck)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The window's opening: the quick check beside it (its verdict awaited untimed),
+// the database ready for reading at once.
+void OpenNational10000CheckingAside(benchmark::State &state)
+{
+    const QString path = National::get().c->path();
+    for (auto _ : state) {
+        std::unique_ptr<db::BackgroundIntegrityCheck> check;
+        auto c = db::LocalDatabase::open(path, kPassword, check);
+        benchmark::DoNotOptimize(c->scalar(QStringLiteral("SELECT count(*) FROM 候选人")));
+        state.PauseTiming();
+        if (!check || !check->sound())
+            state.SkipWithError("the fixture is damaged or was checked on opening");
+        check.reset();
+        c.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(OpenNational10000CheckingAside)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 
