@@ -18,7 +18,7 @@ namespace ovra::db {
 
 // Inserted rows as the database stored them, taken over once the save commits.
 struct RecordSet::Written {
-    std::vector<std::pair<StoredRow *, QList<QVariant>>> inserted;
+    ChangeLog::Inserted inserted;
 };
 
 namespace {
@@ -799,22 +799,7 @@ void RecordSet::writeUpdates()
         return;
     auto written = std::make_shared<Written>();
     Transaction transaction(m_connection);
-    TableWriter &w = writer();
-    for (StoredRow *row : m_log.rows()) {
-        switch (row->status) {
-        case StoredRow::Inserted:
-            written->inserted.emplace_back(row, w.insert(row->values));
-            break;
-        case StoredRow::Modified:
-            w.update(*row, row->values);
-            break;
-        case StoredRow::Deleted:
-            w.remove(*row);
-            break;
-        case StoredRow::Unchanged:
-            break;
-        }
-    }
+    written->inserted = m_log.write(writer());
     // done only when the outermost transaction commits; pending again if not
     QPointer<RecordSet> self(this);
     const quint64 generation = m_generation;
