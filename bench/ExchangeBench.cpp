@@ -424,19 +424,26 @@ void theCheck(db::Connection &c, const QList<qint64> &ids)
 
 // The yardstick: the fourteen tables the check reads, every value of every
 // row, on a connection of its own (as the sqlcipher tool would dump them).
+// every value of a statement's rows touched once, as bytes
+qint64 touchEveryValue(db::Connection &c, const QString &sql)
+{
+    qint64 bytes = 0;
+    db::Statement q(c.handle(), sql);
+    sqlite3_stmt *row = q.handle();
+    while (q.step())
+        for (int i = 0; i < q.columnCount(); ++i) {
+            sqlite3_column_blob(row, i);
+            bytes += sqlite3_column_bytes(row, i);
+        }
+    return bytes;
+}
+
 void readCheckedTables(const QString &path)
 {
     auto c = db::Connection::open(path, kPassword);
     qint64 bytes = 0;
-    for (const QString &table : QStringList{exchange::PackageTables::candidates()} + exchange::PackageTables::children()) {
-        db::Statement q(c->handle(), QStringLiteral("SELECT * FROM %1").arg(table));
-        sqlite3_stmt *row = q.handle();
-        while (q.step())
-            for (int i = 0; i < q.columnCount(); ++i) {
-                sqlite3_column_blob(row, i);
-                bytes += sqlite3_column_bytes(row, i);
-            }
-    }
+    for (const QString &table : QStringList{exchange::PackageTables::candidates()} + exchange::PackageTables::children())
+        bytes += touchEveryValue(*c, QStringLiteral("SELECT * FROM %1").arg(table));
     benchmark::DoNotOptimize(bytes);
 }
 
@@ -478,6 +485,38 @@ void HintsVsTheCheck(benchmark::State &state)
         [&] { theCheck(*c, checked.ids); }, 0.1);
 }
 BENCHMARK(HintsVsTheCheck)->ArgName("candidates")->Arg(Scale::kPackage)->Arg(Scale::kLocal)->Arg(2 * Scale::kLocal)
+    ->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(3));
+
+// The yardstick of a string scan: what the hints read, read plainly on the
+// same connection (the candidates' numbers and dates, the list rows' months
+// and dates, every achievements document's bytes), each value touched once.
+void readWhatHintsRead(db::Connection &c)
+{
+    qint64 bytes = 0;
+    const QStringList statements{
+        QStringLiteral("SELECT ID,证件类型,证件号码,出生日期 FROM 候选人"),
+        QStringLiteral("SELECT 候选人ID,ID,序号,开始年月,结束年月 FROM 候选人主要学历 ORDER BY 候选人ID,序号"),
+        QStringLiteral("SELECT 候选人ID,ID,序号,开始年月,结束年月 FROM 候选人主要经历 ORDER BY 候选人ID,序号"),
+        QStringLiteral("SELECT 候选人ID,ID,序号,开始年月,结束年月 FROM 候选人主要兼职 ORDER BY 候选人ID,序号"),
+        QStringLiteral("SELECT 候选人ID,ID,序号,开始年月,结束年月 FROM 候选人社会职务 ORDER BY 候选人ID,序号"),
+        QStringLiteral("SELECT 候选人ID,ID,序号,起始日期,截止日期 FROM 候选人所属党派 ORDER BY 候选人ID,序号"),
+        QStringLiteral("SELECT 候选人ID,ID,序号,参加日期 FROM 候选人所属党派 ORDER BY 候选人ID,序号"),
+        QStringLiteral("SELECT 候选人ID,主要成就文档 FROM 候选人补充信息"),
+    };
+    for (const QString &sql : statements)
+        bytes += touchEveryValue(c, sql);
+    benchmark::DoNotOptimize(bytes);
+}
+
+void HintsVsReadingWhatTheyRead(benchmark::State &state)
+{
+    const Checked checked = checkedAt(state);
+    auto c = db::Connection::open(checked.path, kPassword);
+    ovra::bench::sideBySide(
+        state, [&] { benchmark::DoNotOptimize(db::PlausibilityHints::evaluate(*c, db::CandidateSelection::of(checked.ids)).size()); },
+        [&] { readWhatHintsRead(*c); }, 1.2);
+}
+BENCHMARK(HintsVsReadingWhatTheyRead)->ArgName("candidates")->Arg(Scale::kPackage)->Arg(Scale::kLocal)->Arg(2 * Scale::kLocal)
     ->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(3));
 
 // 10 000 complete candidates of which every third lacks its 民族 and every
