@@ -10,6 +10,7 @@
 // The candidate list's reading of 10 000 candidates, without (as before) and
 // with the completeness of each (the 材料 column), side by side, and the
 // latter once more without the indexes the rules read from.
+#include "BackgroundIntegrityCheck.h"
 #include "BenchRuns.h"
 #include "CandidateFactory.h"
 #include "CompletenessCheck.h"
@@ -453,48 +454,108 @@ void Check10000(benchmark::State &state)
 }
 BENCHMARK(Check10000)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(3));
 
-// What `ovra-cli check` does: the check's lines and the hints on them.
-void checkWithHints(db::Connection &c, const QList<qint64> &ids)
+// What `ovra-cli check` does: the check's lines and the hints on them
+// (the check reads the hints itself).
+void theCheck(db::Connection &c, const QList<qint64> &ids)
 {
     int lines = 0;
     exchange::CompletenessCheck(c, kPassword).run(ids, [&](const QString &) { ++lines; });
-    lines += int(db::PlausibilityHints::evaluate(c, db::CandidateSelection::of(ids)).size());
     benchmark::DoNotOptimize(lines);
 }
 
 // The yardstick: the fourteen tables the check reads, every value of every
 // row, on a connection of its own (as the sqlcipher tool would dump them).
+// every value of a statement's rows touched once, as bytes
+qint64 touchEveryValue(db::Connection &c, const QString &sql)
+{
+    qint64 bytes = 0;
+    db::Statement q(c, sql);
+    while (q.step())
+        for (int i = 0; i < q.columnCount(); ++i)
+            bytes += q.bytes(i).size();
+    return bytes;
+}
+
 void readCheckedTables(const QString &path)
 {
     auto c = db::Connection::open(path, kPassword);
     qint64 bytes = 0;
-    for (const QString &table : QStringList{exchange::PackageTables::candidates()} + exchange::PackageTables::children()) {
-        db::Statement q(*c, QStringLiteral("SELECT * FROM %1").arg(table));
-        while (q.step())
-            for (int i = 0; i < q.columnCount(); ++i)
-                bytes += q.bytes(i).size();
-    }
+    for (const QString &table : QStringList{exchange::PackageTables::candidates()} + exchange::PackageTables::children())
+        bytes += touchEveryValue(*c, QStringLiteral("SELECT * FROM %1").arg(table));
     benchmark::DoNotOptimize(bytes);
 }
 
-void Check10000VsReadingItsTables(benchmark::State &state)
+// every candidate of a database of 1000 (the receiver holding the package),
+// 10 000 or 20 000
+struct Checked {
+    QString path;
+    QList<qint64> ids;
+};
+Checked checkedAt(benchmark::State &state)
 {
     Scale &s = Scale::get();
-    auto c = db::Connection::open(s.national, kPassword);
-    ovra::bench::sideBySide(
-        state, [&] { checkWithHints(*c, s.nationalIds); }, [&] { readCheckedTables(s.national); }, 1.2);
+    const QString path = state.range(0) == Scale::kPackage ? s.holding : state.range(0) == Scale::kLocal ? s.national : s.national20000;
+    Checked out{path, {}};
+    auto c = db::Connection::open(path, kPassword);
+    db::Statement q(*c, QStringLiteral("SELECT ID FROM 候选人 ORDER BY ID"));
+    while (q.step())
+        out.ids << q.value(0).toLongLong();
+    state.counters["candidates"] = double(out.ids.size());
+    return out;
 }
-BENCHMARK(Check10000VsReadingItsTables)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(3));
 
-void Hints10000VsTheCheck(benchmark::State &state)
+void CheckVsReadingItsTables(benchmark::State &state)
 {
-    Scale &s = Scale::get();
-    auto c = db::Connection::open(s.national, kPassword);
+    const Checked checked = checkedAt(state);
+    auto c = db::Connection::open(checked.path, kPassword);
     ovra::bench::sideBySide(
-        state, [&] { benchmark::DoNotOptimize(db::PlausibilityHints::evaluate(*c, db::CandidateSelection::of(s.nationalIds)).size()); },
-        [&] { checkWithHints(*c, s.nationalIds); }, 0.1);
+        state, [&] { theCheck(*c, checked.ids); }, [&] { readCheckedTables(checked.path); }, 1.2);
 }
-BENCHMARK(Hints10000VsTheCheck)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(3));
+BENCHMARK(CheckVsReadingItsTables)->ArgName("candidates")->Arg(Scale::kPackage)->Arg(Scale::kLocal)->Arg(2 * Scale::kLocal)
+    ->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(3));
+
+void HintsVsTheCheck(benchmark::State &state)
+{
+    const Checked checked = checkedAt(state);
+    auto c = db::Connection::open(checked.path, kPassword);
+    ovra::bench::sideBySide(
+        state, [&] { benchmark::DoNotOptimize(db::PlausibilityHints::evaluate(*c, db::CandidateSelection::of(checked.ids)).size()); },
+        [&] { theCheck(*c, checked.ids); }, 0.1);
+}
+BENCHMARK(HintsVsTheCheck)->ArgName("candidates")->Arg(Scale::kPackage)->Arg(Scale::kLocal)->Arg(2 * Scale::kLocal)
+    ->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(3));
+
+// The yardstick of a string scan: what the hints read, read plainly on the
+// same connection (the candidates' numbers and dates, the list rows' months
+// and dates, every achievements document's bytes), each value touched once.
+void readWhatHintsRead(db::Connection &c)
+{
+    qint64 bytes = 0;
+    const QStringList statements{
+        QStringLiteral("SELECT ID,证件类型,证件号码,出生日期 FROM 候选人"),
+        QStringLiteral("SELECT 候选人ID,ID,序号,开始年月,结束年月 FROM 候选人主要学历 ORDER BY 候选人ID,序号"),
+        QStringLiteral("SELECT 候选人ID,ID,序号,开始年月,结束年月 FROM 候选人主要经历 ORDER BY 候选人ID,序号"),
+        QStringLiteral("SELECT 候选人ID,ID,序号,开始年月,结束年月 FROM 候选人主要兼职 ORDER BY 候选人ID,序号"),
+        QStringLiteral("SELECT 候选人ID,ID,序号,开始年月,结束年月 FROM 候选人社会职务 ORDER BY 候选人ID,序号"),
+        QStringLiteral("SELECT 候选人ID,ID,序号,起始日期,截止日期 FROM 候选人所属党派 ORDER BY 候选人ID,序号"),
+        QStringLiteral("SELECT 候选人ID,ID,序号,参加日期 FROM 候选人所属党派 ORDER BY 候选人ID,序号"),
+        QStringLiteral("SELECT 候选人ID,主要成就文档 FROM 候选人补充信息"),
+    };
+    for (const QString &sql : statements)
+        bytes += touchEveryValue(c, sql);
+    benchmark::DoNotOptimize(bytes);
+}
+
+void HintsVsReadingWhatTheyRead(benchmark::State &state)
+{
+    const Checked checked = checkedAt(state);
+    auto c = db::Connection::open(checked.path, kPassword);
+    ovra::bench::sideBySide(
+        state, [&] { benchmark::DoNotOptimize(db::PlausibilityHints::evaluate(*c, db::CandidateSelection::of(checked.ids)).size()); },
+        [&] { readWhatHintsRead(*c); }, 1.2);
+}
+BENCHMARK(HintsVsReadingWhatTheyRead)->ArgName("candidates")->Arg(Scale::kPackage)->Arg(Scale::kLocal)->Arg(2 * Scale::kLocal)
+    ->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(3));
 
 // 10 000 complete candidates of which every third lacks its 民族 and every
 // fifth its contact row: the list's reading, alone and with the rules.
@@ -620,6 +681,25 @@ void OpenNational10000WithQuickCheck(benchmark::State &state)
     state.counters["MB"] = double(QFileInfo(path).size()) / (1024 * 1024);
 }
 BENCHMARK(OpenNational10000WithQuickCheck)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The window's opening: the quick check beside it (its verdict awaited untimed),
+// the database ready for reading at once.
+void OpenNational10000CheckingAside(benchmark::State &state)
+{
+    const QString path = National::get().c->path();
+    for (auto _ : state) {
+        std::unique_ptr<db::BackgroundIntegrityCheck> check;
+        auto c = db::LocalDatabase::open(path, kPassword, check);
+        benchmark::DoNotOptimize(c->scalar(QStringLiteral("SELECT count(*) FROM 候选人")));
+        state.PauseTiming();
+        if (!check || !check->sound())
+            state.SkipWithError("the fixture is damaged or was checked on opening");
+        check.reset();
+        c.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(OpenNational10000CheckingAside)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

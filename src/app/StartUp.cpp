@@ -1,5 +1,6 @@
 #include "StartUp.h"
 
+#include "BackgroundIntegrityCheck.h"
 #include "BackupSettings.h"
 #include "BackupStore.h"
 #include "ChangeWatch.h"
@@ -110,6 +111,24 @@ int StartUp::run(int argc, char **argv, const QString &database)
         s->raise();
     });
     QObject::connect(splash.get(), &shell::TFormSplash::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+
+    // The database's quick check goes on beside the work (nothing is written
+    // before its verdict); a damaged file is told as at opening, the newest
+    // sound backup is offered in its place, and the program ends (or starts
+    // again on the restored file).
+    QTimer verdict;
+    QObject::connect(&verdict, &QTimer::timeout, &app, [&] {
+        if (data.integrityCheck() && !data.integrityCheck()->finished())
+            return;
+        verdict.stop();
+        const auto outcome = DamagedDatabaseOffer::afterCheck(data, shell::LocalDatabaseKey::current(), QApplication::activeWindow());
+        if (outcome == DamagedDatabaseOffer::Verdict::Sound)
+            return;
+        if (outcome == DamagedDatabaseOffer::Verdict::Restored)
+            restarting = QProcess::startDetached(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1));
+        app.exit(1);
+    });
+    verdict.start(50);
 
     const int result = app.exec();
     // windows released during the last events go now, before the data they use

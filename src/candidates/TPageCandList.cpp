@@ -4,6 +4,7 @@
 #include "ActionButton.h"
 #include "CandidateWipe.h"
 #include "CompletenessRules.h"
+#include "Connection.h"
 #include "DBGrid.h"
 #include "Dialogs.h"
 #include "ErrorReporter.h"
@@ -20,6 +21,8 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <future>
 
 namespace ovra::candidates {
 
@@ -114,9 +117,21 @@ TPageCandList::TPageCandList(QWidget *owner, int tag) : TBasePage(owner, tag)
 
 void TPageCandList::open()
 {
-    // the rules read every listed candidate at once: a few statements, whatever the count
-    m_missing = db::CompletenessRules::failingCounts(TGlobalData::instance()->connection(), db::CandidateSelection::notDeleted());
-    QueryCandList->open();
+    // The rules read every listed candidate at once, a few statements whatever
+    // the count, on a connection of their own while the rows are read here:
+    // both see the same committed database when this one has nothing pending.
+    TGlobalData *data = TGlobalData::instance();
+    db::Connection *reader = data->connection().inTransaction() ? nullptr : data->readingConnection();
+    if (!reader) {
+        m_missing = db::CompletenessRules::failingCounts(data->connection(), db::CandidateSelection::notDeleted());
+        QueryCandList->open();
+        return;
+    }
+    auto counts = std::async(std::launch::async, [reader] {
+        return db::CompletenessRules::failingCounts(*reader, db::CandidateSelection::notDeleted());
+    });
+    QueryCandList->open(); // a failure waits for the counts as the future goes
+    m_missing = counts.get();
 }
 
 void TPageCandList::reload()

@@ -1,5 +1,7 @@
 #include "ChangeLog.h"
 
+#include "TableWriter.h"
+
 #include <algorithm>
 
 namespace ovra::db {
@@ -10,6 +12,27 @@ void ChangeLog::add(StoredRow *row)
         return;
     row->logged = true;
     m_rows.push_back(row);
+}
+
+ChangeLog::Inserted ChangeLog::write(TableWriter &writer) const
+{
+    Inserted inserted;
+    for (StoredRow *row : m_rows) {
+        switch (row->status) {
+        case StoredRow::Inserted:
+            inserted.emplace_back(row, writer.insert(row->values));
+            break;
+        case StoredRow::Modified:
+            writer.update(*row, row->values);
+            break;
+        case StoredRow::Deleted:
+            writer.remove(*row);
+            break;
+        case StoredRow::Unchanged:
+            break;
+        }
+    }
+    return inserted;
 }
 
 void ChangeLog::forget(StoredRow *row)

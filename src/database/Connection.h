@@ -115,6 +115,7 @@ private:
     friend class OnlineBackup;
     friend class ChangeWatch;
     friend class AttachedFile;
+    friend class BackgroundIntegrityCheck;
     sqlite3 *handle() const { return m_db; }
     void transactionBegun();
     void transactionEnded(bool committed);

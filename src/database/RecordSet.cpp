@@ -1,17 +1,16 @@
 #include "RecordSet.h"
 
-#include "ColumnLimits.h"
 #include "Connection.h"
 #include "DbError.h"
 #include "Field.h"
 #include "LookupIndex.h"
 #include "NullRule.h"
+#include "ResultShape.h"
 #include "Statement.h"
 #include "TableWriter.h"
 #include "Transaction.h"
 
 #include <QDateTime>
-#include <QSet>
 
 #include <algorithm>
 
@@ -19,7 +18,7 @@ namespace ovra::db {
 
 // Inserted rows as the database stored them, taken over once the save commits.
 struct RecordSet::Written {
-    std::vector<std::pair<StoredRow *, QList<QVariant>>> inserted;
+    ChangeLog::Inserted inserted;
 };
 
 namespace {
@@ -141,82 +140,16 @@ void RecordSet::open()
     if (m_awaiting)
         throw DbError(text("Cannot refresh while changes are being saved"));
     // Everything is built aside: a failing statement leaves the set as it was.
-    std::vector<ColumnInfo> columns;
-    bool uniqueNames = true;
-    {
-        Statement probe(m_connection, m_sql);
-        QSet<QString> tableColumns;
-        if (!m_updateTable.isEmpty())
-            for (const QString &c : m_connection.tableColumns(m_updateTable))
-                tableColumns.insert(c.toLower());
-        QSet<QString> names;
-        QHash<QString, int> origins;
-        for (int i = 0; i < probe.columnCount(); ++i) {
-            ColumnInfo c;
-            c.name = probe.columnName(i);
-            c.declType = probe.columnDeclType(i);
-            c.table = probe.columnTable(i);
-            c.origin = probe.columnOrigin(i);
-            c.kind = ColumnInfo::kindOf(c.declType);
-            c.updatable = !m_updateTable.isEmpty() && c.table.compare(m_updateTable, Qt::CaseInsensitive) == 0 &&
-                          tableColumns.contains(c.origin.toLower());
-            c.required = m_requiredNames.contains(c.name, Qt::CaseInsensitive);
-            c.readOnly = m_readOnlyNames.contains(c.name, Qt::CaseInsensitive);
-            if (names.contains(c.name.toLower()))
-                uniqueNames = false;
-            names.insert(c.name.toLower());
-            if (c.updatable)
-                ++origins[c.origin.toLower()];
-            columns.push_back(c);
-        }
-        // a table column shown twice (a self-join, an alias) has no one place to go
-        for (ColumnInfo &c : columns) {
-            if (c.updatable && origins.value(c.origin.toLower()) > 1)
-                c.updatable = false;
-            c.key = c.updatable && m_keyNames.contains(c.origin, Qt::CaseInsensitive);
-        }
-        // the limits of the tables the columns come from, for editors and grids
-        QHash<QString, ColumnLimits::Map> limits;
-        for (ColumnInfo &c : columns) {
-            if (c.table.isEmpty() || c.origin.isEmpty() || c.kind != ColumnKind::Text)
-                continue;
-            auto it = limits.find(c.table);
-            if (it == limits.end())
-                it = limits.insert(c.table, ColumnLimits::of(m_connection, c.table));
-            c.maxLength = ColumnLimits::find(*it, c.origin);
-        }
-    }
-    const int stored = int(columns.size());
-    for (int i = 0; i < int(m_lookupDefinitions.size()); ++i) {
-        ColumnInfo c;
-        c.name = m_lookupDefinitions[size_t(i)].name;
-        c.kind = ColumnKind::Other;
-        c.lookup = i;
-        columns.push_back(c);
-    }
-    std::vector<int> keyColumns;
-    for (int i = 0; i < stored; ++i)
-        if (columns[size_t(i)].key)
-            keyColumns.push_back(i);
-
-    // Long columns of an updatable set are read when first used, so a list of
-    // records with photographs and documents opens at the speed of the rest.
-    QStringList selected;
-    bool anyLazy = false;
-    const bool canLazy = uniqueNames && !keyColumns.empty() && int(keyColumns.size()) == m_keyNames.size();
-    for (int i = 0; i < stored; ++i) {
-        ColumnInfo &c = columns[size_t(i)];
-        const bool later = (m_lazyLong && c.isLong()) || (!m_eager.isEmpty() && !m_eager.contains(c.name, Qt::CaseInsensitive));
-        c.lazy = canLazy && c.updatable && !c.key && later;
-        anyLazy = anyLazy || c.lazy;
-        selected << (c.lazy ? QStringLiteral("NULL") : Connection::quoteIdentifier(c.name));
-    }
-    const QString sql = anyLazy ? QStringLiteral("SELECT ") + selected.join(QLatin1Char(',')) +
-                                      QStringLiteral(" FROM (") + m_sql + QLatin1Char(')')
-                                : m_sql;
+    ResultShape::Wanted wanted{m_updateTable, m_keyNames, m_requiredNames, m_readOnlyNames, {}, m_lazyLong, m_eager};
+    for (const LookupDefinition &d : m_lookupDefinitions)
+        wanted.lookupNames << d.name;
+    ResultShape shape = ResultShape::probe(m_connection, m_sql, wanted);
+    std::vector<ColumnInfo> &columns = shape.columns;
+    const int stored = shape.stored;
+    const bool anyLazy = shape.anyLazy;
 
     RowStore rows;
-    Statement statement(m_connection, sql);
+    Statement statement(m_connection, shape.readingSql);
     statement.bindAll(m_params);
     const int n = int(columns.size());
     quint64 nextId = m_nextRowId;
@@ -243,7 +176,7 @@ void RecordSet::open()
     m_cursor.reset();
     m_writer.reset();
     m_columns = std::move(columns);
-    m_keyColumns = std::move(keyColumns);
+    m_keyColumns = std::move(shape.keyColumns);
     m_columnIndex.clear();
     for (int i = int(m_columns.size()) - 1; i >= 0; --i)
         m_columnIndex.insert(m_columns[size_t(i)].name, i);
@@ -866,22 +799,7 @@ void RecordSet::writeUpdates()
         return;
     auto written = std::make_shared<Written>();
     Transaction transaction(m_connection);
-    TableWriter &w = writer();
-    for (StoredRow *row : m_log.rows()) {
-        switch (row->status) {
-        case StoredRow::Inserted:
-            written->inserted.emplace_back(row, w.insert(row->values));
-            break;
-        case StoredRow::Modified:
-            w.update(*row, row->values);
-            break;
-        case StoredRow::Deleted:
-            w.remove(*row);
-            break;
-        case StoredRow::Unchanged:
-            break;
-        }
-    }
+    written->inserted = m_log.write(writer());
     // done only when the outermost transaction commits; pending again if not
     QPointer<RecordSet> self(this);
     const quint64 generation = m_generation;

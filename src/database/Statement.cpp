@@ -168,6 +168,15 @@ QByteArrayView Statement::bytes(int i) const
     return QByteArrayView(static_cast<const char *>(p), sqlite3_column_bytes(m_stmt, i));
 }
 
+QStringView Statement::text16(int i) const
+{
+    // the pointer first, then the size, as above
+    const void *chars = sqlite3_column_text16(m_stmt, i);
+    if (!chars)
+        return {};
+    return QStringView(static_cast<const char16_t *>(chars), sqlite3_column_bytes16(m_stmt, i) / 2);
+}
+
 QVariant Statement::value(int i) const
 {
     switch (sqlite3_column_type(m_stmt, i)) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArrayView>
 #include <QString>
+#include <QStringView>
 #include <QVariant>
 #include <QVariantMap>
 
@@ -49,6 +50,8 @@ public:
     qint64 int64(int i) const;
     double real(int i) const;
     QByteArrayView bytes(int i) const;
+    // the text in UTF-16, the same way (empty for NULL)
+    QStringView text16(int i) const;
 
 private:
     friend class Connection;

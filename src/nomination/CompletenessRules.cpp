@@ -394,34 +394,33 @@ namespace {
 
 QString sumOf(const QStringList &terms) { return QLatin1Char('(') + terms.join(QLatin1Char('+')) + QLatin1Char(')'); }
 
-// The failing items of every selected candidate as one statement: each child
-// table summed per candidate from its rules index and joined to the candidate's
-// own row in the same index. A candidate without a row of a table counts as
-// one empty row, as applyRules() does.
-QString failingCountStatement(const CandidateSelection &selection)
+// A child table's summed terms per candidate, read in one pass over its
+// rules index (in the candidate's order: the index starts with it); the
+// first result column is the candidate.
+void perCandidate(Connection &connection, const CandidateSelection &selection, const QString &table, const QString &sums,
+                  const std::function<void(qint64 owner, Statement &row)> &take)
 {
-    const QString channel = QStringLiteral("coalesce(候选人.提名渠道ID,0)");
-    // the term counts only for the channels that ask for it
-    const auto askedBy = [&](unsigned channels, const QString &term) {
-        if (channels == ForEvery)
-            return term;
-        QStringList when;
-        if (channels & ForAcademicians)
-            when << QStringLiteral("%1=%2").arg(channel).arg(NominatingChannel::Academicians);
-        if (channels & ForSpecialGroup)
-            when << QStringLiteral("%1=%2").arg(channel).arg(NominatingChannel::SpecialGroup);
-        if (channels & ForOthers)
-            when << QStringLiteral("%1 NOT IN (%2,%3)")
-                        .arg(channel)
-                        .arg(NominatingChannel::Academicians)
-                        .arg(NominatingChannel::SpecialGroup);
-        return QStringLiteral("CASE WHEN %1 THEN %2 ELSE 0 END").arg(when.join(QStringLiteral(" OR ")), term);
-    };
-    QStringList terms;
-    for (const Item *i : itemsOf(MissingItem::Basic))
-        if (i->makesFail)
-            terms << askedBy(i->channels, emptyTest(i->column));
-    // a child table's failing items, its rows sought by the candidate's ID; without a row each item counts once
+    Statement q(connection, QStringLiteral("SELECT 候选人ID,%1 FROM %2%3 GROUP BY 候选人ID")
+                                .arg(sums, Connection::quoteIdentifier(table), selection.childRowTest()));
+    while (q.step())
+        take(q.int64(0), q);
+}
+
+// The failing items of a group's rows asked by the same channels.
+struct ChildPart {
+    unsigned channels;
+    qint64 none; // a candidate without a row: each item counts once
+    QHash<qint64, qint64> sums;
+};
+
+} // namespace
+
+// The failing items of every selected candidate: one pass over each table's
+// rules index, joined here by the candidate's ID. A candidate without a row
+// of a table counts as one empty row, as applyRules() does.
+QHash<qint64, int> CompletenessRules::failingCounts(Connection &connection, const CandidateSelection &selection)
+{
+    std::vector<ChildPart> parts;
     for (MissingItem::Group kind : childGroups()) {
         std::vector<unsigned> sets; // the items by the channels that ask for them
         for (const Item *i : itemsOf(kind))
@@ -435,43 +434,78 @@ QString failingCountStatement(const CandidateSelection &selection)
                     tests << emptyTest(i->column);
                     table = i->table;
                 }
-            terms << askedBy(channels, QStringLiteral("coalesce((SELECT sum%1 FROM %2 WHERE 候选人ID=候选人.ID),%3)")
-                                           .arg(sumOf(tests), Connection::quoteIdentifier(table))
-                                           .arg(tests.size()));
+            ChildPart part{channels, qint64(tests.size()), {}};
+            perCandidate(connection, selection, table, QStringLiteral("sum") + sumOf(tests),
+                         [&](qint64 owner, Statement &row) { part.sums.insert(owner, row.int64(1)); });
+            parts.push_back(std::move(part));
         }
     }
-    // 补充信息: each opinion item summed over the rows, those of the candidate row once per row
-    QStringList columns{QStringLiteral("count(*) AS n")};
+    // 补充信息: how many rows, and each opinion item kept there summed over them
+    QStringList columns{QStringLiteral("count(*)")};
     const std::vector<const Item *> onRow = extraRowItems();
-    for (size_t at = 0; at < onRow.size(); ++at) {
-        const QString test = emptyTest(onRow[at]->column);
-        columns << QStringLiteral("sum(%1) AS o%2")
-                       .arg(onRow[at]->onlyIfSecret ? QStringLiteral("CASE WHEN %1='%2' THEN 0 ELSE %3 END")
-                                                          .arg(Connection::quoteIdentifier(kSecrecyColumn), kOpen, test)
-                                                    : test)
-                       .arg(at);
+    for (const Item *i : onRow) {
+        const QString test = emptyTest(i->column);
+        columns << QStringLiteral("sum(%1)").arg(i->onlyIfSecret ? QStringLiteral("CASE WHEN %1='%2' THEN 0 ELSE %3 END")
+                                                                        .arg(Connection::quoteIdentifier(kSecrecyColumn), kOpen, test)
+                                                                  : test);
     }
-    for (const Item *i : itemsOf(MissingItem::Opinion)) {
-        if (!i->makesFail)
-            continue;
-        const auto at = std::find(onRow.begin(), onRow.end(), i);
-        terms << askedBy(i->channels, at != onRow.end()
-                                          ? QStringLiteral("coalesce(o.o%1,1)").arg(at - onRow.begin())
-                                          : QStringLiteral("coalesce(o.n,1)*") + emptyTest(i->column));
-    }
-    return QStringLiteral("SELECT 候选人.ID,%1 FROM 候选人 LEFT JOIN "
-                          "(SELECT 候选人ID AS k,%2 FROM 候选人补充信息%3 GROUP BY 候选人ID) o ON o.k=候选人.ID WHERE %4")
-        .arg(terms.join(QLatin1Char('+')), columns.join(QLatin1Char(',')), selection.childWhere(), selection.condition());
-}
-
-} // namespace
-
-QHash<qint64, int> CompletenessRules::failingCounts(Connection &connection, const CandidateSelection &selection)
-{
+    QHash<qint64, std::vector<qint64>> extra;
+    perCandidate(connection, selection, QStringLiteral("候选人补充信息"), columns.join(QLatin1Char(',')),
+                 [&](qint64 owner, Statement &row) {
+                     std::vector<qint64> values(onRow.size() + 1);
+                     for (size_t at = 0; at < values.size(); ++at)
+                         values[at] = row.int64(int(at) + 1);
+                     extra.insert(owner, std::move(values));
+                 });
+    // the candidate's own row: its items, and the opinion items kept on it (once per 补充信息 row)
+    std::vector<const Item *> own;
+    QStringList tests;
+    for (const Item *i : itemsOf(MissingItem::Basic))
+        if (i->makesFail)
+            own.push_back(i);
+    std::vector<const Item *> opinions;
+    for (const Item *i : itemsOf(MissingItem::Opinion))
+        if (i->makesFail)
+            opinions.push_back(i);
+    std::vector<const Item *> opinionsOnCandidate;
+    for (const Item *i : opinions)
+        if (std::find(onRow.begin(), onRow.end(), i) == onRow.end())
+            opinionsOnCandidate.push_back(i);
+    for (const Item *i : own)
+        tests << emptyTest(i->column);
+    for (const Item *i : opinionsOnCandidate)
+        tests << emptyTest(i->column);
+    Statement q(connection, QStringLiteral("SELECT ID,coalesce(提名渠道ID,0)%1 FROM 候选人 WHERE %2")
+                                .arg(tests.isEmpty() ? QString() : QLatin1Char(',') + tests.join(QLatin1Char(',')),
+                                     selection.rowTest()));
     QHash<qint64, int> out;
-    Statement q(connection, failingCountStatement(selection));
-    while (q.step())
-        out.insert(q.int64(0), int(q.int64(1)));
+    while (q.step()) {
+        const qint64 id = q.int64(0);
+        const unsigned asking = channelBit(q.int64(1));
+        int column = 2;
+        qint64 failing = 0;
+        for (const Item *i : own) {
+            const qint64 empty = q.int64(column++);
+            if (i->channels & asking)
+                failing += empty;
+        }
+        for (const ChildPart &part : parts)
+            if (part.channels & asking)
+                failing += part.sums.value(id, part.none);
+        const auto found = extra.constFind(id);
+        const qint64 rows = found == extra.constEnd() ? 1 : found->front();
+        for (const Item *i : opinions) {
+            if (!(i->channels & asking))
+                continue;
+            const auto at = std::find(onRow.begin(), onRow.end(), i);
+            if (at != onRow.end())
+                failing += found == extra.constEnd() ? 1 : (*found)[size_t(at - onRow.begin()) + 1];
+            else
+                failing += rows * q.int64(column + int(std::find(opinionsOnCandidate.begin(), opinionsOnCandidate.end(), i) -
+                                                      opinionsOnCandidate.begin()));
+        }
+        out.insert(id, int(failing));
+    }
     return out;
 }
 

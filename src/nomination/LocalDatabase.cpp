@@ -1,5 +1,6 @@
 #include "LocalDatabase.h"
 
+#include "BackgroundIntegrityCheck.h"
 #include "CompletenessRules.h"
 #include "Connection.h"
 #include "DbError.h"
@@ -24,20 +25,48 @@ void refuseDamaged(Connection &connection, const QString &path, const QString &p
 
 std::unique_ptr<Connection> LocalDatabase::open(const QString &path, const QString &password)
 {
+    return openFor(path, password, nullptr);
+}
+
+std::unique_ptr<Connection> LocalDatabase::open(const QString &path, const QString &password,
+                                                std::unique_ptr<BackgroundIntegrityCheck> &check)
+{
+    return openFor(path, password, &check);
+}
+
+std::unique_ptr<Connection> LocalDatabase::openFor(const QString &path, const QString &password,
+                                                   std::unique_ptr<BackgroundIntegrityCheck> *aside)
+{
     const QFileInfo file(path);
     if (file.isFile() && !file.isWritable())
         return openReadOnly(path, password);
     auto connection = Connection::open(path, password);
-    refuseDamaged(*connection, path, password);
+    if (aside) {
+        // the first read rolls back what a killed writer left, which the
+        // check's read-only connection could not
+        connection->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        *aside = std::make_unique<BackgroundIntegrityCheck>(*connection, password);
+    } else {
+        refuseDamaged(*connection, path, password);
+    }
     // a package chosen as the database is read, never given our indexes
     if (!connection->isLocalDatabase()) {
+        if (aside)
+            aside->reset();
         connection.reset();
         return openReadOnly(path, password);
     }
     OwnFiles::guard(path);
     PartFile::removeStale(file.absolutePath());
-    Schema::delivered().ensureIndexes(*connection);
-    CompletenessRules::ensureIndexes(*connection);
+    try {
+        Schema::delivered().ensureIndexes(*connection);
+        CompletenessRules::ensureIndexes(*connection);
+    } catch (const DbError &) {
+        // a file of an earlier version waits here for the check's verdict
+        if (aside && *aside && !(*aside)->sound())
+            throw DbError(IntegrityCheck::damagedText(path, password), kCorrupt);
+        throw;
+    }
     // The engine's pages are small (1 KB, the file format of the packages too)
     // and each is decrypted when read: the indexes a national list reads stay
     // in memory between visits instead (taken as used, up to 64 MB).

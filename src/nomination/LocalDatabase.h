@@ -5,6 +5,7 @@
 
 namespace ovra::db {
 
+class BackgroundIntegrityCheck;
 class Connection;
 
 // The user's own database, opened for work: a damaged file is refused at
@@ -16,11 +17,20 @@ class Connection;
 class LocalDatabase {
 public:
     static std::unique_ptr<Connection> open(const QString &path, const QString &password);
+    // The same for the program's window, where the quick check of a large
+    // file would hold up every start: it runs in `check`, beside the work,
+    // and nothing is written to the file before it finds it sound.
+    static std::unique_ptr<Connection> open(const QString &path, const QString &password,
+                                            std::unique_ptr<BackgroundIntegrityCheck> &check);
     // For work that only reads: the same check, and nothing written to the file.
     static std::unique_ptr<Connection> openReadOnly(const QString &path, const QString &password);
     // The same on a connection that may write other files it attaches (an
     // export); the database itself is left as it is.
     static std::unique_ptr<Connection> openAsItIs(const QString &path, const QString &password);
+
+private:
+    static std::unique_ptr<Connection> openFor(const QString &path, const QString &password,
+                                               std::unique_ptr<BackgroundIntegrityCheck> *aside);
 };
 
 } // namespace ovra::db

@@ -6,6 +6,7 @@
 #include "NullRule.h"
 #include "Statement.h"
 
+#include <QByteArrayView>
 #include <QSet>
 
 #include <algorithm>
@@ -19,7 +20,9 @@ QString text(const QVariant &v) { return NullRule::isNull(v) ? QString() : v.toS
 
 QDate date(const QVariant &v) { return FixedDate::isoDay(text(v)); }
 
-std::optional<int> month(const QString &value) { return FixedDate::month(value); }
+// a column's text as the engine holds it, without a copy: valid until the
+// statement steps on; trimmed as text() trims
+QStringView rawText(const Statement &row, int column) { return row.text16(column).trimmed(); }
 
 // the list tables with a start and an end month
 struct Span {
@@ -57,7 +60,7 @@ QList<PlausibilityHint> PlausibilityHints::evaluate(Connection &connection, cons
     const QString master = QStringLiteral("候选人");
     {
         Statement q(connection,
-                    QStringLiteral("SELECT ID,证件类型,证件号码,出生日期 FROM 候选人 WHERE %1 ORDER BY ID").arg(selection.condition()));
+                    QStringLiteral("SELECT ID,证件类型,证件号码,出生日期 FROM 候选人 WHERE %1").arg(selection.rowTest()));
         while (q.step()) {
             const qint64 id = q.value(0).toLongLong();
             selected.insert(id);
@@ -95,22 +98,27 @@ QList<PlausibilityHint> PlausibilityHints::evaluate(Connection &connection, cons
         const QString start = QString::fromUtf8(span.start);
         const QString end = QString::fromUtf8(span.end);
         Statement q(connection, QStringLiteral("SELECT 候选人ID,ID,序号,%1,%2 FROM %3%4 ORDER BY 候选人ID,序号")
-                                             .arg(start, end, table, selection.childWhere()));
+                                             .arg(start, end, table, selection.childRowTest()));
         while (q.step()) {
-            const qint64 owner = q.value(0).toLongLong();
+            const qint64 owner = q.int64(0);
             if (!selected.contains(owner))
+                continue;
+            const auto first = FixedDate::month(rawText(q, 3));
+            const auto last = FixedDate::month(rawText(q, 4));
+            const bool backwards = first && last && *last < *first;
+            const bool lateStart = first && *first > thisMonth;
+            const bool lateEnd = last && *last > thisMonth;
+            if (!backwards && !lateStart && !lateEnd)
                 continue;
             const qint64 row = q.value(1).toLongLong();
             const QString where = QStringLiteral("%1第 %2 行：").arg(tableCaption(table), text(q.value(2)));
             const QString from = text(q.value(3));
             const QString to = text(q.value(4));
-            const auto first = month(from);
-            const auto last = month(to);
-            if (first && last && *last < *first)
+            if (backwards)
                 out << PlausibilityHint{owner, table, end, row, where + QStringLiteral("%1 %2 早于%3 %4").arg(end, to, start, from)};
-            if (first && *first > thisMonth)
+            if (lateStart)
                 out << PlausibilityHint{owner, table, start, row, where + QStringLiteral("%1 %2 晚于本月").arg(start, from)};
-            if (last && *last > thisMonth)
+            if (lateEnd)
                 out << PlausibilityHint{owner, table, end, row, where + QStringLiteral("%1 %2 晚于本月").arg(end, to)};
         }
     }
@@ -118,9 +126,9 @@ QList<PlausibilityHint> PlausibilityHints::evaluate(Connection &connection, cons
         const QString table = QStringLiteral("候选人所属党派");
         Statement q(connection,
                     QStringLiteral("SELECT 候选人ID,ID,序号,参加日期 FROM 候选人所属党派%1 ORDER BY 候选人ID,序号")
-                        .arg(selection.childWhere()));
+                        .arg(selection.childRowTest()));
         while (q.step()) {
-            const QDate joined = date(q.value(3));
+            const QDate joined = FixedDate::isoDay(rawText(q, 3));
             if (selected.contains(q.value(0).toLongLong()) && joined.isValid() && joined > today)
                 out << PlausibilityHint{q.value(0).toLongLong(), table, QStringLiteral("参加日期"), q.value(1).toLongLong(),
                                         QStringLiteral("%1第 %2 行：参加日期 %3 晚于今天")
@@ -138,19 +146,20 @@ QList<PlausibilityHint> PlausibilityHints::evaluate(Connection &connection, cons
         QByteArray utf16;
         for (const QChar c : needle)
             utf16.append(char(c.unicode() & 0xff)).append(char(c.unicode() >> 8));
-        Statement q(connection,
-                    QStringLiteral("SELECT 候选人ID, instr(CAST(主要成就文档 AS BLOB), :W) > 0 OR instr(CAST(主要成就文档 AS BLOB), :U) > 0 "
-                                   "FROM 候选人补充信息%1")
-                        .arg(selection.childWhere()));
-        q.bindAll({{QStringLiteral("W"), utf16}, {QStringLiteral("U"), needle.toUtf8()}});
+        const QByteArray utf8 = needle.toUtf8();
+        // each document's bytes read once and searched for both forms
+        Statement q(connection, QStringLiteral("SELECT 候选人ID,主要成就文档 FROM 候选人补充信息%1").arg(selection.childWhere()));
         QSet<qint64> told;
         while (q.step()) {
-            const qint64 owner = q.value(0).toLongLong();
-            if (q.value(1).toInt() == 1 && selected.contains(owner) && !told.contains(owner)) {
-                told.insert(owner);
-                out << PlausibilityHint{owner, table, column, 0,
-                                        QStringLiteral("主要成就文档中仍有模板的填写说明（……%1。），请删除该段").arg(needle)};
-            }
+            const qint64 owner = q.int64(0);
+            if (!selected.contains(owner) || told.contains(owner))
+                continue;
+            const QByteArrayView document = q.bytes(1);
+            if (document.indexOf(utf16) < 0 && document.indexOf(utf8) < 0)
+                continue;
+            told.insert(owner);
+            out << PlausibilityHint{owner, table, column, 0,
+                                    QStringLiteral("主要成就文档中仍有模板的填写说明（……%1。），请删除该段").arg(needle)};
         }
     }
     // one candidate's hints together, the candidate row's first

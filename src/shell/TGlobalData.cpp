@@ -1,8 +1,10 @@
 #include "TGlobalData.h"
 
+#include "BackgroundIntegrityCheck.h"
 #include "Connection.h"
 #include "DbError.h"
 #include "InstallationLayout.h"
+#include "IntegrityCheck.h"
 #include "LocalDatabase.h"
 #include "NullRule.h"
 #include "RecordSet.h"
@@ -41,6 +43,22 @@ db::Connection &TGlobalData::connection() const
     return *m_connection;
 }
 
+db::Connection *TGlobalData::readingConnection()
+{
+    if (m_openingReader.valid())
+        m_reader = m_openingReader.get();
+    return m_reader.get();
+}
+
+QString TGlobalData::takeIntegrityVerdict()
+{
+    if (!m_check)
+        return {};
+    const bool sound = m_check->sound();
+    m_check.reset();
+    return sound ? QString() : db::IntegrityCheck::damagedText(m_path, m_password);
+}
+
 void TGlobalData::releaseQueries()
 {
     // the record sets go before the connection they read from
@@ -51,6 +69,10 @@ void TGlobalData::releaseQueries()
                               &QueryIndustryType, &QueryMinistriesType, &QueryAllDepartment, &QueryAcad,
                               &QueryHighProfTitle, &QueryCountry, &QuerySetup, &QueryTemp})
         *q = nullptr;
+    if (m_openingReader.valid())
+        m_openingReader.get();
+    m_reader.reset();
+    m_check.reset();
     m_connection.reset();
 }
 
@@ -65,7 +87,21 @@ db::RecordSet *TGlobalData::lookup(const QString &sql, bool readOnly)
 void TGlobalData::open(const QString &databasePath, const QString &password)
 {
     releaseQueries();
-    m_connection = db::LocalDatabase::open(databasePath, password);
+    m_check.reset();
+    m_connection = db::LocalDatabase::open(databasePath, password, m_check);
+    m_path = databasePath;
+    m_password = password;
+    // the key's derivation and the first pages of the second connection cost
+    // as much as the first: made while the start goes on
+    m_openingReader = std::async(std::launch::async, [databasePath, password]() -> std::unique_ptr<db::Connection> {
+        try {
+            auto reader = db::Connection::openReadOnly(databasePath, password);
+            reader->execScript(QStringLiteral("PRAGMA cache_size = -65536"));
+            return reader;
+        } catch (const db::DbError &) {
+            return nullptr;
+        }
+    });
 
     const bool ro = true;
     // "+" of the original dialect is "||" here: null when either side is null

@@ -2,9 +2,11 @@
 #include <QObject>
 #include <QString>
 
+#include <future>
 #include <memory>
 
 namespace ovra::db {
+class BackgroundIntegrityCheck;
 class Connection;
 class RecordSet;
 } // namespace ovra::db
@@ -33,6 +35,18 @@ public:
     void open(const QString &databasePath, const QString &password);
     bool isOpen() const { return m_connection != nullptr; }
     db::Connection &connection() const;
+    // A read-only connection of its own to the same file, opened beside the
+    // start, for readings another thread does while this one works; null when
+    // it cannot be had (a file opened read-only is read on one connection).
+    // It sees what is committed: use it only when connection() is outside a
+    // transaction.
+    db::Connection *readingConnection();
+    // The quick check of the open database, running beside the start; null
+    // once it is over or when the database was checked on opening.
+    db::BackgroundIntegrityCheck *integrityCheck() const { return m_check.get(); }
+    // Ends the check once its verdict is in: the text of the damage, or empty
+    // for a sound file. Nothing was written to a damaged file.
+    QString takeIntegrityVerdict();
 
     // Settings of the table 下发系统设置. A key without a row reads as the
     // empty text; writing it does nothing, as the set of keys is delivered.
@@ -61,6 +75,11 @@ private:
     void releaseQueries();
 
     std::unique_ptr<db::Connection> m_connection;
+    std::unique_ptr<db::BackgroundIntegrityCheck> m_check; // goes before the connection
+    std::future<std::unique_ptr<db::Connection>> m_openingReader;
+    std::unique_ptr<db::Connection> m_reader;
+    QString m_path;
+    QString m_password;
 };
 
 } // namespace ovra::shell

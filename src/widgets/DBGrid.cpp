@@ -18,6 +18,10 @@
 
 namespace ovra::widgets {
 
+namespace {
+constexpr int kFitSample = 100; // rows besides the shown ones a fitted column measures
+}
+
 DBGrid::DBGrid(QWidget *parent) : QTableView(parent)
 {
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -57,7 +61,9 @@ void DBGrid::setSource(db::RecordSet *set, std::vector<GridColumn> columns)
         setItemDelegate(new LookupColumnDelegate(this));
         setTabKeyNavigation(true); // from cell to cell while typing values
     }
-    // the given widths in characters; the others fit their title and rows; the last fills the rest
+    // the given widths in characters; the others fit their title and rows (the
+    // shown ones and a sample of the rest: a national list holds 20 000); the last fills the rest
+    horizontalHeader()->setResizeContentsPrecision(kFitSample);
     const int charWidth = fontMetrics().horizontalAdvance(QLatin1Char('0'));
     for (int i = 0; i + 1 < int(copy.size()); ++i) {
         if (copy[size_t(i)].widthChars > 0)

@@ -61,22 +61,32 @@ TEST(CandidateCompleteness, TheListReadsFromTheRulesIndexesAndOldOnesAreReplaced
         db::CompletenessRules::evaluate(*c, db::CandidateSelection::notDeleted());
         ASSERT_EQ(trace.statements().size(), 5);
     }
-    // the list's counts: one statement, every table read through its rules index
-    QStringList counted;
-    {
-        db::StatementTrace trace(*c);
-        db::CompletenessRules::failingCounts(*c, db::CandidateSelection::notDeleted());
-        ASSERT_EQ(trace.statements().size(), 1);
-        counted = trace.plans();
-    }
-    for (const char *table : {"候选人", "候选人联系信息", "候选人工作单位", "候选人补充信息", "候选人提名院士"}) {
-        const QString name = QString::fromUtf8(table);
-        const auto read = std::find_if(counted.begin(), counted.end(), [&](const QString &step) {
-            return step.startsWith(QStringLiteral("SCAN ") + name + QLatin1Char(' ')) ||
-                   step.startsWith(QStringLiteral("SEARCH ") + name + QLatin1Char(' '));
-        });
-        ASSERT_NE(read, counted.end()) << table << ": " << counted.join(QLatin1Char(';')).toStdString();
-        EXPECT_TRUE(read->contains(QStringLiteral("COVERING INDEX ix_材料_"))) << counted.join(QLatin1Char(';')).toStdString();
+    // the list's counts: each table's rules index read once in one pass, for
+    // every candidate as for a large choice of them (never sought candidate by candidate)
+    QList<qint64> many{1};
+    for (qint64 id = 1000; many.size() <= 200; ++id)
+        many << id;
+    for (const db::CandidateSelection &selection : {db::CandidateSelection::notDeleted(), db::CandidateSelection::of(many)}) {
+        QStringList counted;
+        {
+            db::StatementTrace trace(*c);
+            db::CompletenessRules::failingCounts(*c, selection);
+            ASSERT_EQ(trace.statements().size(), 5);
+            counted = trace.plans();
+        }
+        for (const char *table : {"候选人", "候选人联系信息", "候选人工作单位", "候选人补充信息", "候选人提名院士"}) {
+            const QString name = QString::fromUtf8(table);
+            const auto read = std::find_if(counted.begin(), counted.end(), [&](const QString &step) {
+                return step.startsWith(QStringLiteral("SCAN ") + name + QLatin1Char(' ')) ||
+                       step.startsWith(QStringLiteral("SEARCH ") + name + QLatin1Char(' '));
+            });
+            ASSERT_NE(read, counted.end()) << table << ": " << counted.join(QLatin1Char(';')).toStdString();
+            EXPECT_TRUE(read->contains(QStringLiteral("COVERING INDEX ix_材料_"))) << counted.join(QLatin1Char(';')).toStdString();
+            // the candidates' own rows are found by 是否删除 at most, the children's read in order
+            EXPECT_TRUE(read->startsWith(QStringLiteral("SCAN ")) || read->contains(QStringLiteral("(是否删除=?)")))
+                << read->toStdString();
+        }
+        EXPECT_FALSE(counted.join(QLatin1Char(';')).contains(QStringLiteral("TEMP B-TREE"))) << counted.join(QLatin1Char(';')).toStdString();
     }
     // and the five of evaluate(), each through its index
     db::StatementTrace trace(*c);

@@ -113,13 +113,19 @@ private slots:
         damage.close();
         Dialogs::setTestMode(true);
 
+        // found at opening, or by the check beside the work: the same offer
         for (const bool accept : {false, true}) {
             Dialogs::clearShown();
             Dialogs::queueAnswer(accept);
             shell::TGlobalData data;
             bool refused = false;
+            bool restored = false;
             try {
                 app::DamagedDatabaseOffer::open(data, path, key, nullptr);
+                const auto verdict = app::DamagedDatabaseOffer::afterCheck(data, key, nullptr);
+                QVERIFY(verdict != app::DamagedDatabaseOffer::Verdict::Sound);
+                refused = verdict == app::DamagedDatabaseOffer::Verdict::Damaged;
+                restored = verdict == app::DamagedDatabaseOffer::Verdict::Restored;
             } catch (const db::DbError &) {
                 refused = true;
             }
@@ -127,7 +133,12 @@ private slots:
             QCOMPARE(asked.size(), 1);
             QVERIFY2(asked[0].contains(QStringLiteral("已损坏")) && asked[0].contains(QStringLiteral("手动备份")), qPrintable(asked[0]));
             QCOMPARE(refused, !accept);
-            QCOMPARE(data.isOpen(), accept);
+            if (restored) {
+                // the program starts again on the restored file: sound
+                shell::TGlobalData again;
+                again.open(path, key);
+                QCOMPARE(app::DamagedDatabaseOffer::afterCheck(again, key, nullptr), app::DamagedDatabaseOffer::Verdict::Sound);
+            }
         }
         QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("ovra2019.mdb.damaged-*")}, QDir::Files).size(), 1);
     }
