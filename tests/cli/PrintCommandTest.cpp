@@ -7,9 +7,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -185,6 +188,42 @@ TEST_F(PrintCommandTest, ManyCandidatesOnlyAsPdfs)
         EXPECT_TRUE(run.err.startsWith(QStringLiteral("ovra-cli print："))) << run.err.toStdString();
     }
     EXPECT_TRUE(files().isEmpty());
+}
+
+TEST_F(PrintCommandTest, AKilledBatchLeavesAHiddenFolderTheNextBatchRemoves)
+{
+    QStringList ids;
+    for (const char *name : {"林清远", "陈静", "周明"})
+        ids << QStringLiteral("--id") << QString::number(fixture->add(QString::fromUtf8(name), 2));
+    const auto staging = [this] {
+        return QDir(out).entryList({QStringLiteral(".ovra-pdf-*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    QProcess batch;
+    batch.start(QStringLiteral(OVRA_CLI), QStringList{QStringLiteral("--database"), database, QStringLiteral("print"),
+                                                      QStringLiteral("--pdf"), QStringLiteral("--out"), out} + ids);
+    ASSERT_TRUE(batch.waitForStarted());
+    // killed after its first document, while it makes the second
+    QElapsedTimer waited;
+    waited.start();
+    while (!files().contains(QStringLiteral("林清远的提名书.pdf")) && batch.state() == QProcess::Running && waited.elapsed() < 240000)
+        QThread::msleep(20);
+    ASSERT_EQ(batch.state(), QProcess::Running) << batch.readAllStandardError().toStdString();
+    ASSERT_EQ(staging().size(), 1);
+    const qint64 pid = batch.processId();
+    batch.kill();
+    ASSERT_TRUE(batch.waitForFinished());
+    ASSERT_EQ(staging(), QStringList{staging().value(0)});
+    EXPECT_TRUE(staging().value(0).startsWith(QStringLiteral(".ovra-pdf-%1-").arg(pid)));
+
+    // a folder of the same look that is not one of ours stays
+    ASSERT_TRUE(QDir(out).mkdir(QStringLiteral(".ovra-pdf-notours")));
+    const CliRun run = cli(QStringList{QStringLiteral("--database"), database, QStringLiteral("print"), QStringLiteral("--pdf"),
+                                       QStringLiteral("--out"), out} + ids.mid(0, 4));
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(staging(), QStringList{QStringLiteral(".ovra-pdf-notours")});
+    QStringList made{QStringLiteral("林清远的提名书.pdf"), QStringLiteral("陈静的提名书.pdf")};
+    made.sort();
+    EXPECT_EQ(files(), made);
 }
 
 } // namespace
