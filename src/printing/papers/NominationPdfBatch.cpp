@@ -29,13 +29,15 @@ int NominationPdfBatch::removeStaleStaging(const QString &folder)
 {
     static const QRegularExpression form(QStringLiteral("^\\.ovra-pdf-(\\d+)-[A-Za-z0-9]{6}$"));
     int removed = 0;
-    const QFileInfoList found = QDir(folder).entryInfoList({QStringLiteral(".ovra-pdf-*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QFileInfoList found =
+        QDir(folder).entryInfoList({QStringLiteral(".ovra-pdf-*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QFileInfo &info : found) {
         const auto m = form.match(info.fileName());
         if (!m.hasMatch() || info.isSymLink() || info.ownerId() != ::getuid())
             continue;
         const qint64 pid = m.captured(1).toLongLong();
-        if (pid > 0 && db::PartFile::writerGone(pid, info.absoluteFilePath()) && QDir(info.absoluteFilePath()).removeRecursively())
+        if (pid > 0 && db::PartFile::writerGone(pid, info.absoluteFilePath()) &&
+            QDir(info.absoluteFilePath()).removeRecursively())
             ++removed;
     }
     return removed;
