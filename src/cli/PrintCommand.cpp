@@ -1,6 +1,7 @@
 #include "PrintCommand.h"
 
 #include "Connection.h"
+#include "DeclarationGaps.h"
 #include "FileUtilities.h"
 #include "NominationDocument.h"
 #include "OfficeSession.h"
@@ -8,6 +9,7 @@
 #include "RecordSet.h"
 #include "SettingValue.h"
 #include "Statement.h"
+#include "Terminal.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -15,6 +17,25 @@
 #include <QFileInfo>
 
 namespace ovra::cli {
+
+namespace {
+
+// As the page says before it prints; here nobody is asked and the print goes on.
+void warnOfDeclarationGaps(db::Connection &database, const QList<qint64> &ids)
+{
+    db::RecordSet query(database);
+    for (qint64 id : ids) {
+        const QStringList gaps = printing::DeclarationGaps::of(query, id);
+        if (gaps.isEmpty())
+            continue;
+        const QString name = database.scalar(QStringLiteral("SELECT ifnull(姓名, '') FROM 候选人 WHERE ID = :id"),
+                                             {{QStringLiteral("id"), id}})
+                                 .toString();
+        Terminal::error(printing::DeclarationGaps::warning(name, gaps));
+    }
+}
+
+} // namespace
 
 QList<QCommandLineOption> PrintCommand::commandOptions() const
 {
@@ -59,6 +80,7 @@ int PrintCommand::execute(QCommandLineParser &parser, db::Connection &database)
             return Failure;
         }
     }
+    warnOfDeclarationGaps(database, ids);
     if (all || ids.size() > 1)
         return PdfBatchPrint::run(database, ids, folder, nominatingUnit);
 

@@ -67,18 +67,17 @@ qint64 startOf(qint64 pid)
     return boot + fields.at(19).toLongLong() / ::sysconf(_SC_CLK_TCK);
 }
 
-// The writer is gone, or its number now belongs to a process that started
-// after the part was last written (a process cannot write before it starts).
-bool writerGone(qint64 pid, const QString &part)
+} // namespace
+
+// A process cannot write before it starts.
+bool PartFile::writerGone(qint64 pid, const QString &path)
 {
     if (!running(pid))
         return true;
     const qint64 started = startOf(pid);
-    const qint64 written = QFileInfo(part).lastModified().toSecsSinceEpoch();
+    const qint64 written = QFileInfo(path).lastModified().toSecsSinceEpoch();
     return started > 0 && started > written + 1;
 }
-
-} // namespace
 
 QString PartFile::temporaryFor(const QString &target)
 {

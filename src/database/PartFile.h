@@ -38,6 +38,10 @@ public:
     // has passed to a process started after the part was written); returns
     // how many.
     static int removeStale(const QString &folder, const QString &target = {});
+    // Whether the process `pid` that wrote `path` (a file or a folder named
+    // with its number) is gone: not running, or its number now belongs to a
+    // process started after `path` was last written.
+    static bool writerGone(qint64 pid, const QString &path);
 };
 
 } // namespace ovra::db

@@ -27,14 +27,6 @@ void closeQuietly(office::TextDocument &document)
     }
 }
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw office::OfficeError(QStringLiteral("无法读取文件 %1：%2").arg(path, file.errorString()));
-    return file.readAll();
-}
-
 // A work file of ours under a fresh name; never one that exists already.
 QString writeWorkFile(const QByteArray &bytes, const QString &suffix)
 {
@@ -49,14 +41,10 @@ QString writeWorkFile(const QByteArray &bytes, const QString &suffix)
 
 FilledTemplate DocumentPrint::fill(db::RecordSet &query, const DocumentPrintJob &job)
 {
-    const QString templatePath = TemplateStore::ExtractTemplate(query, job.templateName, QStringLiteral(".dot"));
-    if (templatePath.isEmpty())
+    const std::optional<QByteArray> stored = TemplateStore::TemplateBytes(query, job.templateName);
+    if (!stored)
         throw office::OfficeError(QStringLiteral("打印模板“%1”不存在。").arg(job.templateName));
-    QByteArray templateBytes;
-    {
-        const auto removeTemplate = qScopeGuard([&templatePath] { QFile::remove(templatePath); });
-        templateBytes = fileBytes(templatePath);
-    }
+    const QByteArray &templateBytes = *stored;
     if (!FlatOdfFiller::isFlatOdf(templateBytes))
         throw office::OfficeError(
             QStringLiteral("打印模板“%1”不是平面 ODF 格式的文字文档（.fodt），无法填写。")

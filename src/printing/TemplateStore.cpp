@@ -9,7 +9,7 @@
 
 namespace ovra::printing {
 
-QString TemplateStore::ExtractTemplate(db::RecordSet &query, const QString &name, const QString &extension)
+std::optional<QByteArray> TemplateStore::TemplateBytes(db::RecordSet &query, const QString &name)
 {
     query.setSql(QStringLiteral("SELECT 内容 FROM 打印模板 WHERE 名称 = :模板名称"));
     query.setParam(QStringLiteral("模板名称"), name);
@@ -21,6 +21,15 @@ QString TemplateStore::ExtractTemplate(db::RecordSet &query, const QString &name
     query.first();
     const QByteArray content = query.value(QStringLiteral("内容")).toByteArray();
     query.close();
+    return content;
+}
+
+QString TemplateStore::ExtractTemplate(db::RecordSet &query, const QString &name, const QString &extension)
+{
+    const std::optional<QByteArray> stored = TemplateBytes(query, name);
+    if (!stored)
+        return {};
+    const QByteArray &content = *stored;
 
     const QString path = shell::FileUtilities::MakeTempFileName(extension);
     QFile file(path);

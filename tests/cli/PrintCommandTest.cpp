@@ -7,9 +7,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -185,6 +188,80 @@ TEST_F(PrintCommandTest, ManyCandidatesOnlyAsPdfs)
         EXPECT_TRUE(run.err.startsWith(QStringLiteral("ovra-cli print："))) << run.err.toStdString();
     }
     EXPECT_TRUE(files().isEmpty());
+}
+
+TEST_F(PrintCommandTest, EmptyDeclarationsAreToldAndThePrintGoesOn)
+{
+    const qint64 gaps = fixture->add(QStringLiteral("林清远"), 2);
+    const qint64 declared = fixture->add(QStringLiteral("陈静"), 2);
+    for (const char *column : {"学风道德", "机关干部", "军队干部", "党政处分"})
+        fixture->set(declared, QStringLiteral("候选人"), QString::fromUtf8(column), QStringLiteral("无"));
+    fixture->set(gaps, QStringLiteral("候选人"), QStringLiteral("机关干部"), QStringLiteral("  "));
+    fixture->set(gaps, QStringLiteral("候选人"), QStringLiteral("军队干部"), QStringLiteral("无"));
+    fixture->set(gaps, QStringLiteral("候选人"), QStringLiteral("党政处分"), QVariant());
+    const QString told = QStringLiteral("候选人 林清远 的个人声明尚未填写：党政机关任职情况、党政处分。"
+                                        "提名书中这些栏目将不勾选任何一项。");
+    struct Case {
+        QStringList arguments;
+        QStringList written;
+        bool warned;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("--id"), QString::number(gaps), QStringLiteral("--pdf")}, {QStringLiteral("林清远的提名书.pdf")}, true},
+        {{QStringLiteral("--id"), QString::number(declared), QStringLiteral("--pdf")}, {QStringLiteral("陈静的提名书.pdf")}, false},
+        {{QStringLiteral("--id"), QString::number(gaps), QStringLiteral("--id"), QString::number(declared), QStringLiteral("--pdf")},
+         {QStringLiteral("林清远的提名书.pdf"), QStringLiteral("陈静的提名书.pdf")},
+         true},
+        {{QStringLiteral("--id"), QString::number(gaps)}, {QStringLiteral("林清远的提名书.doc")}, true},
+    };
+    for (const Case &c : cases) {
+        QDir(out).removeRecursively();
+        QDir().mkpath(out);
+        const CliRun run = cli(QStringList{QStringLiteral("--database"), database, QStringLiteral("print"), QStringLiteral("--out"), out} +
+                               c.arguments);
+        const std::string what = c.arguments.join(QLatin1Char(' ')).toStdString();
+        ASSERT_EQ(run.status, 0) << what << run.err.toStdString();
+        EXPECT_EQ(run.err.split(QLatin1Char('\n')).contains(told), c.warned) << what << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains(QStringLiteral("陈静"))) << what;
+        for (const QString &f : c.written)
+            EXPECT_TRUE(files().contains(f)) << what << f.toStdString();
+    }
+}
+
+TEST_F(PrintCommandTest, AKilledBatchLeavesAHiddenFolderTheNextBatchRemoves)
+{
+    QStringList ids;
+    for (const char *name : {"林清远", "陈静", "周明"})
+        ids << QStringLiteral("--id") << QString::number(fixture->add(QString::fromUtf8(name), 2));
+    const auto staging = [this] {
+        return QDir(out).entryList({QStringLiteral(".ovra-pdf-*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    QProcess batch;
+    batch.start(QStringLiteral(OVRA_CLI), QStringList{QStringLiteral("--database"), database, QStringLiteral("print"),
+                                                      QStringLiteral("--pdf"), QStringLiteral("--out"), out} + ids);
+    ASSERT_TRUE(batch.waitForStarted());
+    // killed after its first document, while it makes the second
+    QElapsedTimer waited;
+    waited.start();
+    while (!files().contains(QStringLiteral("林清远的提名书.pdf")) && batch.state() == QProcess::Running && waited.elapsed() < 240000)
+        QThread::msleep(20);
+    ASSERT_EQ(batch.state(), QProcess::Running) << batch.readAllStandardError().toStdString();
+    ASSERT_EQ(staging().size(), 1);
+    const qint64 pid = batch.processId();
+    batch.kill();
+    ASSERT_TRUE(batch.waitForFinished());
+    ASSERT_EQ(staging(), QStringList{staging().value(0)});
+    EXPECT_TRUE(staging().value(0).startsWith(QStringLiteral(".ovra-pdf-%1-").arg(pid)));
+
+    // a folder of the same look that is not one of ours stays
+    ASSERT_TRUE(QDir(out).mkdir(QStringLiteral(".ovra-pdf-notours")));
+    const CliRun run = cli(QStringList{QStringLiteral("--database"), database, QStringLiteral("print"), QStringLiteral("--pdf"),
+                                       QStringLiteral("--out"), out} + ids.mid(0, 4));
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(staging(), QStringList{QStringLiteral(".ovra-pdf-notours")});
+    QStringList made{QStringLiteral("林清远的提名书.pdf"), QStringLiteral("陈静的提名书.pdf")};
+    made.sort();
+    EXPECT_EQ(files(), made);
 }
 
 } // namespace

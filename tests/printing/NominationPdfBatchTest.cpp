@@ -1,5 +1,6 @@
 // The batch's own rules, without the office: candidates that cannot be
-// made are told and the others tried, and the summary for a box.
+// made are told and the others tried, the summary for a box, and what a
+// killed batch left behind.
 #include "Connection.h"
 #include "NominationPdfBatch.h"
 #include "OfficeSession.h"
@@ -7,7 +8,11 @@
 #include "RecordSet.h"
 #include "TestDatabase.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -60,4 +65,64 @@ TEST(NominationPdfBatch, TheSummaryCountsEverythingAndCutsLongLists)
                              "  ID 7：生成提名书PDF过程中发生错误：没有 ID 为 7 的候选人。"));
     EXPECT_EQ(NominationPdfBatch::summary(items.mid(0, 2), 2),
               QStringLiteral("共 2 名候选人：已生成 2 份提名书 PDF。\n  /out/候选人1的提名书.pdf\n  /out/候选人2的提名书.pdf"));
+}
+
+namespace {
+
+// The number of a process that has ended.
+qint64 endedProcess()
+{
+    QProcess p;
+    p.start(QStringLiteral("true"), {});
+    p.waitForStarted();
+    const qint64 pid = p.processId();
+    p.waitForFinished();
+    return pid;
+}
+
+} // namespace
+
+TEST(NominationPdfBatch, RemovesOnlyTheHiddenFoldersOfItsKilledBatches)
+{
+    QTemporaryDir target;
+    QTemporaryDir elsewhere;
+    const QString dead = QString::number(endedProcess());
+    const QString alive = QString::number(QCoreApplication::applicationPid());
+    const QDir dir(target.path());
+    struct Case {
+        QString name;
+        enum { Folder, File, Link } what;
+        bool removed;
+    };
+    const Case cases[] = {
+        {QStringLiteral(".ovra-pdf-%1-aB3xZ9").arg(dead), Case::Folder, true},
+        {QStringLiteral(".ovra-pdf-%1-aB3xZ9").arg(alive), Case::Folder, false},   // a batch still running
+        {QStringLiteral(".ovra-pdf-aB3xZ9"), Case::Folder, false},                 // no process to ask
+        {QStringLiteral(".ovra-pdf-%1-aB3xZ9x").arg(dead), Case::Folder, false},   // not a name we give
+        {QStringLiteral("ovra-pdf-%1-aB3xZ9").arg(dead), Case::Folder, false},
+        {QStringLiteral(".ovra-pdf-%1-fileAA").arg(dead), Case::File, false},
+        {QStringLiteral(".ovra-pdf-%1-linkAA").arg(dead), Case::Link, false},
+    };
+    for (const Case &c : cases) {
+        const QString path = dir.filePath(c.name);
+        if (c.what == Case::Folder) {
+            ASSERT_TRUE(dir.mkdir(c.name));
+            QFile staged(path + QStringLiteral("/林清远的提名书.pdf"));
+            ASSERT_TRUE(staged.open(QIODevice::WriteOnly));
+        } else if (c.what == Case::File) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        } else {
+            ASSERT_TRUE(QFile::link(elsewhere.path(), path));
+        }
+    }
+    QFile kept(elsewhere.filePath(QStringLiteral("a.pdf")));
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+    kept.close();
+
+    EXPECT_EQ(NominationPdfBatch::removeStaleStaging(target.path()), 1);
+    for (const Case &c : cases)
+        EXPECT_EQ(QFileInfo::exists(dir.filePath(c.name)) || QFileInfo(dir.filePath(c.name)).isSymLink(), !c.removed)
+            << c.name.toStdString();
+    EXPECT_TRUE(kept.exists());
 }

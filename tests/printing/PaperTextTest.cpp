@@ -100,6 +100,24 @@ TEST(NominationPapers, OrderByChannelAndSetting)
     EXPECT_EQ(NominationPapers::forChannel(2, -1), (QList<K>{K::Cover, K::PersonalInformation, K::UnitReview, K::Recommendation}));
 }
 
+TEST(NominationPapers, EveryPaperHasItsOwnTitleAndEachChannelsListFollowsTheDocumentOrder)
+{
+    const QList<PaperKind> all = NominationPapers::all();
+    QStringList titles;
+    for (PaperKind kind : all)
+        titles << NominationPapers::title(kind);
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("封面"), QStringLiteral("个人信息"), QStringLiteral("单位审核意见"),
+                                   QStringLiteral("院士推荐意见"), QStringLiteral("推荐意见"), QStringLiteral("遴选意见")}));
+    for (int channel : {1, 2, 5})
+        for (int unit : {0, 1}) {
+            qsizetype at = 0;
+            for (PaperKind kind : NominationPapers::forChannel(channel, unit)) {
+                at = all.indexOf(kind, at);
+                ASSERT_NE(at, -1) << channel << unit;
+            }
+        }
+}
+
 TEST(StoredDocumentCheck, WholeDocumentsPassCutOffOrForeignBytesDoNot)
 {
     using ovra::printing::StoredDocumentCheck;

@@ -80,4 +80,24 @@ TEST(TemplateStoreTest, WritesTheStoredBytesToAFreshFileOrGivesEmptyText)
     EXPECT_TRUE(TemplateStore::ExtractTemplate(query, QStringLiteral("x' OR '1'='1"), QStringLiteral(".dot")).isEmpty());
 }
 
+TEST(TemplateStoreTest, GivesTheStoredBytesWithoutAFile)
+{
+    test::TestDatabase databases;
+    auto connection = databases.empty();
+    const QByteArray bytes = QByteArray("<?xml 模板\x00\xFF", 14);
+    connection->exec(QStringLiteral("INSERT INTO 打印模板 (名称, 内容) VALUES (:n, :c)"),
+                     {{QStringLiteral("n"), QStringLiteral("封面")}, {QStringLiteral("c"), bytes}});
+    // a row without content is a template that is there, and empty
+    connection->exec(QStringLiteral("INSERT INTO 打印模板 (名称, 内容) VALUES ('空', NULL)"));
+
+    db::RecordSet query(*connection);
+    EXPECT_EQ(TemplateStore::TemplateBytes(query, QStringLiteral("封面")), bytes);
+    const std::optional<QByteArray> empty = TemplateStore::TemplateBytes(query, QStringLiteral("空"));
+    ASSERT_TRUE(empty.has_value());
+    EXPECT_TRUE(empty->isEmpty());
+    EXPECT_FALSE(TemplateStore::TemplateBytes(query, QStringLiteral("封")).has_value());
+    EXPECT_FALSE(TemplateStore::TemplateBytes(query, QStringLiteral("x' OR '1'='1")).has_value());
+    EXPECT_FALSE(query.isActive());
+}
+
 } // namespace

@@ -7,7 +7,6 @@ namespace ovra::printing {
 class AcademicianOpinionsPaper : public CandidatePaper {
 public:
     using CandidatePaper::CandidatePaper;
-    PaperKind kind() const override { return PaperKind::AcademicianOpinions; }
     QString templateName() const override;
     QString outputBaseName() const override;
     QString errorCaption() const override;

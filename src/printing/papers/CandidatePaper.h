@@ -11,6 +11,8 @@ class RecordSet;
 
 namespace ovra::printing {
 
+// The name by which the pages and tests pick a paper; what a paper is lives
+// in the table of NominationPapers.cpp.
 enum class PaperKind { Cover, PersonalInformation, UnitReview, AcademicianOpinions, Recommendation, SelectionOpinion };
 
 // One paper of a candidate's nomination document: its description (which
@@ -26,7 +28,6 @@ public:
     CandidatePaper(const CandidatePaper &) = delete;
     CandidatePaper &operator=(const CandidatePaper &) = delete;
 
-    virtual PaperKind kind() const = 0;
     virtual QString templateName() const = 0;
     virtual QString outputBaseName() const = 0;
     virtual QString errorCaption() const = 0;

@@ -7,7 +7,6 @@ namespace ovra::printing {
 class CoverPaper : public CandidatePaper {
 public:
     using CandidatePaper::CandidatePaper;
-    PaperKind kind() const override { return PaperKind::Cover; }
     QString templateName() const override;
     QString outputBaseName() const override;
     QString errorCaption() const override;

@@ -22,10 +22,24 @@ QStringList DeclarationGaps::of(db::RecordSet &query, qint64 candidateId)
     return gaps;
 }
 
+namespace {
+
+QString told(const QString &candidateName, const QStringList &gaps, const QString &between)
+{
+    return QStringLiteral("候选人 %1 的个人声明尚未填写：%2。%3提名书中这些栏目将不勾选任何一项。")
+        .arg(candidateName, gaps.join(QStringLiteral("、")), between);
+}
+
+} // namespace
+
 QString DeclarationGaps::question(const QString &candidateName, const QStringList &gaps)
 {
-    return QStringLiteral("候选人 %1 的个人声明尚未填写：%2。\n提名书中这些栏目将不勾选任何一项。要继续打印吗？")
-        .arg(candidateName, gaps.join(QStringLiteral("、")));
+    return told(candidateName, gaps, QStringLiteral("\n")) + QStringLiteral("要继续打印吗？");
+}
+
+QString DeclarationGaps::warning(const QString &candidateName, const QStringList &gaps)
+{
+    return told(candidateName, gaps, QString());
 }
 
 } // namespace ovra::printing

@@ -16,6 +16,8 @@ public:
     // Display names of the empty declarations in the paper's order; the statement runs on `query`.
     static QStringList of(db::RecordSet &query, qint64 candidateId);
     static QString question(const QString &candidateName, const QStringList &gaps);
+    // The same on one line, for a print that does not ask.
+    static QString warning(const QString &candidateName, const QStringList &gaps);
 };
 
 } // namespace ovra::printing

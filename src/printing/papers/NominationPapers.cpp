@@ -18,6 +18,8 @@ struct Entry {
     PaperKind kind;
     const char *title; // as the user knows the paper
     std::unique_ptr<CandidatePaper> (*make)(db::RecordSet &query, qint64 candidateId);
+    // whether a candidate of `channel` has the paper; `nominatingUnit` is 是否提名单位
+    bool (*belongs)(int channel, int nominatingUnit);
 };
 
 template <class Paper>
@@ -26,14 +28,21 @@ std::unique_ptr<CandidatePaper> makePaper(db::RecordSet &query, qint64 candidate
     return std::make_unique<Paper>(query, candidateId);
 }
 
-// Every paper: a new one is its class and a row here.
+bool always(int, int) { return true; }
+bool academicians(int channel, int) { return channel == PaperText::AcademicianChannel; }
+bool others(int channel, int) { return channel != PaperText::AcademicianChannel; }
+// a body that is itself a nominating unit has no selection committee
+bool selectedByCommittee(int channel, int nominatingUnit) { return others(channel, 0) && nominatingUnit == 0; }
+
+// Every paper, in the order of the nomination document: a new one is its
+// class, its name in PaperKind and a row here.
 const Entry kPapers[] = {
-    {PaperKind::Cover, "封面", makePaper<CoverPaper>},
-    {PaperKind::PersonalInformation, "个人信息", makePaper<PersonalInformationPaper>},
-    {PaperKind::UnitReview, "单位审核意见", makePaper<UnitReviewPaper>},
-    {PaperKind::AcademicianOpinions, "院士推荐意见", makePaper<AcademicianOpinionsPaper>},
-    {PaperKind::Recommendation, "推荐意见", makePaper<RecommendationPaper>},
-    {PaperKind::SelectionOpinion, "遴选意见", makePaper<SelectionOpinionPaper>},
+    {PaperKind::Cover, "封面", makePaper<CoverPaper>, always},
+    {PaperKind::PersonalInformation, "个人信息", makePaper<PersonalInformationPaper>, always},
+    {PaperKind::UnitReview, "单位审核意见", makePaper<UnitReviewPaper>, always},
+    {PaperKind::AcademicianOpinions, "院士推荐意见", makePaper<AcademicianOpinionsPaper>, academicians},
+    {PaperKind::Recommendation, "推荐意见", makePaper<RecommendationPaper>, others},
+    {PaperKind::SelectionOpinion, "遴选意见", makePaper<SelectionOpinionPaper>, selectedByCommittee},
 };
 
 const Entry *entry(PaperKind kind)
@@ -48,14 +57,18 @@ const Entry *entry(PaperKind kind)
 
 QList<PaperKind> NominationPapers::forChannel(int channel, int nominatingUnit)
 {
-    QList<PaperKind> papers{PaperKind::Cover, PaperKind::PersonalInformation, PaperKind::UnitReview};
-    if (channel == PaperText::AcademicianChannel) {
-        papers << PaperKind::AcademicianOpinions;
-    } else {
-        papers << PaperKind::Recommendation;
-        if (nominatingUnit == 0)
-            papers << PaperKind::SelectionOpinion;
-    }
+    QList<PaperKind> papers;
+    for (const Entry &e : kPapers)
+        if (e.belongs(channel, nominatingUnit))
+            papers << e.kind;
+    return papers;
+}
+
+QList<PaperKind> NominationPapers::all()
+{
+    QList<PaperKind> papers;
+    for (const Entry &e : kPapers)
+        papers << e.kind;
     return papers;
 }
 

@@ -16,6 +16,8 @@ class NominationPapers {
 public:
     // `nominatingUnit` is the setting 是否提名单位 as an integer.
     static QList<PaperKind> forChannel(int channel, int nominatingUnit);
+    // Every paper there is, in the document's order.
+    static QList<PaperKind> all();
     static std::unique_ptr<CandidatePaper> make(PaperKind kind, db::RecordSet &query, qint64 candidateId);
     // The paper's name as the user knows it ("封面", "个人信息", ...).
     static QString title(PaperKind kind);

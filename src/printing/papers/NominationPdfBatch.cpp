@@ -12,9 +12,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <unistd.h>
 
 namespace ovra::printing {
 
@@ -24,11 +26,32 @@ NominationPdfBatch::NominationPdfBatch(office::OfficeSession &session, db::Recor
 {
 }
 
+int NominationPdfBatch::removeStaleStaging(const QString &folder)
+{
+    static const QRegularExpression form(QStringLiteral("^\\.ovra-pdf-(\\d+)-[A-Za-z0-9]{6}$"));
+    int removed = 0;
+    const QFileInfoList found =
+        QDir(folder).entryInfoList({QStringLiteral(".ovra-pdf-*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo &info : found) {
+        const auto m = form.match(info.fileName());
+        if (!m.hasMatch() || info.isSymLink() || info.ownerId() != ::getuid())
+            continue;
+        const qint64 pid = m.captured(1).toLongLong();
+        if (pid > 0 && db::PartFile::writerGone(pid, info.absoluteFilePath()) &&
+            QDir(info.absoluteFilePath()).removeRecursively())
+            ++removed;
+    }
+    return removed;
+}
+
 QList<NominationPdfBatch::Item> NominationPdfBatch::run(const QList<qint64> &ids, const QString &folder)
 {
     m_usedNames.clear();
-    // in the target folder, so that the last step is a rename on one file system
-    QTemporaryDir staging(QDir(folder).filePath(QStringLiteral(".ovra-pdf-XXXXXX")));
+    removeStaleStaging(folder);
+    // in the target folder, so that the last step is a rename on one file
+    // system; named with our process number, so a batch that was killed
+    // can be told from one still running
+    QTemporaryDir staging(QDir(folder).filePath(QStringLiteral(".ovra-pdf-%1-XXXXXX").arg(qint64(::getpid()))));
     if (!staging.isValid())
         throw office::OfficeError(QStringLiteral("无法在文件夹 %1 中写入文件：%2")
                                       .arg(QDir::toNativeSeparators(folder), staging.errorString()));

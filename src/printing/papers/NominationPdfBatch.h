@@ -45,6 +45,10 @@ public:
     // nothing at all can be written into `folder`.
     QList<Item> run(const QList<qint64> &ids, const QString &folder);
 
+    // Removes the hidden folders of batches into `folder` that were killed
+    // (their process is gone); returns how many. run() does so first.
+    static int removeStaleStaging(const QString &folder);
+
     static int failedCount(const QList<Item> &items);
     // What was written and what failed, for people: the counts, the files
     // written (with their notes), each failed candidate with its error.

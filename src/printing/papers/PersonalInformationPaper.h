@@ -9,7 +9,6 @@ namespace ovra::printing {
 class PersonalInformationPaper : public CandidatePaper {
 public:
     using CandidatePaper::CandidatePaper;
-    PaperKind kind() const override { return PaperKind::PersonalInformation; }
     QString templateName() const override;
     QString outputBaseName() const override;
     QString errorCaption() const override;

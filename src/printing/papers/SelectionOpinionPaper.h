@@ -7,7 +7,6 @@ namespace ovra::printing {
 class SelectionOpinionPaper : public CandidatePaper {
 public:
     using CandidatePaper::CandidatePaper;
-    PaperKind kind() const override { return PaperKind::SelectionOpinion; }
     QString templateName() const override;
     QString outputBaseName() const override;
     QString errorCaption() const override;

@@ -61,7 +61,6 @@ int render()
     const QString folder = QStringLiteral(OVRA_SCREENS_DIR) + QStringLiteral("/papers");
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);
-    const char *names[] = {"封面", "个人信息", "单位审核意见", "院士意见", "推荐意见", "提名意见"};
     int pictures = 0;
     for (int channel : {1, 2, 5}) {
         const qint64 id = fixture.add(QStringLiteral("林清远"), channel);
@@ -77,7 +76,7 @@ int render()
                 std::fprintf(stderr, "%s\n", qPrintable(result.errorText));
                 return 1;
             }
-            const QString base = QStringLiteral("%1/%2-%3-%4").arg(folder).arg(channel).arg(i + 1).arg(QString::fromUtf8(names[int(kinds.at(i))]));
+            const QString base = QStringLiteral("%1/%2-%3-%4").arg(folder).arg(channel).arg(i + 1).arg(printing::NominationPapers::title(kinds.at(i)));
             auto document = session.openText(result.savedPath, false);
             document->saveAs(base + QStringLiteral(".pdf"), office::TextFormat::Pdf);
             document->close();
