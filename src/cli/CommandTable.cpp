@@ -63,7 +63,7 @@ void CommandTable::printHelp()
     for (const auto &c : commands())
         out(QStringLiteral("  %1  %2").arg(c->name(), -10).arg(c->description()));
     out(QString());
-    out(QStringLiteral("  --database 文件  本地数据库（默认为程序旁的 ovra2019.mdb，密码为本安装的数据库密码）"));
+    out(QStringLiteral("  --database 文件  本地数据库（默认为程序旁的 ovra2019.mdb）"));
     out(QStringLiteral("  --password-fd N  数据库设有本单位的密码时，从文件描述符 N 读入密码（每行一个）；"
                        "不给时在终端提示输入。密码从不写在命令行上"));
     out(QStringLiteral("  -h, --help       显示本帮助；ovra-cli 命令 --help 显示该命令的选项"));

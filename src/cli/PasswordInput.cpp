@@ -35,25 +35,31 @@ bool readLine(int fd, QByteArray *line)
     return true;
 }
 
+// A terminal shows nothing of what is typed while the line is read; the
+// prompt goes to it too. Anything else is read as it is.
+bool readQuietly(int fd, const QString &prompt, int when, QByteArray *line)
+{
+    termios saved{};
+    if (!::isatty(fd) || ::tcgetattr(fd, &saved) != 0)
+        return readLine(fd, line);
+    const QByteArray p = prompt.toUtf8();
+    (void)!::write(fd, p.constData(), size_t(p.size()));
+    termios quiet = saved;
+    quiet.c_lflag &= ~tcflag_t(ECHO);
+    quiet.c_lflag |= ECHONL;
+    ::tcsetattr(fd, when, &quiet);
+    const bool got = readLine(fd, line);
+    ::tcsetattr(fd, when, &saved);
+    return got;
+}
+
 QString fromTerminal(const QString &prompt)
 {
     const int tty = ::open("/dev/tty", O_RDWR | O_CLOEXEC);
     if (tty < 0)
         throw shell::AppError(QStringLiteral("没有可以输入密码的终端：请用 --password-fd N 从文件描述符读入密码。"));
-    const QByteArray p = prompt.toUtf8();
-    (void)!::write(tty, p.constData(), size_t(p.size()));
-    termios saved{};
-    const bool terminal = ::tcgetattr(tty, &saved) == 0;
-    if (terminal) {
-        termios quiet = saved;
-        quiet.c_lflag &= ~tcflag_t(ECHO);
-        quiet.c_lflag |= ECHONL;
-        ::tcsetattr(tty, TCSAFLUSH, &quiet);
-    }
     QByteArray line;
-    const bool got = readLine(tty, &line);
-    if (terminal)
-        ::tcsetattr(tty, TCSAFLUSH, &saved);
+    const bool got = readQuietly(tty, prompt, TCSAFLUSH, &line);
     ::close(tty);
     if (!got)
         throw shell::AppError(QStringLiteral("没有输入密码。"));
@@ -73,7 +79,9 @@ QString PasswordInput::read(const QString &prompt)
     if (g_fd < 0)
         return fromTerminal(prompt);
     QByteArray line;
-    if (!readLine(g_fd, &line))
+    // a descriptor may be the terminal itself (--password-fd 0 typed at one);
+    // what was typed ahead stays
+    if (!readQuietly(g_fd, prompt, TCSANOW, &line))
         throw shell::AppError(QStringLiteral("从文件描述符 %1 读不到密码（已读完或无法读取）。请每行给出一个密码，"
                                              "依次为需要的各个密码。")
                                   .arg(g_fd));

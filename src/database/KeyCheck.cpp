@@ -10,7 +10,8 @@ namespace ovra::db {
 
 namespace {
 constexpr int kNotADatabase = 26; // what the engine says for a wrong key
-}
+constexpr qint64 kSmallestPage = 512;
+} // namespace
 
 bool KeyCheck::opensWith(const QString &path, const QString &key)
 {
@@ -31,7 +32,12 @@ bool KeyCheck::wrongKey(int code, const QString &path)
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return false;
-    // a clear file starts with the engine's own header; an encrypted one with random salt
+    // an encrypted file is whole pages (512 bytes at the least) starting with
+    // random salt; a clear one starts with the engine's own header. Anything
+    // else is no database under any password, and asking for one would mislead.
+    const qint64 size = file.size();
+    if (size < kSmallestPage || size % kSmallestPage != 0)
+        return false;
     return file.read(16) != QByteArray("SQLite format 3", 16);
 }
 

@@ -34,9 +34,12 @@ QString DialogQuestions::packagePassword(const QString &fileName)
 {
     if (Dialogs::testMode())
         return {}; // nothing to type in a headless run
-    return QInputDialog::getText(m_parent, Dialogs::title(),
-                                 QStringLiteral("本安装的数据库密码打不开数据文件“%1”。\n请输入与发送方约定的数据包密码：").arg(fileName),
-                                 QLineEdit::Password);
+    // asked again for the same file: the password just typed did not open it
+    const bool again = m_askedFor == fileName;
+    m_askedFor = fileName;
+    const QString text = again ? QStringLiteral("输入的数据包密码打不开数据文件“%1”。\n请重新输入与发送方约定的数据包密码：")
+                               : QStringLiteral("本安装的数据库密码打不开数据文件“%1”。\n请输入与发送方约定的数据包密码：");
+    return QInputDialog::getText(m_parent, Dialogs::title(), text.arg(fileName), QLineEdit::Password);
 }
 
 } // namespace ovra::exchange

@@ -1,6 +1,8 @@
 #pragma once
 #include "ExchangeQuestions.h"
 
+#include <QString>
+
 class QWidget;
 
 namespace ovra::exchange {
@@ -17,6 +19,7 @@ public:
 
 private:
     QWidget *m_parent;
+    QString m_askedFor; // the file the last password was asked for
 };
 
 } // namespace ovra::exchange

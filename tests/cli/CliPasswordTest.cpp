@@ -15,7 +15,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
+
+#include <vector>
 
 using namespace ovra;
 
@@ -181,4 +187,86 @@ TEST(CliPassword, PackagesTravelBetweenAnOwnPasswordAndTheDeliveredOneBothWays)
     r = run({db, fresh, fd, QStringLiteral("0"), QStringLiteral("import"), agreed}, lines({kAgreed}));
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_EQ(candidateCount(fresh, installation()), officeBefore + plainBefore);
+}
+
+namespace {
+
+// ovra-cli ARGUMENTS with a pseudo-terminal as its standard input, typed at
+// as a person would: once the terminal stops echoing (or after a wait, when
+// it never does), `typed` and a newline. What the terminal showed is returned.
+struct TerminalRun {
+    int status = -1;
+    QByteArray shown;
+};
+
+TerminalRun runAtTerminal(const QStringList &arguments, const QByteArray &typed, const QString &outputFile)
+{
+    TerminalRun result;
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0)
+        return result;
+    const QByteArray slaveName = ::ptsname(master);
+    const QByteArray program = QByteArrayLiteral(OVRA_CLI);
+    std::vector<QByteArray> args{program};
+    for (const QString &a : arguments)
+        args.push_back(a.toUtf8());
+    const QByteArray out = QFile::encodeName(outputFile);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::setsid(); // no controlling terminal: /dev/tty cannot be the source
+        const int slave = ::open(slaveName.constData(), O_RDWR | O_NOCTTY);
+        const int log = ::open(out.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (slave < 0 || log < 0)
+            ::_exit(127);
+        ::dup2(slave, 0);
+        ::dup2(log, 1);
+        ::dup2(log, 2);
+        std::vector<char *> argv;
+        for (QByteArray &a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(program.constData(), argv.data());
+        ::_exit(127);
+    }
+    const int slave = ::open(slaveName.constData(), O_RDWR | O_NOCTTY); // keeps the terminal up for tcgetattr
+    for (int i = 0; i < 300; ++i) {
+        termios t{};
+        if (::tcgetattr(slave, &t) == 0 && !(t.c_lflag & ECHO))
+            break;
+        ::usleep(10000);
+    }
+    const QByteArray line = typed + '\n';
+    (void)!::write(master, line.constData(), size_t(line.size()));
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(slave);
+    ::fcntl(master, F_SETFL, O_NONBLOCK);
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;)
+        result.shown.append(buffer, n);
+    ::close(master);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+} // namespace
+
+TEST(CliPassword, ADescriptorThatIsATerminalDoesNotShowThePasswordTyped)
+{
+    QTemporaryDir dir;
+    const QString path = build(dir, QStringLiteral("office.mdb"), 1);
+    ASSERT_EQ(run({QStringLiteral("--database"), path, QStringLiteral("--password-fd"), QStringLiteral("0"), QStringLiteral("password")},
+                  lines({kOwn}))
+                  .status,
+              0);
+    const QString log = dir.filePath(QStringLiteral("out.txt"));
+    const TerminalRun r = runAtTerminal(
+        {QStringLiteral("--database"), path, QStringLiteral("--password-fd"), QStringLiteral("0"), QStringLiteral("list")}, kOwn.toUtf8(), log);
+    QFile output(log);
+    ASSERT_TRUE(output.open(QIODevice::ReadOnly));
+    const QString printed = QString::fromUtf8(output.readAll());
+    EXPECT_EQ(r.status, 0) << printed.toStdString();
+    EXPECT_EQ(printed.count(QLatin1Char('\n')), 1) << printed.toStdString(); // the one candidate
+    EXPECT_FALSE(r.shown.contains(kOwn.toUtf8())) << r.shown.toStdString();
+    EXPECT_FALSE(printed.contains(kOwn));
 }

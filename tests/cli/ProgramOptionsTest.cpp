@@ -52,6 +52,8 @@ TEST(ProgramOptions, HelpVersionAndWrongOptionsOfBothProgramsWithoutADisplay)
     } cases[] = {
         {gui, {QStringLiteral("--help")}, 0, QStringLiteral("用法：ovra [--database 文件]"), {}},
         {gui, {QStringLiteral("-h")}, 0, QStringLiteral("ovra-cli --help"), {}},
+        // a database with the office's own password is not opened with the installation's
+        {gui, {QStringLiteral("--help")}, 0, QStringLiteral("设有本单位的密码时，启动时询问"), {}},
         {gui, {QStringLiteral("--version")}, 0, QStringLiteral("ovra %1\n").arg(release), {}},
         {gui, {QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("-v")}, 0, QStringLiteral("V20190101"), {}},
         {gui, {QStringLiteral("--frob")}, 2, {}, QStringLiteral("ovra：没有选项“--frob”。用法见 ovra --help")},

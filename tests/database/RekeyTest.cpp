@@ -151,3 +151,30 @@ TEST(Rekey, AKillAtAnyMomentLeavesAFileThatOpensWithTheOldOrTheNewPassword)
         EXPECT_TRUE(partsIn(t.path({})).isEmpty()) << "killed after " << delay << " µs";
     }
 }
+
+TEST(KeyCheck, OnlyAFileThatCanBeAnEncryptedDatabaseAsksForItsPassword)
+{
+    test::TestDatabase t;
+    const QString installation = QString::fromLatin1(test::kPassword);
+    QByteArray noise(4096, '\0');
+    for (int i = 0; i < noise.size(); ++i)
+        noise[i] = char((i * 7919 + 13) % 251);
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        bool locked; // a password of its own might open it
+    } cases[] = {
+        {"a short text", QByteArrayLiteral("这不是数据库，只是一段文字。\n"), false},
+        {"noise of no whole page", noise.left(1000), false},
+        {"a clear file of the engine", QByteArray("SQLite format 3\0", 16) + noise.left(4080), false},
+        {"noise of whole pages", noise, true},
+    };
+    for (const auto &c : cases) {
+        const QString path = t.path(QString::fromUtf8(c.name) + QStringLiteral(".mdb"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+        f.close();
+        EXPECT_EQ(db::KeyCheck::locked(path, installation), c.locked) << c.name;
+    }
+}

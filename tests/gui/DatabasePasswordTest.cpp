@@ -3,18 +3,21 @@
 #include "Connection.h"
 #include "DatabasePasswordDialog.h"
 #include "DatabasePasswordPrompt.h"
+#include "DialogQuestions.h"
 #include "Dialogs.h"
 #include "GuiTestSupport.h"
 #include "InstallationConfig.h"
 #include "KeyCheck.h"
 #include "LocalDatabaseKey.h"
 #include "OwnPassword.h"
+#include "PackageFile.h"
 #include "TGlobalData.h"
 #include "TPageSetup.h"
 #include "Action.h"
 #include "TPageSend.h"
 
 #include <QFile>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -172,6 +175,55 @@ private slots:
         QVERIFY(!db::KeyCheck::opensWith(package, installation()));
         // the database itself keeps its key
         QVERIFY(db::KeyCheck::opensWith(env.data().connection().path(), installation()));
+    }
+
+    void aWrongPackagePasswordIsSaidSoWhenItIsAskedAgain()
+    {
+        test::GuiEnvironment env;
+        env.setChannel(QStringLiteral("1"));
+        QTemporaryDir dir;
+        const QString package = dir.filePath(QStringLiteral("agreed.mdb"));
+        const QString agreed = QStringLiteral("vereinbart-77");
+        exchange::TPageSend send(nullptr, 0);
+        send.ActionSelectAllExecute();
+        send.packagePassword()->setText(agreed);
+        send.packagePasswordRepeat()->setText(agreed);
+        Dialogs::queueFileName(package);
+        send.ActionSaveExecute();
+        QVERIFY(db::KeyCheck::opensWith(package, agreed));
+
+        // the receiver types a wrong password first, then the agreed one
+        QStringList questions;
+        const auto answer = [&questions](const QString &typed) {
+            return [&questions, typed](QWidget *dialog) {
+                auto *input = qobject_cast<QInputDialog *>(dialog);
+                QVERIFY(input);
+                questions << input->labelText();
+                QLineEdit *field = input->findChild<QLineEdit *>();
+                QVERIFY(field && field->echoMode() == QLineEdit::Password);
+                QTest::keyClicks(field, typed);
+                QTest::keyClick(field, Qt::Key_Return);
+            };
+        };
+        test::onNextModal([&](QWidget *dialog) {
+            answer(QStringLiteral("daneben-1"))(dialog);
+            test::onNextModal(answer(agreed));
+        });
+        exchange::DialogQuestions asker(nullptr);
+        Dialogs::setTestMode(false); // the real question, answered above
+        std::unique_ptr<exchange::PackageFile> opened;
+        try {
+            opened = exchange::PackageFile::open(package, installation(),
+                                                 [&asker](const QString &name) { return asker.packagePassword(name); });
+        } catch (const std::exception &e) {
+            Dialogs::setTestMode(true);
+            QFAIL(e.what());
+        }
+        Dialogs::setTestMode(true);
+        QVERIFY(opened);
+        QCOMPARE(questions.size(), 2);
+        QVERIFY2(questions.at(0).startsWith(QStringLiteral("本安装的数据库密码打不开数据文件“agreed.mdb”")), qPrintable(questions.at(0)));
+        QVERIFY2(questions.at(1).startsWith(QStringLiteral("输入的数据包密码打不开数据文件“agreed.mdb”")), qPrintable(questions.at(1)));
     }
 };
 
