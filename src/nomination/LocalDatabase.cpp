@@ -16,6 +16,18 @@ namespace ovra::db {
 namespace {
 constexpr int kCorrupt = 11; // the engine's result code for a damaged file
 
+// An empty file is no database: the engine would take it for a new one and
+// every statement would fail on a missing table. Told as the damage it is,
+// so that a backup is offered.
+void refuseEmpty(const QString &path)
+{
+    const QFileInfo file(path);
+    if (file.isFile() && file.size() == 0)
+        throw DbError(QStringLiteral("数据库文件“%1”是空的（0 字节），其中没有任何数据。请从备份恢复，或选择正确的数据库文件。")
+                          .arg(file.absoluteFilePath()),
+                      kCorrupt);
+}
+
 void refuseDamaged(Connection &connection, const QString &path, const QString &password)
 {
     if (!IntegrityCheck::sound(connection))
@@ -37,6 +49,7 @@ std::unique_ptr<Connection> LocalDatabase::open(const QString &path, const QStri
 std::unique_ptr<Connection> LocalDatabase::openFor(const QString &path, const QString &password,
                                                    std::unique_ptr<BackgroundIntegrityCheck> *aside)
 {
+    refuseEmpty(path);
     const QFileInfo file(path);
     if (file.isFile() && !file.isWritable())
         return openReadOnly(path, password);
@@ -76,6 +89,7 @@ std::unique_ptr<Connection> LocalDatabase::openFor(const QString &path, const QS
 
 std::unique_ptr<Connection> LocalDatabase::openAsItIs(const QString &path, const QString &password)
 {
+    refuseEmpty(path);
     auto connection = Connection::open(path, password);
     refuseDamaged(*connection, path, password);
     OwnFiles::guard(path);
@@ -86,6 +100,7 @@ std::unique_ptr<Connection> LocalDatabase::openAsItIs(const QString &path, const
 
 std::unique_ptr<Connection> LocalDatabase::openReadOnly(const QString &path, const QString &password)
 {
+    refuseEmpty(path);
     // a journal a killed writer left must be rolled back before anyone
     // reads, which a read-only connection cannot do
     const QFileInfo journal(path + QStringLiteral("-journal"));

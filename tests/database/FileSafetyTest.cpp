@@ -263,3 +263,22 @@ TEST(LocalDatabase, APackageChosenAsTheDatabaseIsReadAsItIs)
     auto c = db::LocalDatabase::open(t.path(QStringLiteral("own.mdb")), password);
     EXPECT_NO_THROW(c->exec(QStringLiteral("INSERT INTO 增选年度 (增选年度) VALUES ('2027')")));
 }
+
+TEST(LocalDatabase, AnEmptyFileIsRefusedAsDamagedAndLeftAsItIs)
+{
+    test::TestDatabase t;
+    const QString path = t.path(QStringLiteral("ovra2019.mdb"));
+    const QString password = QString::fromLatin1(test::kPassword);
+    QFile(path).open(QIODevice::WriteOnly);
+    using Open = std::unique_ptr<db::Connection> (*)(const QString &, const QString &);
+    for (Open open : {Open(&db::LocalDatabase::open), &db::LocalDatabase::openReadOnly, &db::LocalDatabase::openAsItIs}) {
+        try {
+            open(path, password);
+            ADD_FAILURE() << "an empty file was opened";
+        } catch (const db::DbError &e) {
+            EXPECT_EQ(e.code() & 0xff, 11);
+            EXPECT_TRUE(e.message().contains(QStringLiteral("是空的"))) << e.message().toStdString();
+        }
+        EXPECT_EQ(QFileInfo(path).size(), 0);
+    }
+}
