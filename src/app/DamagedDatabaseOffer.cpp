@@ -50,12 +50,17 @@ DamagedDatabaseOffer::Verdict DamagedDatabaseOffer::afterCheck(shell::TGlobalDat
     const QString damage = data.takeIntegrityVerdict();
     if (damage.isEmpty())
         return Verdict::Sound;
-    widgets::Dialogs::error(damage, parent);
+    const QString path = data.connection().path();
     try {
-        if (offer(data.connection().path(), password, parent))
+        // with a sound backup the question says what happened; without, the damage text says what to do
+        if (!db::BackupStore::newestSound(shell::BackupSettings::current().storeFor(path).list(password))) {
+            widgets::Dialogs::error(damage, parent);
+            return Verdict::Damaged;
+        }
+        if (offer(path, password, parent))
             return Verdict::Restored;
     } catch (const std::exception &) {
-        widgets::Dialogs::error(db::ExceptionText::current(), parent);
+        widgets::Dialogs::error(damage + QStringLiteral("\n") + db::ExceptionText::current(), parent);
     }
     return Verdict::Damaged;
 }
