@@ -2,6 +2,7 @@
 
 #include "Abort.h"
 #include "Action.h"
+#include "CandidateRecord.h"
 #include "CandidateTables.h"
 #include "DbError.h"
 #include "Dialogs.h"
@@ -187,7 +188,7 @@ void TBaseTab::BaseActionAppendExecute()
         } catch (const db::Abort &) {
             return; // already told
         } catch (const db::DbError &e) {
-            widgets::Dialogs::error(TPageCandEdit::translatePostError(e.message()), this);
+            widgets::Dialogs::error(CandidateRecord::translatePostError(e.message()), this);
             return;
         }
     }

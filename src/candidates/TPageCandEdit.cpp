@@ -127,10 +127,6 @@ db::RecordSet *TPageCandEdit::dataSet(const QString &name) const { return m_reco
 
 const std::vector<db::RecordSet *> &TPageCandEdit::dataSets() const { return m_record->sets(); }
 
-void TPageCandEdit::StampBarcode(const QString &column, int kind) { m_record->stampBarcode(column, kind); }
-
-QString TPageCandEdit::translatePostError(const QString &text) { return CandidateRecord::translatePostError(text); }
-
 void TPageCandEdit::showError(const QString &text) { Dialogs::error(text, this); }
 
 bool TPageCandEdit::ActionSaveUpdate() const

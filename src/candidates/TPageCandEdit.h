@@ -40,7 +40,6 @@ public:
     void ActionCheckExecute();
     // the tab holding the value, the row made current, the cursor in its editor (or the grid)
     void showField(const QString &table, const QString &column, qint64 row);
-    void StampBarcode(const QString &column, int kind);
 
     db::RecordSet *dataSet(const QString &name) const; // by its name, "CDSCandidate"
     const std::vector<db::RecordSet *> &dataSets() const;
@@ -53,7 +52,6 @@ public:
     widgets::Action *checkAction() const { return ActionCheck; }
     CandidateCheckList *checkList() const { return LBCheck; }
 
-    static QString translatePostError(const QString &text);
 
 private:
     void showError(const QString &text) override;

@@ -16,6 +16,7 @@
 #include "RecordSet.h"
 #include "TBaseTab.h"
 #include "TFormMain.h"
+#include "CandidateRecord.h"
 #include "TPageCandEdit.h"
 #include "TPopUpMonthEdit.h"
 
@@ -29,6 +30,7 @@
 #include <QTest>
 
 using namespace ovra;
+using candidates::CandidateRecord;
 using candidates::TBaseTab;
 using candidates::TPageCandEdit;
 using widgets::Dialogs;
@@ -393,7 +395,7 @@ private slots:
         QCOMPARE(set("CDSCandidate")->changeCount(), 1);
         QCOMPARE(editor->pageControl()->currentIndex(), 0);
         QVERIFY(schoolTab()->school->hasFocus());
-        QCOMPARE(TPageCandEdit::translatePostError("Field '提名院士ID' must have a value"),
+        QCOMPARE(CandidateRecord::translatePostError("Field '提名院士ID' must have a value"),
                  QStringLiteral("请检查字段 '提名院士' 是否填写完整"));
 
         Dialogs::clearShown();
