@@ -25,14 +25,14 @@ QByteArray derivedKeyOf(sqlite3 *db)
     sqlcipherCodecGetKey(db, 0, &key, &size);
     if (!key)
         return {};
-    QByteArray spec(static_cast<const char *>(key), size);
+    QByteArray derived(static_cast<const char *>(key), size);
     sqlcipher_free(key, sqlite3_uint64(size)); // wiped
     // only a key with its salt is bound to this file; anything else is the password again
-    if (!spec.startsWith("x'")) {
-        spec.fill('\0');
+    if (!derived.startsWith("x'")) {
+        derived.fill('\0');
         return {};
     }
-    return spec;
+    return derived;
 }
 
 // sets an on/off option of the connection; returns what it was before
