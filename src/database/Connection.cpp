@@ -234,9 +234,12 @@ void Connection::reopen(const QString &password)
     const qint64 cacheSize = scalar(QStringLiteral("PRAGMA cache_size")).toLongLong();
     auto fresh = openWith(m_path, password, m_flags, m_trust);
     m_cache.clear(); // prepared on the handle that goes
+    m_changesBefore += sqlite3_total_changes64(m_db);
     std::swap(m_db, fresh->m_db); // the old handle is closed with `fresh`
     execScript(QStringLiteral("PRAGMA cache_size = %1").arg(cacheSize));
 }
+
+qint64 Connection::totalChanges() const { return m_changesBefore + sqlite3_total_changes64(m_db); }
 
 int Connection::exec(const QString &sql, const QVariantMap &params)
 {

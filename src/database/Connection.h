@@ -57,6 +57,8 @@ public:
 
     qint64 lastInsertId() const;
     int changes() const; // rows changed by the last statement
+    // rows changed on this connection since it was opened, across reopen()
+    qint64 totalChanges() const;
     bool inTransaction() const;
     // The main file may not be written (opened read-only, or a read-only file).
     bool isReadOnly() const;
@@ -113,7 +115,6 @@ private:
     friend class StatementTrace;
     friend class Transaction;
     friend class OnlineBackup;
-    friend class ChangeWatch;
     friend class AttachedFile;
     friend class BackgroundIntegrityCheck;
     sqlite3 *handle() const { return m_db; }
@@ -130,6 +131,7 @@ private:
         std::function<void()> rolledBack;
     };
     int m_depth = 0;
+    qint64 m_changesBefore = 0; // on handles reopen() let go
     qint64 m_changesAtBegin = 0;
     std::vector<Outcome> m_outcomes;
     std::unordered_map<QString, std::unique_ptr<Statement>> m_cache;

@@ -1,5 +1,6 @@
 // A database's own password: re-keying through a checked copy, and what a
 // kill at any moment of it leaves behind.
+#include "ChangeWatch.h"
 #include "Connection.h"
 #include "DbError.h"
 #include "KeyCheck.h"
@@ -49,7 +50,12 @@ TEST(Rekey, AnOwnPasswordLocksOutTheInstallationsOneAndCanBeRemovedAgain)
     live->exec(QStringLiteral("UPDATE 下发系统设置 SET 值 = 'vor' WHERE 字段 = '软件版本'"));
     EXPECT_FALSE(db::KeyCheck::locked(path, installation));
 
+    const db::ChangeWatch changes(*live);
+    live->exec(QStringLiteral("UPDATE 下发系统设置 SET 值 = 'vor2' WHERE 字段 = '软件版本'"));
     db::Rekey::run(*live, installation, kOwn);
+    // what the run wrote before the re-key still counts (the closing backup asks)
+    EXPECT_TRUE(changes.changed());
+    live->exec(QStringLiteral("UPDATE 下发系统设置 SET 值 = 'vor' WHERE 字段 = '软件版本'"));
     EXPECT_FALSE(db::KeyCheck::opensWith(path, installation));
     EXPECT_TRUE(db::KeyCheck::opensWith(path, kOwn));
     EXPECT_TRUE(db::KeyCheck::locked(path, installation));
