@@ -1,6 +1,7 @@
 #include "DocumentXmlFilter.h"
 
 #include "FieldInstruction.h"
+#include "OdfNamespaces.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -13,16 +14,8 @@ namespace ovra::printing {
 
 namespace {
 
-const QString kOffice = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:office:1.0");
-const QString kText = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:text:1.0");
-const QString kDraw = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:drawing:1.0");
-const QString kTable = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:table:1.0");
-const QString kScript = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:script:1.0");
-const QString kPresentation = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:presentation:1.0");
-const QString kManifest = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:manifest:1.0");
-const QString kXlink = QStringLiteral("http://www.w3.org/1999/xlink");
-const QString kXml = QStringLiteral("http://www.w3.org/XML/1998/namespace");
-const QString kVml = QStringLiteral("urn:schemas-microsoft-com:vml");
+using namespace odf;
+
 const QString kOle = QStringLiteral("urn:schemas-microsoft-com:office:office");
 const QString kRelationships = QStringLiteral("http://schemas.openxmlformats.org/package/2006/relationships");
 const QString kContentTypes = QStringLiteral("http://schemas.openxmlformats.org/package/2006/content-types");

@@ -1,6 +1,7 @@
 #include "FlatOdfBinder.h"
 
 #include "OdfLanguage.h"
+#include "OdfNamespaces.h"
 #include "OfficeError.h"
 
 #include <QHash>
@@ -13,12 +14,7 @@ namespace ovra::printing {
 
 namespace {
 
-const QString kOffice = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:office:1.0");
-const QString kStyle = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:style:1.0");
-const QString kText = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:text:1.0");
-const QString kTable = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:table:1.0");
-const QString kDraw = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:drawing:1.0");
-const QString kFo = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0");
+using namespace odf;
 
 // Attributes that name or refer to a style, a page style or a list style.
 bool namesAStyle(const QXmlStreamAttribute &a)

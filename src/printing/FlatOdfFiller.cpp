@@ -1,6 +1,7 @@
 #include "FlatOdfFiller.h"
 
 #include "OdfLanguage.h"
+#include "OdfNamespaces.h"
 #include "OfficeError.h"
 #include "Placeholder.h"
 
@@ -17,8 +18,8 @@ namespace ovra::printing {
 
 namespace {
 
-const QString kText = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:text:1.0");
-const QString kTable = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:table:1.0");
+using namespace odf;
+
 
 // A character an XML 1.0 document may hold (surrogate pairs are checked as pairs).
 bool allowedInXml(char32_t c)
@@ -402,7 +403,7 @@ bool FlatOdfFiller::isFlatOdf(const QByteArray &bytes)
     while (!reader.atEnd()) {
         if (reader.readNext() == QXmlStreamReader::StartElement)
             return reader.name() == QLatin1String("document") &&
-                   reader.namespaceUri() == QLatin1String("urn:oasis:names:tc:opendocument:xmlns:office:1.0");
+                   reader.namespaceUri() == kOffice;
     }
     return false;
 }

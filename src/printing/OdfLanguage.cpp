@@ -1,18 +1,16 @@
 #include "OdfLanguage.h"
 
+#include "OdfNamespaces.h"
+
 #include <QSet>
 
 namespace ovra::printing {
 
 namespace {
-const QString kFo = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0");
+using namespace odf;
 } // namespace
 
-const QString &OdfLanguage::styleNamespace()
-{
-    static const QString ns = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:style:1.0");
-    return ns;
-}
+const QString &OdfLanguage::styleNamespace() { return odf::kStyle; }
 
 bool OdfLanguage::isDefaultParagraphStyle(const QXmlStreamReader &r)
 {
