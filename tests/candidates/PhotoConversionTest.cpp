@@ -13,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <jpeglib.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -224,41 +223,12 @@ TEST(PhotoConversion, WhatIsNotAWholeJpegWiderThan320GivesNothing)
     EXPECT_TRUE(PhotoConversion::refusalText(R::TooManyPixels, QStringLiteral("a.jpg")).contains(QStringLiteral("像素太多")));
 }
 
-namespace {
-// A whole JPEG in the four colours of print, as a prepress program writes it.
-QByteArray cmykJpeg(int width, int height)
-{
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char *buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = JDIMENSION(width);
-    info.image_height = JDIMENSION(height);
-    info.input_components = 4;
-    info.in_color_space = JCS_CMYK;
-    jpeg_set_defaults(&info);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<unsigned char> row(std::size_t(width) * 4, 0x40);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW rows[] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    const QByteArray out(reinterpret_cast<const char *>(buffer), qsizetype(size));
-    jpeg_destroy_compress(&info);
-    std::free(buffer);
-    return out;
-}
-} // namespace
 
 TEST(PhotoConversion, APrintersJpegAndAFileThatIsNoFileAreToldForWhatTheyAre)
 {
     using R = PhotoConversion::Refusal;
     R why = R::None;
-    EXPECT_FALSE(PhotoConversion::fromJpeg(cmykJpeg(640, 480), &why).has_value());
+    EXPECT_FALSE(PhotoConversion::fromJpeg(test::JpegWriter::cmyk(640, 480), &why).has_value());
     EXPECT_EQ(why, R::ColourForm);
     EXPECT_TRUE(PhotoConversion::refusalText(why, QStringLiteral("a.jpg")).contains(QStringLiteral("CMYK")));
 
