@@ -15,10 +15,6 @@
 
 namespace ovra::app {
 
-namespace {
-constexpr int kCorrupt = 11;
-}
-
 bool DamagedDatabaseOffer::offer(const QString &path, const QString &password, QWidget *parent)
 {
     const db::BackupStore store = shell::BackupSettings::current().storeFor(path);
@@ -71,7 +67,7 @@ void DamagedDatabaseOffer::open(shell::TGlobalData &data, const QString &path, c
         data.open(path, password);
         return;
     } catch (const db::DbError &e) {
-        if ((e.code() & 0xff) != kCorrupt || !offer(path, password, parent))
+        if (!e.isDamage() || !offer(path, password, parent))
             throw;
     }
     data.open(path, password);

@@ -20,7 +20,6 @@
 namespace ovra::cli {
 
 namespace {
-constexpr int kCorrupt = 11; // the engine's result code for a damaged file
 
 QString &defaultDatabase()
 {
@@ -118,12 +117,12 @@ int DatabaseCommand::execute(QCommandLineParser &parser)
             database = openIt();
         }
     } catch (const db::DbError &e) {
-        if ((e.code() & 0xff) == kCorrupt) {
+        if (e.isDamage()) {
             if (const int status = executeOnDamaged(parser, path); status >= 0)
                 return status;
         }
         printError(QStringLiteral("无法打开数据库 %1：\n%2").arg(path, db::ExceptionText::current(path)));
-        if ((e.code() & 0xff) == kCorrupt)
+        if (e.isDamage())
             printError(QStringLiteral("“ovra-cli backups”列出数据库的备份，“ovra-cli restore 备份文件”用其中一份替换损坏的数据库。"));
         return Failure;
     } catch (const std::exception &) {

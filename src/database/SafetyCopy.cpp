@@ -16,7 +16,6 @@ namespace ovra::db {
 
 namespace {
 constexpr int kReadOnly = 8; // the engine's result codes
-constexpr int kCorrupt = 11;
 
 // a full disk in the user's words; Qt's own text for it is often "Unknown error"
 QString writeFailure(const QFile &file, int error)
@@ -64,7 +63,7 @@ QString SafetyCopy::make(Connection &connection)
     if (!IntegrityCheck::sound(connection))
         throw DbError(QStringLiteral("本地数据库“%1”已损坏（未通过完整性检查），没有制作安全副本，原有的安全副本“%2”保持原样。")
                           .arg(QDir::toNativeSeparators(source), QDir::toNativeSeparators(target)),
-                      kCorrupt);
+                      DbError::kCorrupt);
 
     const QString part = PartFile::temporaryFor(target);
     const auto fail = [&](const QString &why) {

@@ -44,7 +44,6 @@ QList<db::PlausibilityHint> CompletenessCheck::hints(const QList<qint64> &ids)
 QHash<qint64, db::CandidateCompleteness> CompletenessCheck::read(const QList<qint64> &ids,
                                                                  QList<db::PlausibilityHint> *hints) const
 {
-    constexpr int kCorrupt = 11; // the engine's result code for a damaged file
     const auto connection = db::Connection::open(m_path, m_password);
     const auto selection = db::CandidateSelection::of(ids);
     QHash<qint64, db::CandidateCompleteness> found;
@@ -53,7 +52,7 @@ QHash<qint64, db::CandidateCompleteness> CompletenessCheck::read(const QList<qin
         if (hints)
             *hints = db::PlausibilityHints::evaluate(*connection, selection);
     } catch (const db::DbError &e) {
-        if ((e.code() & 0xff) == kCorrupt)
+        if (e.isDamage())
             throw shell::AppError(db::IntegrityCheck::damagedText(m_path, m_password) + QLatin1Char('\n') + e.message());
         throw;
     }

@@ -17,7 +17,6 @@
 namespace ovra::exchange {
 
 namespace {
-constexpr int kCorrupt = 11; // the engine's result code for a damaged file
 constexpr int kEngineCacheKiB = 2000; // the engine's own page cache size
 
 QString text(const QVariant &v) { return db::NullRule::isNull(v) ? QString() : v.toString(); }
@@ -53,7 +52,7 @@ std::unique_ptr<PackageFile> PackageFile::open(const QString &path, const QStrin
         const QString name = QFileInfo(path).fileName();
         if (e.message().contains(name)) // the package checks name the file themselves
             throw;
-        if (e.code() == kCorrupt)
+        if (e.code() == db::DbError::kCorrupt)
             throw shell::AppError(QStringLiteral("数据文件“%1”已损坏或不完整，不能读取。\n%2").arg(name, e.message()));
         throw shell::AppError(QStringLiteral("数据文件“%1”无法打开：它不是本系统的数据包，或其密码与本机数据库的密码不同。\n%2")
                                   .arg(name, e.message()));

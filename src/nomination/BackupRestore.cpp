@@ -19,7 +19,6 @@
 namespace ovra::db {
 
 namespace {
-constexpr int kCorrupt = 11;
 constexpr int kNotADatabase = 26;
 constexpr int kTries = 3;
 
@@ -49,7 +48,7 @@ std::unique_ptr<Connection> openWith(const QString &file, const QString &passwor
 {
     auto c = Connection::open(file, password);
     if (!IntegrityCheck::sound(*c))
-        throw DbError(QStringLiteral("备份“%1”已损坏（未通过完整性检查），不能用来恢复。").arg(native(file)), kCorrupt);
+        throw DbError(QStringLiteral("备份“%1”已损坏（未通过完整性检查），不能用来恢复。").arg(native(file)), DbError::kCorrupt);
     return c;
 }
 
@@ -113,7 +112,7 @@ bool BackupRestore::run(const QString &backup, RestoreQuestions &questions)
     OnlineBackup::replaceContent(m_live, *copy);
     if (!IntegrityCheck::sound(m_live))
         throw DbError(QStringLiteral("恢复后的数据库未通过完整性检查。恢复前的数据在备份“%1”中。").arg(native(m_backupOfToday)),
-                      kCorrupt);
+                      DbError::kCorrupt);
     return true;
 }
 

@@ -18,7 +18,6 @@
 namespace ovra::db {
 
 namespace {
-constexpr int kCorrupt = 11;
 
 QString stemOf(const QString &databasePath) { return QFileInfo(databasePath).completeBaseName(); }
 
@@ -117,7 +116,7 @@ BackupEntry BackupStore::make(Connection &connection, const QString &password, c
             fail(e.message(), e.code());
         }
         if (!IntegrityCheck::sound(*copy))
-            fail(QStringLiteral("备份的文件未通过完整性检查（数据库可能已损坏）。"), kCorrupt);
+            fail(QStringLiteral("备份的文件未通过完整性检查（数据库可能已损坏）。"), DbError::kCorrupt);
         record.candidates = CandidateCount::of(*copy);
     }
     record.size = QFileInfo(part).size();

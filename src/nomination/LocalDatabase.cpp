@@ -14,7 +14,6 @@
 namespace ovra::db {
 
 namespace {
-constexpr int kCorrupt = 11; // the engine's result code for a damaged file
 
 // An empty file is no database: the engine would take it for a new one and
 // every statement would fail on a missing table. Told as the damage it is,
@@ -25,13 +24,13 @@ void refuseEmpty(const QString &path)
     if (file.isFile() && file.size() == 0)
         throw DbError(QStringLiteral("数据库文件“%1”是空的（0 字节），其中没有任何数据。请从备份恢复，或选择正确的数据库文件。")
                           .arg(file.absoluteFilePath()),
-                      kCorrupt);
+                      DbError::kCorrupt);
 }
 
 void refuseDamaged(Connection &connection, const QString &path, const QString &password)
 {
     if (!IntegrityCheck::sound(connection))
-        throw DbError(IntegrityCheck::damagedText(path, password), kCorrupt);
+        throw DbError(IntegrityCheck::damagedText(path, password), DbError::kCorrupt);
 }
 } // namespace
 
@@ -77,7 +76,7 @@ std::unique_ptr<Connection> LocalDatabase::openFor(const QString &path, const QS
     } catch (const DbError &) {
         // a file of an earlier version waits here for the check's verdict
         if (aside && *aside && !(*aside)->sound())
-            throw DbError(IntegrityCheck::damagedText(path, password), kCorrupt);
+            throw DbError(IntegrityCheck::damagedText(path, password), DbError::kCorrupt);
         throw;
     }
     // The engine's pages are small (1 KB, the file format of the packages too)
