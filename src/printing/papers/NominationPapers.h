@@ -1,11 +1,64 @@
 #pragma once
+#include "AcademicianOpinionsPaper.h"
 #include "CandidatePaper.h"
+#include "CoverPaper.h"
+#include "NominatingChannel.h"
+#include "PaperKind.h"
+#include "PersonalInformationPaper.h"
+#include "RecommendationPaper.h"
+#include "SelectionOpinionPaper.h"
+#include "UnitReviewPaper.h"
 
 #include <QList>
 
+#include <iterator>
 #include <memory>
 
 namespace ovra::printing {
+
+namespace papers_table {
+
+struct Row {
+    const char *title; // as the user knows the paper
+    std::unique_ptr<CandidatePaper> (*make)(db::RecordSet &query, qint64 candidateId);
+    // whether a candidate of `channel` has the paper; `nominatingUnit` is 是否提名单位
+    bool (*belongs)(int channel, int nominatingUnit);
+};
+
+template <class Paper>
+std::unique_ptr<CandidatePaper> make(db::RecordSet &query, qint64 candidateId)
+{
+    return std::make_unique<Paper>(query, candidateId);
+}
+
+constexpr bool always(int, int) { return true; }
+constexpr bool academicians(int channel, int) { return channel == db::NominatingChannel::Academicians; }
+constexpr bool others(int channel, int) { return channel != db::NominatingChannel::Academicians; }
+// a body that is itself a nominating unit has no selection committee
+constexpr bool selectedByCommittee(int channel, int nominatingUnit) { return others(channel, 0) && nominatingUnit == 0; }
+
+// Every paper, in the order of the nomination document. A new paper is its
+// template, its class and a row here.
+inline constexpr Row kPapers[] = {
+    {"封面", make<CoverPaper>, always},
+    {"个人信息", make<PersonalInformationPaper>, always},
+    {"单位审核意见", make<UnitReviewPaper>, always},
+    {"院士推荐意见", make<AcademicianOpinionsPaper>, academicians},
+    {"推荐意见", make<RecommendationPaper>, others},
+    {"遴选意见", make<SelectionOpinionPaper>, selectedByCommittee},
+};
+
+// the row of `Paper`, -1 when it has none
+template <class Paper>
+constexpr int rowOf()
+{
+    for (int row = 0; row < int(std::size(kPapers)); ++row)
+        if (kPapers[row].make == &make<Paper>)
+            return row;
+    return -1;
+}
+
+} // namespace papers_table
 
 // Which papers a candidate's nomination document has, in their order: the
 // cover, the personal information, the unit review; then the academicians'
@@ -14,6 +67,14 @@ namespace ovra::printing {
 // selection committee's opinion.
 class NominationPapers {
 public:
+    // The paper of the class `Paper`; a class without a row does not compile.
+    template <class Paper>
+    static constexpr PaperKind kind()
+    {
+        constexpr int row = papers_table::rowOf<Paper>();
+        static_assert(row >= 0, "not a paper of the nomination document: give it a row in the papers' table");
+        return PaperKind(row);
+    }
     // `nominatingUnit` is the setting 是否提名单位 as an integer.
     static QList<PaperKind> forChannel(int channel, int nominatingUnit);
     // Every paper there is, in the document's order.

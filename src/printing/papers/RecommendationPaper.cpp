@@ -1,5 +1,6 @@
 #include "RecommendationPaper.h"
 
+#include "NominatingChannel.h"
 #include "PaperStatements.h"
 #include "PaperText.h"
 
@@ -7,7 +8,7 @@ namespace ovra::printing {
 
 QString RecommendationPaper::templateName() const
 {
-    return channel() == PaperText::SpecialChannel ? QStringLiteral("提名书部门推荐意见")
+    return channel() == db::NominatingChannel::SpecialGroup ? QStringLiteral("提名书部门推荐意见")
                                                   : QStringLiteral("提名书学术团体推荐意见");
 }
 
