@@ -154,7 +154,8 @@ struct Fixture {
     // a paper of the association's document on its candidate, any other on the academicians'
     std::unique_ptr<printing::CandidatePaper> paper(PaperKind kind)
     {
-        const bool associations = NominationPapers::forChannel(db::NominatingChannel::ScienceAssociation, 0).contains(kind);
+        const bool associations =
+            NominationPapers::forChannel(db::NominatingChannel::ScienceAssociation, 0).contains(kind);
         return NominationPapers::make(kind, query, associations ? association : academicians);
     }
     printing::DocumentPrintResult print(PaperKind kind)

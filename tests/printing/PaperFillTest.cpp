@@ -181,7 +181,9 @@ TEST_F(PaperFillTest, DeliveredTemplatesKeepTheBlankAndRepeatTheirHeadings)
         qint64 id;
         QMap<QString, QStringList> headings;
     } papers[] = {
-        {NominationPapers::kind<printing::AcademicianOpinionsPaper>(), one, {{QStringLiteral("院士推荐意见"), opinions}}},
+        {NominationPapers::kind<printing::AcademicianOpinionsPaper>(),
+         one,
+         {{QStringLiteral("院士推荐意见"), opinions}}},
         {NominationPapers::kind<printing::SelectionOpinionPaper>(), two, {{QStringLiteral("成员名单"), members}}},
         {NominationPapers::kind<printing::PersonalInformationPaper>(), two, personal},
         {NominationPapers::kind<printing::CoverPaper>(), one, {}},

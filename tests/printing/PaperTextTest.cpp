@@ -108,7 +108,8 @@ TEST(NominationPapers, OrderByChannelAndSetting)
         {2, -1, {cover, information, review, recommendation}},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(NominationPapers::forChannel(c.channel, c.nominatingUnit), c.papers) << c.channel << " " << c.nominatingUnit;
+        EXPECT_EQ(NominationPapers::forChannel(c.channel, c.nominatingUnit), c.papers)
+            << c.channel << " " << c.nominatingUnit;
 }
 
 TEST(NominationPapers, EveryPaperHasItsOwnTitleAndEachChannelsListFollowsTheDocumentOrder)

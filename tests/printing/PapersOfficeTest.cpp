@@ -118,11 +118,7 @@ protected:
         }
         return p;
     }
-    template <class Paper>
-    Printed print(qint64 id)
-    {
-        return print(printing::NominationPapers::kind<Paper>(), id);
-    }
+    template <class Paper> Printed print(qint64 id) { return print(printing::NominationPapers::kind<Paper>(), id); }
     static QString readBack(const QString &path)
     {
         auto document = test::OfficeEnvironment::session().openText(path, false);
@@ -541,8 +537,10 @@ TEST_F(PapersOfficeTest, PrintingTwiceNumbersTheSecondDocument)
     // the academicians' paper and the selection opinion share their base name
     const qint64 one = fixture->add(QStringLiteral("苏雨桐"), 1);
     const qint64 two = fixture->add(QStringLiteral("苏雨桐"), 2);
-    EXPECT_EQ(QFileInfo(print<printing::AcademicianOpinionsPaper>(one).result.savedPath).fileName(), QStringLiteral("苏雨桐的提名意见.doc"));
-    EXPECT_EQ(QFileInfo(print<printing::SelectionOpinionPaper>(two).result.savedPath).fileName(), QStringLiteral("苏雨桐的提名意见2.doc"));
+    EXPECT_EQ(QFileInfo(print<printing::AcademicianOpinionsPaper>(one).result.savedPath).fileName(),
+              QStringLiteral("苏雨桐的提名意见.doc"));
+    EXPECT_EQ(QFileInfo(print<printing::SelectionOpinionPaper>(two).result.savedPath).fileName(),
+              QStringLiteral("苏雨桐的提名意见2.doc"));
 }
 
 } // namespace

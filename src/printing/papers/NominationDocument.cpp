@@ -3,6 +3,7 @@
 #include "OwnFiles.h"
 #include "PartFile.h"
 
+#include "ExceptionText.h"
 #include "FlatOdfBinder.h"
 #include "NominatingChannel.h"
 #include "NominationPapers.h"
@@ -11,7 +12,6 @@
 #include "PaperText.h"
 #include "TextDocument.h"
 #include "WorkFolder.h"
-#include "ExceptionText.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,7 +71,8 @@ QList<PaperKind> NominationDocument::papers() const
 {
     const auto cover = NominationPapers::make(NominationPapers::kind<CoverPaper>(), m_query, m_id);
     const int channel = cover->channel();
-    return NominationPapers::forChannel(channel, channel == db::NominatingChannel::Academicians ? 0 : m_nominatingUnit());
+    return NominationPapers::forChannel(channel,
+                                        channel == db::NominatingChannel::Academicians ? 0 : m_nominatingUnit());
 }
 
 QList<NominationDocument::PaperOutcome> NominationDocument::printEach(const QString &folder)

@@ -26,10 +26,7 @@ std::unique_ptr<CandidatePaper> NominationPapers::make(PaperKind kind, db::Recor
     return papers_table::kPapers[kind.row()].make(query, candidateId);
 }
 
-QString NominationPapers::title(PaperKind kind)
-{
-    return QString::fromUtf8(papers_table::kPapers[kind.row()].title);
-}
+QString NominationPapers::title(PaperKind kind) { return QString::fromUtf8(papers_table::kPapers[kind.row()].title); }
 
 QString NominationPapers::progress(const QList<PaperKind> &all, int written, bool pdf)
 {

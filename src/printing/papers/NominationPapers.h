@@ -25,8 +25,7 @@ struct Row {
     bool (*belongs)(int channel, int nominatingUnit);
 };
 
-template <class Paper>
-std::unique_ptr<CandidatePaper> make(db::RecordSet &query, qint64 candidateId)
+template <class Paper> std::unique_ptr<CandidatePaper> make(db::RecordSet &query, qint64 candidateId)
 {
     return std::make_unique<Paper>(query, candidateId);
 }
@@ -35,7 +34,10 @@ constexpr bool always(int, int) { return true; }
 constexpr bool academicians(int channel, int) { return channel == db::NominatingChannel::Academicians; }
 constexpr bool others(int channel, int) { return channel != db::NominatingChannel::Academicians; }
 // a body that is itself a nominating unit has no selection committee
-constexpr bool selectedByCommittee(int channel, int nominatingUnit) { return others(channel, 0) && nominatingUnit == 0; }
+constexpr bool selectedByCommittee(int channel, int nominatingUnit)
+{
+    return others(channel, 0) && nominatingUnit == 0;
+}
 
 // Every paper, in the order of the nomination document. A new paper is its
 // template, its class and a row here.
@@ -49,8 +51,7 @@ inline constexpr Row kPapers[] = {
 };
 
 // the row of `Paper`, -1 when it has none
-template <class Paper>
-constexpr int rowOf()
+template <class Paper> constexpr int rowOf()
 {
     for (int row = 0; row < int(std::size(kPapers)); ++row)
         if (kPapers[row].make == &make<Paper>)
@@ -68,8 +69,7 @@ constexpr int rowOf()
 class NominationPapers {
 public:
     // The paper of the class `Paper`; a class without a row does not compile.
-    template <class Paper>
-    static constexpr PaperKind kind()
+    template <class Paper> static constexpr PaperKind kind()
     {
         constexpr int row = papers_table::rowOf<Paper>();
         static_assert(row >= 0, "not a paper of the nomination document: give it a row in the papers' table");
