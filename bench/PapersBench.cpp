@@ -33,12 +33,17 @@
 #include <benchmark/benchmark.h>
 
 using namespace ovra;
+using printing::NominationPapers;
 using printing::PaperKind;
 
 namespace {
 
-const PaperKind kKinds[] = {PaperKind::Cover, PaperKind::PersonalInformation, PaperKind::UnitReview,
-                            PaperKind::AcademicianOpinions, PaperKind::Recommendation, PaperKind::SelectionOpinion};
+// every paper there is; the benchmarks' argument is its place here
+const QList<PaperKind> &papers()
+{
+    static const QList<PaperKind> all = NominationPapers::all();
+    return all;
+}
 
 struct Fixture {
     test::TestDatabase files;
@@ -48,8 +53,8 @@ struct Fixture {
     QTemporaryDir out;
     qint64 academicians = 0;
     qint64 association = 0;
-    QString filledDoc[6];  // the saved result of each paper
-    QString filledFlat[6]; // the same, as flat XML
+    QStringList filledDoc;  // the saved result of each paper
+    QStringList filledFlat; // the same, as flat XML
     QString boundFlat;     // the whole document of the association's candidate, as flat XML
 
     Fixture()
@@ -63,18 +68,18 @@ struct Fixture {
         fixture.setAchievementsDocument(association, document);
         fixture.setGroup(QStringLiteral("{CCCCCCCC-2222-3333-4444-555555555555}"), 25, members());
         fixture.assign(association, QStringLiteral("{CCCCCCCC-2222-3333-4444-555555555555}"), 20);
-        for (int i = 0; i < 6; ++i) {
-            const auto result = print(kKinds[i]);
+        for (int i = 0; i < papers().size(); ++i) {
+            const auto result = print(papers().at(i));
             if (!result.ok)
                 throw std::runtime_error(result.errorText.toStdString());
-            filledDoc[i] = result.savedPath;
+            filledDoc << result.savedPath;
             // the filled document itself, not read back from the .doc: Word's
             // format drops what it cannot hold (tables kept from breaking
             // between rows), and the office lays out the poorer copy faster
-            filledFlat[i] = out.filePath(QStringLiteral("filled%1.fodt").arg(i));
-            const auto p = paper(kKinds[i]);
+            filledFlat << out.filePath(QStringLiteral("filled%1.fodt").arg(i));
+            const auto p = paper(papers().at(i));
             auto filled = printing::DocumentPrint::open(session, printing::DocumentPrint::fill(query, p->job()));
-            filled->saveAs(filledFlat[i], office::TextFormat::FlatOdf);
+            filled->saveAs(filledFlat.last(), office::TextFormat::FlatOdf);
             filled->close();
         }
         boundFlat = bindWholeDocument();
@@ -119,7 +124,7 @@ struct Fixture {
         QList<printing::FillPlan::Document> documents;
         printing::NominationDocument whole(session, query, association, [] { return 0; });
         for (PaperKind kind : whole.papers()) {
-            auto paper = printing::NominationPapers::make(kind, query, association);
+            auto paper = NominationPapers::make(kind, query, association);
             const auto filled = printing::DocumentPrint::fill(query, paper->job());
             xml << filled.xml;
             documents << filled.documents;
@@ -146,9 +151,12 @@ struct Fixture {
         document->close();
         return flat;
     }
+    // a paper of the association's document on its candidate, any other on the academicians'
     std::unique_ptr<printing::CandidatePaper> paper(PaperKind kind)
     {
-        return printing::NominationPapers::make(kind, query, kind == PaperKind::AcademicianOpinions ? academicians : association);
+        const bool associations =
+            NominationPapers::forChannel(db::NominatingChannel::ScienceAssociation, 0).contains(kind);
+        return NominationPapers::make(kind, query, associations ? association : academicians);
     }
     printing::DocumentPrintResult print(PaperKind kind)
     {
@@ -165,7 +173,7 @@ struct Fixture {
 void Paper(benchmark::State &state)
 {
     Fixture &f = Fixture::get();
-    const PaperKind kind = kKinds[state.range(0)];
+    const PaperKind kind = papers().at(state.range(0));
     for (auto _ : state) {
         const auto result = f.print(kind);
         if (!result.ok) {
@@ -219,7 +227,7 @@ void paired(benchmark::State &state, const std::function<bool()> &ours, const st
 void PaperVsOffice(benchmark::State &state)
 {
     Fixture &f = Fixture::get();
-    const PaperKind kind = kKinds[state.range(0)];
+    const PaperKind kind = papers().at(state.range(0));
     const QString source = f.filledFlat[state.range(0)];
     const QString target = f.out.filePath(QStringLiteral("again.doc"));
     paired(
@@ -318,12 +326,16 @@ void OfficeFlatLoadAndPdf(benchmark::State &state)
     }
 }
 
+// the papers' places, 0 to the last
+void eachPaper(benchmark::internal::Benchmark *b) { b->ArgName("paper")->DenseRange(0, int(papers().size()) - 1); }
+
 void kinds(benchmark::internal::Benchmark *b)
 {
-    b->ArgName("paper")->DenseRange(0, 5)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(ovra::bench::minTime(1.0));
+    eachPaper(b);
+    b->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(ovra::bench::minTime(1.0));
 }
 
-BENCHMARK(PaperVsOffice)->ArgName("paper")->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(8));
+BENCHMARK(PaperVsOffice)->Apply(eachPaper)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(8));
 BENCHMARK(PdfVsOffice)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(6));
 BENCHMARK(BatchVsSingles)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(6));
 BENCHMARK(Paper)->Apply(kinds);

@@ -12,11 +12,12 @@
 #include "IconLists.h"
 #include "InstallationConfig.h"
 #include "LocalDatabaseKey.h"
+#include "NominatingChannel.h"
 #include "NominationDocument.h"
+#include "NominationPapers.h"
 #include "NominationPdfBatchJob.h"
 #include "NominationPdfJob.h"
 #include "OfficeError.h"
-#include "NominationPapers.h"
 #include "OfficeSession.h"
 #include "PaperText.h"
 #include "PdfPreviewDialog.h"
@@ -194,18 +195,15 @@ void TPagePrintOne::DBGrid1CellClick()
     dxLayoutControl1Group2->setTitle(QStringLiteral("打印候选人 %1 的资料").arg(m_chosenName));
     dxLayoutControl1Group2->show();
     btnPrintVouch->show();
-    const int channel = QueryCandList->value(QStringLiteral("提名渠道ID")).toInt();
-    if (channel == PaperText::AcademicianChannel) {
-        btnPrintAcad->show();
-        btnDepSelect->hide();
-        btnPrintSelect->hide();
-        return;
-    }
-    btnPrintAcad->hide();
-    btnDepSelect->setText(channel == PaperText::SpecialChannel ? QStringLiteral("打印部门（单位）推荐意见")
-                                                              : QStringLiteral("打印学术团体推荐意见"));
-    btnDepSelect->show();
-    btnPrintSelect->setVisible(nominatingUnitSetting() == 0);
+    const int channel = m_chosenChannel;
+    // the buttons of the papers this candidate's document has; the setting matters to other channels only
+    const QList<PaperKind> papers = NominationPapers::forChannel(
+        channel, channel == db::NominatingChannel::Academicians ? 0 : nominatingUnitSetting());
+    btnPrintAcad->setVisible(papers.contains(NominationPapers::kind<AcademicianOpinionsPaper>()));
+    btnDepSelect->setText(channel == db::NominatingChannel::SpecialGroup ? QStringLiteral("打印部门（单位）推荐意见")
+                                                                         : QStringLiteral("打印学术团体推荐意见"));
+    btnDepSelect->setVisible(papers.contains(NominationPapers::kind<RecommendationPaper>()));
+    btnPrintSelect->setVisible(papers.contains(NominationPapers::kind<SelectionOpinionPaper>()));
 }
 
 void TPagePrintOne::printPaper(PaperKind kind)
@@ -234,16 +232,16 @@ bool TPagePrintOne::declarationsAccepted()
     return gaps.isEmpty() || Dialogs::question(DeclarationGaps::question(m_chosenName, gaps), this);
 }
 
-void TPagePrintOne::btnPrintCoverClick() { printPaper(PaperKind::Cover); }
+void TPagePrintOne::btnPrintCoverClick() { printPaper(NominationPapers::kind<CoverPaper>()); }
 void TPagePrintOne::btnPrintInfoClick()
 {
     if (declarationsAccepted())
-        printPaper(PaperKind::PersonalInformation);
+        printPaper(NominationPapers::kind<PersonalInformationPaper>());
 }
-void TPagePrintOne::btnPrintVouchClick() { printPaper(PaperKind::UnitReview); }
-void TPagePrintOne::btnPrintAcadClick() { printPaper(PaperKind::AcademicianOpinions); }
-void TPagePrintOne::btnDepSelectClick() { printPaper(PaperKind::Recommendation); }
-void TPagePrintOne::btnPrintSelectClick() { printPaper(PaperKind::SelectionOpinion); }
+void TPagePrintOne::btnPrintVouchClick() { printPaper(NominationPapers::kind<UnitReviewPaper>()); }
+void TPagePrintOne::btnPrintAcadClick() { printPaper(NominationPapers::kind<AcademicianOpinionsPaper>()); }
+void TPagePrintOne::btnDepSelectClick() { printPaper(NominationPapers::kind<RecommendationPaper>()); }
+void TPagePrintOne::btnPrintSelectClick() { printPaper(NominationPapers::kind<SelectionOpinionPaper>()); }
 
 void TPagePrintOne::btnPrintAllClick()
 {
@@ -293,7 +291,7 @@ void TPagePrintOne::btnPreviewClick()
         return;
     TGlobalData *data = TGlobalData::instance();
     const QString name = m_chosenName;
-    const bool academicians = m_chosenChannel == PaperText::AcademicianChannel;
+    const bool academicians = m_chosenChannel == db::NominatingChannel::Academicians;
     QTemporaryDir work(shell::WorkFolder::path() + QStringLiteral("/preview-XXXXXX"));
     if (!work.isValid())
         throw office::OfficeError(QStringLiteral("无法建立临时文件夹：%1").arg(work.errorString()));

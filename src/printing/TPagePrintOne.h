@@ -22,7 +22,7 @@ class OfficeSession;
 
 namespace ovra::printing {
 
-enum class PaperKind;
+class PaperKind;
 class PdfPreviewDialog;
 
 // 打印提名书: pick a candidate, then make each paper of its nomination

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 using namespace ovra;
+using printing::NominationPapers;
 
 namespace {
 
@@ -147,7 +148,8 @@ TEST_F(PaperFillTest, DeliveredTemplatesKeepTheBlankAndRepeatTheirHeadings)
             QString voters;
         } cases[] = {{loose, QStringLiteral("Cell: 人")}, {placed, QStringLiteral("Cell:15 人")}};
         for (const auto &c : cases) {
-            const QStringList text = test::odfParagraphs(filledXml(printing::PaperKind::SelectionOpinion, c.id));
+            const QStringList text =
+                test::odfParagraphs(filledXml(NominationPapers::kind<printing::SelectionOpinionPaper>(), c.id));
             const qsizetype label = text.indexOf(QStringLiteral("CellLabel:投票人数"));
             ASSERT_GE(label, 0) << channel;
             EXPECT_EQ(text.value(label + 1), c.voters) << channel;
@@ -179,12 +181,14 @@ TEST_F(PaperFillTest, DeliveredTemplatesKeepTheBlankAndRepeatTheirHeadings)
         qint64 id;
         QMap<QString, QStringList> headings;
     } papers[] = {
-        {printing::PaperKind::AcademicianOpinions, one, {{QStringLiteral("院士推荐意见"), opinions}}},
-        {printing::PaperKind::SelectionOpinion, two, {{QStringLiteral("成员名单"), members}}},
-        {printing::PaperKind::PersonalInformation, two, personal},
-        {printing::PaperKind::Cover, one, {}},
-        {printing::PaperKind::UnitReview, two, {}},
-        {printing::PaperKind::Recommendation, two, {}},
+        {NominationPapers::kind<printing::AcademicianOpinionsPaper>(),
+         one,
+         {{QStringLiteral("院士推荐意见"), opinions}}},
+        {NominationPapers::kind<printing::SelectionOpinionPaper>(), two, {{QStringLiteral("成员名单"), members}}},
+        {NominationPapers::kind<printing::PersonalInformationPaper>(), two, personal},
+        {NominationPapers::kind<printing::CoverPaper>(), one, {}},
+        {NominationPapers::kind<printing::UnitReviewPaper>(), two, {}},
+        {NominationPapers::kind<printing::RecommendationPaper>(), two, {}},
     };
     for (const auto &p : papers) {
         SCOPED_TRACE(printing::NominationPapers::title(p.kind).toStdString());

@@ -89,15 +89,27 @@ TEST(PaperText, FileNamePartsCannotLeaveTheFolder)
 
 TEST(NominationPapers, OrderByChannelAndSetting)
 {
-    using K = PaperKind;
-    EXPECT_EQ(NominationPapers::forChannel(1, 0), (QList<K>{K::Cover, K::PersonalInformation, K::UnitReview, K::AcademicianOpinions}));
-    EXPECT_EQ(NominationPapers::forChannel(1, 1), (QList<K>{K::Cover, K::PersonalInformation, K::UnitReview, K::AcademicianOpinions}));
-    EXPECT_EQ(NominationPapers::forChannel(2, 0),
-              (QList<K>{K::Cover, K::PersonalInformation, K::UnitReview, K::Recommendation, K::SelectionOpinion}));
-    EXPECT_EQ(NominationPapers::forChannel(5, 0),
-              (QList<K>{K::Cover, K::PersonalInformation, K::UnitReview, K::Recommendation, K::SelectionOpinion}));
-    EXPECT_EQ(NominationPapers::forChannel(5, 1), (QList<K>{K::Cover, K::PersonalInformation, K::UnitReview, K::Recommendation}));
-    EXPECT_EQ(NominationPapers::forChannel(2, -1), (QList<K>{K::Cover, K::PersonalInformation, K::UnitReview, K::Recommendation}));
+    using namespace ovra::printing;
+    const PaperKind cover = NominationPapers::kind<CoverPaper>();
+    const PaperKind information = NominationPapers::kind<PersonalInformationPaper>();
+    const PaperKind review = NominationPapers::kind<UnitReviewPaper>();
+    const PaperKind opinions = NominationPapers::kind<AcademicianOpinionsPaper>();
+    const PaperKind recommendation = NominationPapers::kind<RecommendationPaper>();
+    const PaperKind selection = NominationPapers::kind<SelectionOpinionPaper>();
+    const struct {
+        int channel, nominatingUnit;
+        QList<PaperKind> papers;
+    } cases[] = {
+        {1, 0, {cover, information, review, opinions}},
+        {1, 1, {cover, information, review, opinions}},
+        {2, 0, {cover, information, review, recommendation, selection}},
+        {5, 0, {cover, information, review, recommendation, selection}},
+        {5, 1, {cover, information, review, recommendation}},
+        {2, -1, {cover, information, review, recommendation}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(NominationPapers::forChannel(c.channel, c.nominatingUnit), c.papers)
+            << c.channel << " " << c.nominatingUnit;
 }
 
 TEST(NominationPapers, EveryPaperHasItsOwnTitleAndEachChannelsListFollowsTheDocumentOrder)

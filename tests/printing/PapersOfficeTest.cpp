@@ -118,6 +118,7 @@ protected:
         }
         return p;
     }
+    template <class Paper> Printed print(qint64 id) { return print(printing::NominationPapers::kind<Paper>(), id); }
     static QString readBack(const QString &path)
     {
         auto document = test::OfficeEnvironment::session().openText(path, false);
@@ -162,7 +163,8 @@ TEST_F(PapersOfficeTest, EveryPaperOfEveryChannelLeavesNoPlaceholder)
             const Printed p = print(kind, id);
             ASSERT_TRUE(p.result.ok) << p.caption.toStdString() << ": " << p.result.errorText.toStdString();
             EXPECT_FALSE(p.result.shown);
-            EXPECT_TRUE(p.text.contains(QStringLiteral("林清远")) || kind != PaperKind::Cover) << channel;
+            const bool cover = kind == printing::NominationPapers::kind<printing::CoverPaper>();
+            EXPECT_TRUE(p.text.contains(QStringLiteral("林清远")) || !cover) << channel;
             expectNoPlaceholderLeft(p);
         }
     }
@@ -175,8 +177,8 @@ TEST_F(PapersOfficeTest, TwoCharacterNamesAreSpacedOnTheCoverOnly)
     } cases[] = {{QStringLiteral("林清"), QStringLiteral("林\u3000清")}, {QStringLiteral("欧阳清远"), QStringLiteral("欧阳清远")}};
     for (const auto &c : cases) {
         const qint64 id = fixture->add(c.name, 2);
-        EXPECT_TRUE(print(PaperKind::Cover, id).text.contains(c.cover)) << c.name.toStdString();
-        const Printed info = print(PaperKind::PersonalInformation, id);
+        EXPECT_TRUE(print<printing::CoverPaper>(id).text.contains(c.cover)) << c.name.toStdString();
+        const Printed info = print<printing::PersonalInformationPaper>(id);
         EXPECT_TRUE(info.text.contains(c.name));
         EXPECT_FALSE(info.text.contains(QStringLiteral("林\u3000清")));
     }
@@ -185,7 +187,7 @@ TEST_F(PapersOfficeTest, TwoCharacterNamesAreSpacedOnTheCoverOnly)
 TEST_F(PapersOfficeTest, CoverTemplatesByChannel)
 {
     const qint64 academicians = fixture->add(QStringLiteral("林清远"), 1);
-    const QString one = print(PaperKind::Cover, academicians).text;
+    const QString one = print<printing::CoverPaper>(academicians).text;
     for (const char *name : {"柏鸿章", "宁昭远"})
         EXPECT_TRUE(one.contains(QString::fromUtf8(name))) << name;
     EXPECT_FALSE(one.contains(QStringLiteral("★")));
@@ -193,12 +195,12 @@ TEST_F(PapersOfficeTest, CoverTemplatesByChannel)
     const qint64 special = fixture->add(QStringLiteral("林清远"), 5);
     fixture->set(special, QStringLiteral("候选人补充信息"), QStringLiteral("单位附件密级"), QStringLiteral("秘密"));
     fixture->set(special, QStringLiteral("候选人补充信息"), QStringLiteral("单位密级时限"), QStringLiteral("10"));
-    const QString five = print(PaperKind::Cover, special).text;
+    const QString five = print<printing::CoverPaper>(special).text;
     EXPECT_TRUE(five.contains(QStringLiteral("秘密 ★ 10年"))) << five.toStdString();
     EXPECT_TRUE(five.contains(QStringLiteral("中国病理学会")));
 
     const qint64 association = fixture->add(QStringLiteral("林清远"), 2);
-    const QString two = print(PaperKind::Cover, association).text;
+    const QString two = print<printing::CoverPaper>(association).text;
     EXPECT_FALSE(two.contains(QStringLiteral("★")));
     EXPECT_FALSE(two.contains(QStringLiteral("不涉密")));
     EXPECT_TRUE(two.contains(QStringLiteral("中国病理学会")));
@@ -225,7 +227,7 @@ TEST_F(PapersOfficeTest, DeclarationsTickTheirBoxes)
         fixture->set(id, QStringLiteral("候选人"), QStringLiteral("机关干部"), QString::fromUtf8(c.office));
         fixture->set(id, QStringLiteral("候选人"), QStringLiteral("军队干部"), QString::fromUtf8(c.army));
         fixture->set(id, QStringLiteral("候选人"), QStringLiteral("党政处分"), QString::fromUtf8(c.sanctions));
-        const QString text = print(PaperKind::PersonalInformation, id).text;
+        const QString text = print<printing::PersonalInformationPaper>(id).text;
         EXPECT_EQ(text.count(QStringLiteral("☑")), c.ticked) << c.conduct << c.office;
         EXPECT_EQ(text.count(QStringLiteral("☑")) + text.count(QStringLiteral("□")), 6);
         if (c.printed) {
@@ -241,13 +243,13 @@ TEST_F(PapersOfficeTest, DeclarationsTickTheirBoxes)
 TEST_F(PapersOfficeTest, BirthplaceCountryOnlyAbroadAndThePartyText)
 {
     const qint64 id = fixture->add(QStringLiteral("林清远"), 2);
-    QString text = print(PaperKind::PersonalInformation, id).text;
+    QString text = print<printing::PersonalInformationPaper>(id).text;
     EXPECT_TRUE(text.contains(QStringLiteral("河北省石家庄市")));
     EXPECT_FALSE(text.contains(QStringLiteral("中国河北省")));
     EXPECT_TRUE(text.contains(QStringLiteral("中共 九三学社 ")));
     EXPECT_TRUE(text.contains(QStringLiteral("1965/03/08")));
     fixture->set(id, QStringLiteral("候选人"), QStringLiteral("出生地国家ID"), 2);
-    text = print(PaperKind::PersonalInformation, id).text;
+    text = print<printing::PersonalInformationPaper>(id).text;
     EXPECT_TRUE(text.contains(QStringLiteral("阿富汗河北省石家庄市")));
 }
 
@@ -255,11 +257,11 @@ TEST_F(PapersOfficeTest, EducationRowsUpToTheTemplatesSix)
 {
     const qint64 id = fixture->add(QStringLiteral("林清远"), 2);
     fixture->setEducation(id, 7);
-    QString text = print(PaperKind::PersonalInformation, id).text;
+    QString text = print<printing::PersonalInformationPaper>(id).text;
     EXPECT_TRUE(text.contains(QStringLiteral("学校6")));
     EXPECT_FALSE(text.contains(QStringLiteral("学校7")));
     fixture->setEducation(id, 2);
-    const Printed two = print(PaperKind::PersonalInformation, id);
+    const Printed two = print<printing::PersonalInformationPaper>(id);
     EXPECT_TRUE(two.text.contains(QStringLiteral("学校2")));
     EXPECT_TRUE(two.text.contains(QStringLiteral("医学学士"))); // a degree typed by hand
     EXPECT_FALSE(two.text.contains(QStringLiteral("学校3")));
@@ -269,12 +271,12 @@ TEST_F(PapersOfficeTest, EducationRowsUpToTheTemplatesSix)
 TEST_F(PapersOfficeTest, AchievementsDocumentPastedMissingOrUnreadable)
 {
     const qint64 id = fixture->add(QStringLiteral("林清远"), 2);
-    Printed p = print(PaperKind::PersonalInformation, id);
+    Printed p = print<printing::PersonalInformationPaper>(id);
     ASSERT_TRUE(p.result.ok);
     EXPECT_EQ(p.note, printing::PersonalInformationPaper::missingAchievementsNote());
 
     fixture->setAchievementsDocument(id, wordDocument(QStringLiteral("主要成就正文：发现了新的病理分型。")));
-    p = print(PaperKind::PersonalInformation, id);
+    p = print<printing::PersonalInformationPaper>(id);
     ASSERT_TRUE(p.result.ok) << p.result.errorText.toStdString();
     EXPECT_TRUE(p.note.isEmpty());
     EXPECT_TRUE(p.text.contains(QStringLiteral("主要成就正文：发现了新的病理分型。")));
@@ -297,7 +299,7 @@ TEST_F(PapersOfficeTest, AchievementsDocumentPastedMissingOrUnreadable)
     cut.truncate(600);
     for (const QByteArray &bytes : {cut, QByteArray(3000, '\x07')}) {
         fixture->setAchievementsDocument(id, bytes);
-        p = print(PaperKind::PersonalInformation, id);
+        p = print<printing::PersonalInformationPaper>(id);
         EXPECT_FALSE(p.result.ok);
         EXPECT_EQ(p.caption, QStringLiteral("打印提名书过程中发生错误"));
         EXPECT_TRUE(p.result.errorText.startsWith(QStringLiteral("无法打开该候选人的主要成就文档"))) << p.result.errorText.toStdString();
@@ -409,7 +411,7 @@ TEST_F(PapersOfficeTest, AchievementsFromOtherBodiesReachNothingOutside)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.format);
         fixture->setAchievementsDocument(id, c.bytes);
-        const Printed p = print(PaperKind::PersonalInformation, id);
+        const Printed p = print<printing::PersonalInformationPaper>(id);
         ASSERT_TRUE(p.result.ok) << p.result.errorText.toStdString();
         EXPECT_TRUE(p.text.contains(c.paragraph)) << p.text.toStdString();
         EXPECT_FALSE(p.text.contains(QLatin1String("SECRET-MARK-7Q"))) << p.text.toStdString();
@@ -424,7 +426,7 @@ TEST_F(PapersOfficeTest, AchievementsFromOtherBodiesReachNothingOutside)
     for (int i = 0; i < 4; ++i)
         bomb[central + 24 + i] = char(0xF0); // declared: almost 4 GB
     fixture->setAchievementsDocument(id, bomb);
-    const Printed refused = print(PaperKind::PersonalInformation, id);
+    const Printed refused = print<printing::PersonalInformationPaper>(id);
     EXPECT_FALSE(refused.result.ok);
     EXPECT_TRUE(refused.result.errorText.contains(QStringLiteral("解压后超过 128 MB"))) << refused.result.errorText.toStdString();
 }
@@ -448,7 +450,7 @@ TEST_F(PapersOfficeTest, OnePdfEmbedsTheSimplifiedChineseFaces)
 TEST_F(PapersOfficeTest, UnitReviewVolumesAndSecrecy)
 {
     const qint64 none = fixture->add(QStringLiteral("林清远"), 2);
-    QString text = print(PaperKind::UnitReview, none).text;
+    QString text = print<printing::UnitReviewPaper>(none).text;
     EXPECT_FALSE(text.contains(QStringLiteral("密级情况为")));
     EXPECT_TRUE(text.contains(QStringLiteral("无涉密内容")));
     EXPECT_TRUE(text.contains(QStringLiteral("同意推荐。该同志政治立场坚定，学风严谨。")));
@@ -457,7 +459,7 @@ TEST_F(PapersOfficeTest, UnitReviewVolumesAndSecrecy)
         const qint64 id = fixture->add(QStringLiteral("林清远"), channel);
         fixture->set(id, QStringLiteral("候选人补充信息"), QStringLiteral("单位附件册数"), QStringLiteral("2"));
         fixture->set(id, QStringLiteral("候选人补充信息"), QStringLiteral("单位附件密级"), QStringLiteral("秘密"));
-        text = print(PaperKind::UnitReview, id).text;
+        text = print<printing::UnitReviewPaper>(id).text;
         EXPECT_TRUE(text.contains(QStringLiteral("，密级情况为：秘密"))) << channel;
         EXPECT_EQ(text.contains(QStringLiteral("密级为：秘密")), channel == 5) << text.toStdString();
         EXPECT_EQ(text.contains(QStringLiteral("无涉密内容")), channel != 5);
@@ -470,7 +472,7 @@ TEST_F(PapersOfficeTest, AcademicianSlotsAndTheSeventh)
     QMap<int, int> lines;
     for (int count : {3, 5, 6}) {
         fixture->setAcademicians(id, count);
-        const Printed p = print(PaperKind::AcademicianOpinions, id);
+        const Printed p = print<printing::AcademicianOpinionsPaper>(id);
         ASSERT_TRUE(p.result.ok) << p.result.errorText.toStdString();
         for (int k = 1; k <= count; ++k)
             EXPECT_TRUE(p.text.contains(QStringLiteral("院士意见第%1条").arg(k)));
@@ -482,7 +484,7 @@ TEST_F(PapersOfficeTest, AcademicianSlotsAndTheSeventh)
     EXPECT_EQ((lines[6] - lines[3]), 3 * (lines[6] - lines[5]));
 
     fixture->setAcademicians(id, 7);
-    const Printed seven = print(PaperKind::AcademicianOpinions, id);
+    const Printed seven = print<printing::AcademicianOpinionsPaper>(id);
     EXPECT_FALSE(seven.result.ok);
     EXPECT_EQ(seven.caption, QStringLiteral("打印院士意见过程中发生错误"));
     EXPECT_TRUE(seven.result.errorText.contains(QStringLiteral("院士意见6"))) << seven.result.errorText.toStdString();
@@ -494,7 +496,7 @@ TEST_F(PapersOfficeTest, RecommendationsPrintLongOpinionsInFull)
     for (int channel : {2, 5}) {
         const qint64 id = fixture->add(QStringLiteral("林清远"), channel);
         fixture->set(id, QStringLiteral("候选人补充信息"), QStringLiteral("推荐单位意见"), opinion);
-        const QString text = print(PaperKind::Recommendation, id).text;
+        const QString text = print<printing::RecommendationPaper>(id).text;
         EXPECT_TRUE(QString(text).remove(QLatin1Char('\n')).contains(opinion)) << channel;
     }
 }
@@ -509,7 +511,7 @@ TEST_F(PapersOfficeTest, SelectionVotesMembersAndNoGroup)
     fixture->assign(a, group, 9);
     fixture->assign(b, group, 12);
     fixture->assign(c, group, 9);
-    const Printed p = print(PaperKind::SelectionOpinion, a);
+    const Printed p = print<printing::SelectionOpinionPaper>(a);
     ASSERT_TRUE(p.result.ok) << p.result.errorText.toStdString();
     EXPECT_TRUE(p.text.contains(QStringLiteral("李明(12票)   王强(9票)   张立(9票)"))) << p.text.toStdString();
     EXPECT_TRUE(p.text.contains(QStringLiteral("21")));
@@ -518,7 +520,7 @@ TEST_F(PapersOfficeTest, SelectionVotesMembersAndNoGroup)
     EXPECT_TRUE(p.text.contains(QStringLiteral("经遴选委员会投票，同意提名。")));
 
     const qint64 loose = fixture->add(QStringLiteral("赵云"), 2);
-    const Printed none = print(PaperKind::SelectionOpinion, loose);
+    const Printed none = print<printing::SelectionOpinionPaper>(loose);
     ASSERT_TRUE(none.result.ok);
     EXPECT_FALSE(none.text.contains(QStringLiteral("票)")));
     EXPECT_FALSE(none.text.contains(QStringLiteral("委员甲")));
@@ -528,15 +530,17 @@ TEST_F(PapersOfficeTest, SelectionVotesMembersAndNoGroup)
 TEST_F(PapersOfficeTest, PrintingTwiceNumbersTheSecondDocument)
 {
     const qint64 id = fixture->add(QStringLiteral("林清远"), 2);
-    const Printed first = print(PaperKind::Cover, id);
-    const Printed second = print(PaperKind::Cover, id);
+    const Printed first = print<printing::CoverPaper>(id);
+    const Printed second = print<printing::CoverPaper>(id);
     EXPECT_EQ(QFileInfo(first.result.savedPath).fileName(), QStringLiteral("林清远的提名书封皮.doc"));
     EXPECT_EQ(QFileInfo(second.result.savedPath).fileName(), QStringLiteral("林清远的提名书封皮2.doc"));
     // the academicians' paper and the selection opinion share their base name
     const qint64 one = fixture->add(QStringLiteral("苏雨桐"), 1);
     const qint64 two = fixture->add(QStringLiteral("苏雨桐"), 2);
-    EXPECT_EQ(QFileInfo(print(PaperKind::AcademicianOpinions, one).result.savedPath).fileName(), QStringLiteral("苏雨桐的提名意见.doc"));
-    EXPECT_EQ(QFileInfo(print(PaperKind::SelectionOpinion, two).result.savedPath).fileName(), QStringLiteral("苏雨桐的提名意见2.doc"));
+    EXPECT_EQ(QFileInfo(print<printing::AcademicianOpinionsPaper>(one).result.savedPath).fileName(),
+              QStringLiteral("苏雨桐的提名意见.doc"));
+    EXPECT_EQ(QFileInfo(print<printing::SelectionOpinionPaper>(two).result.savedPath).fileName(),
+              QStringLiteral("苏雨桐的提名意见2.doc"));
 }
 
 } // namespace
@@ -583,7 +587,7 @@ TEST_F(PapersOfficeTest, AnOfficeEndedDuringPrintAllSaysWhatWasWritten)
                                    titles.mid(written).join(QStringLiteral("、")));
     EXPECT_EQ(outcomes.last().result.errorText, lists + QStringLiteral("办公软件没有响应，已结束。请重新打印。"));
 
-    const Printed again = print(PaperKind::Cover, id);
+    const Printed again = print<printing::CoverPaper>(id);
     EXPECT_TRUE(again.result.ok) << again.result.errorText.toStdString();
     EXPECT_NE(session.processId(), qint64(group));
 }
@@ -635,7 +639,7 @@ TEST_F(PapersOfficeTest, SelectionSignatureBlockNeverBreaksAcrossPages)
     for (int n = 28; n <= 48; n += 2) {
         SCOPED_TRACE(n * 14);
         fixture->set(id, QStringLiteral("候选人补充信息"), QStringLiteral("遴选部门意见"), sentence.repeated(n));
-        const Printed p = print(PaperKind::SelectionOpinion, id);
+        const Printed p = print<printing::SelectionOpinionPaper>(id);
         ASSERT_TRUE(p.result.ok) << p.result.errorText.toStdString();
         const QStringList pages = pagesOf(p.result.savedPath, out.filePath(QStringLiteral("selection.pdf")));
         const int signature = pageOf(pages, sign);
@@ -663,7 +667,7 @@ TEST_F(PapersOfficeTest, SelectionSignatureBlockNeverBreaksAcrossPages)
 TEST_F(PapersOfficeTest, AcademiciansTableRepeatsItsHeadingOnTheNextPage)
 {
     const qint64 id = fixture->addMaximal(1, 1);
-    const Printed p = print(PaperKind::AcademicianOpinions, id);
+    const Printed p = print<printing::AcademicianOpinionsPaper>(id);
     ASSERT_TRUE(p.result.ok) << p.result.errorText.toStdString();
     const QStringList pages = pagesOf(p.result.savedPath, out.filePath(QStringLiteral("academicians.pdf")));
     ASSERT_GE(pages.size(), 2);

@@ -2,11 +2,11 @@
 // collection as a font of its own (see CollectionFace). The output's name must
 // be the face's PostScript name: the office's font set-up relies on it.
 #include "CollectionFace.h"
+#include "PartFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cstdio>
 
@@ -30,8 +30,7 @@ int main(int argc, char **argv)
     const QString psName = ovra::fonts::CollectionFace::postScriptName(face);
     if (QFileInfo(args[3]).completeBaseName() != psName)
         return fail(QStringLiteral("%1 must be named %2.otf").arg(args[3], psName));
-    QSaveFile out(args[3]);
-    if (!out.open(QIODevice::WriteOnly) || out.write(face) != face.size() || !out.commit())
-        return fail(args[3] + QStringLiteral(": ") + out.errorString());
+    if (!ovra::db::PartFile::write(args[3], face, &why))
+        return fail(why);
     return 0;
 }

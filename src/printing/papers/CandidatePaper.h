@@ -11,10 +11,6 @@ class RecordSet;
 
 namespace ovra::printing {
 
-// The name by which the pages and tests pick a paper; what a paper is lives
-// in the table of NominationPapers.cpp.
-enum class PaperKind { Cover, PersonalInformation, UnitReview, AcademicianOpinions, Recommendation, SelectionOpinion };
-
 // One paper of a candidate's nomination document: its description (which
 // template, the output name, the caption of its error box) and its plan,
 // what the template is filled with. The

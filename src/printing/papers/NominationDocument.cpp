@@ -3,14 +3,15 @@
 #include "OwnFiles.h"
 #include "PartFile.h"
 
+#include "ExceptionText.h"
 #include "FlatOdfBinder.h"
+#include "NominatingChannel.h"
 #include "NominationPapers.h"
 #include "OfficeError.h"
 #include "OfficeSession.h"
 #include "PaperText.h"
 #include "TextDocument.h"
 #include "WorkFolder.h"
-#include "ExceptionText.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,9 +69,10 @@ QString NominationDocument::pdfErrorCaption() { return QStringLiteral("生成提
 
 QList<PaperKind> NominationDocument::papers() const
 {
-    const auto cover = NominationPapers::make(PaperKind::Cover, m_query, m_id);
+    const auto cover = NominationPapers::make(NominationPapers::kind<CoverPaper>(), m_query, m_id);
     const int channel = cover->channel();
-    return NominationPapers::forChannel(channel, channel == PaperText::AcademicianChannel ? 0 : m_nominatingUnit());
+    return NominationPapers::forChannel(channel,
+                                        channel == db::NominatingChannel::Academicians ? 0 : m_nominatingUnit());
 }
 
 QList<NominationDocument::PaperOutcome> NominationDocument::printEach(const QString &folder)

@@ -1,6 +1,7 @@
 #pragma once
 #include "CandidatePaper.h"
 #include "DocumentPrint.h"
+#include "PaperKind.h"
 
 #include <QList>
 #include <QString>

@@ -1,5 +1,7 @@
 #include "PaperText.h"
 
+#include "NominatingChannel.h"
+
 #include <QDateTime>
 
 namespace ovra::printing {
@@ -78,9 +80,9 @@ QString PaperText::shortDate(const QVariant &v)
 
 QString PaperText::acceptedChannel(int channel)
 {
-    if (channel == AcademicianChannel)
+    if (channel == db::NominatingChannel::Academicians)
         return QStringLiteral("院士");
-    if (channel == SpecialChannel)
+    if (channel == db::NominatingChannel::SpecialGroup)
         return QStringLiteral("特别通道");
     return QStringLiteral("中国科协");
 }

@@ -10,9 +10,6 @@ namespace ovra::printing {
 // The small text rules of the nomination papers, without a document or a database.
 class PaperText {
 public:
-    static constexpr int AcademicianChannel = 1;
-    static constexpr int SpecialChannel = 5;
-
     // A column value as printed: null is the empty text, numbers in decimal.
     static QString value(const QVariant &v);
     // A name of exactly two characters gets an ideographic space between them.

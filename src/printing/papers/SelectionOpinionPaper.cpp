@@ -1,6 +1,7 @@
 #include "SelectionOpinionPaper.h"
 
 #include "DocumentHelpers.h"
+#include "NominatingChannel.h"
 #include "PaperStatements.h"
 #include "PaperText.h"
 
@@ -8,8 +9,8 @@ namespace ovra::printing {
 
 QString SelectionOpinionPaper::templateName() const
 {
-    return channel() == PaperText::SpecialChannel ? QStringLiteral("提名书特别小组评审意见")
-                                                  : QStringLiteral("提名书科协遴选意见");
+    return channel() == db::NominatingChannel::SpecialGroup ? QStringLiteral("提名书特别小组评审意见")
+                                                            : QStringLiteral("提名书科协遴选意见");
 }
 
 QString SelectionOpinionPaper::outputBaseName() const { return candidateName() + QStringLiteral("的提名意见"); }
