@@ -162,7 +162,9 @@ Schema Schema::parse(const QString &source)
                 column.key = true;
             else if (words[i] == QLatin1String("req"))
                 column.required = true;
-            else if (words[i] == QLatin1String("nostar") && column.required)
+            else if (words[i] == QLatin1String("nostar") && !column.required)
+                fail(QStringLiteral("`nostar` only after `req`"));
+            else if (words[i] == QLatin1String("nostar"))
                 column.starred = false;
             else
                 fail(QStringLiteral("unknown flag %1").arg(words[i]));
