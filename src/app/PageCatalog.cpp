@@ -21,22 +21,6 @@
 #include "TPageStats.h"
 #include "TExcelReport.h"
 #include "OfficeSession.h"
-#include "TTabCandInfo.h"
-#include "TTabCompany.h"
-#include "TTabCompanySugg.h"
-#include "TTabContact.h"
-#include "TTabExperience.h"
-#include "TTabFruit.h"
-#include "TTabPaper.h"
-#include "TTabPartTimeJob.h"
-#include "TTabParty.h"
-#include "TTabPatent.h"
-#include "TTabPrize.h"
-#include "TTabPromise.h"
-#include "TTabSchoolRecord.h"
-#include "TTabSocietyJob.h"
-#include "TTabSugg2.h"
-#include "TTabWord.h"
 
 namespace ovra::app {
 
@@ -98,27 +82,6 @@ void PageCatalog::registerAll()
                                &TBasePage::create<management::TPageBackup>, 13, any, 0);
 }
 
-void PageCatalog::registerEditorTabs()
-{
-    using candidates::EditorTabCatalog;
-    using Sets = QList<db::RecordSet *>;
-    EditorTabCatalog::clear();
-    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabCandInfo(o, s); });
-    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabContact(o, s); });
-    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabCompany(o, s); });
-    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabParty(o, s); });
-    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabSchoolRecord(o, s); });
-    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabExperience(o, s); });
-    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabPartTimeJob(o, s); });
-    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabSocietyJob(o, s); });
-    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabWord(o, s); });
-    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabPrize(o, s); });
-    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabPatent(o, s); });
-    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabPaper(o, s); });
-    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabFruit(o, s); });
-    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabPromise(o, s); });
-    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabCompanySugg(o, s); });
-    EditorTabCatalog::add([](QWidget *o, const Sets &s) { return new candidates::TTabSugg2(o, s); });
-}
+void PageCatalog::registerEditorTabs() { candidates::EditorTabCatalog::useEnteredTabs(); }
 
 } // namespace ovra::app

@@ -7,7 +7,7 @@ namespace ovra::app {
 class PageCatalog {
 public:
     static void registerAll();
-    // the tabs of the candidate editor, in their order
+    // the tabs of the candidate editor, in their order (each tab's file gives its place)
     static void registerEditorTabs();
 };
 

@@ -81,6 +81,7 @@ void RecordTabForm::bound()
     if (table)
         for (const auto &[editor, column] : m_fieldColumns)
             if (QLabel *label = captionOf(editor); label && table->required.contains(column) &&
+                                                   !table->unstarred.contains(column) &&
                                                    !label->text().endsWith(QLatin1Char('*')))
                 label->setText(label->text() + QLatin1Char('*'));
 }

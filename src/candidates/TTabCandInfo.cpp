@@ -9,6 +9,7 @@
 #include "DBTextEdit.h"
 #include "DataSource.h"
 #include "Dialogs.h"
+#include "EditorTabRegistration.h"
 #include "ErrorReporter.h"
 #include "DistrictList.h"
 #include "Field.h"
@@ -27,6 +28,8 @@
 #include <QVBoxLayout>
 
 namespace ovra::candidates {
+
+static const EditorTabRegistration<TTabCandInfo> registration(10);
 
 using shell::TGlobalData;
 

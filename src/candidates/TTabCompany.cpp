@@ -6,6 +6,7 @@
 #include "DataSource.h"
 #include "Dialogs.h"
 #include "DistrictList.h"
+#include "EditorTabRegistration.h"
 #include "ErrorReporter.h"
 #include "FieldLink.h"
 #include "FollowingQuery.h"
@@ -23,6 +24,8 @@
 #include <QVBoxLayout>
 
 namespace ovra::candidates {
+
+static const EditorTabRegistration<TTabCompany> registration(30);
 
 using shell::TGlobalData;
 

@@ -6,6 +6,7 @@
 #include "DBTextEdit.h"
 #include "DataSource.h"
 #include "Dialogs.h"
+#include "EditorTabRegistration.h"
 #include "FieldLink.h"
 #include "NullRule.h"
 #include "RecordSet.h"
@@ -18,6 +19,8 @@
 #include <QVBoxLayout>
 
 namespace ovra::candidates {
+
+static const EditorTabRegistration<TTabCompanySugg> registration(150);
 
 TTabCompanySugg::TTabCompanySugg(QWidget *owner, const QList<db::RecordSet *> &dataSets) : TBaseTab(owner)
 {

@@ -3,6 +3,7 @@
 #include "BlankRemoval.h"
 #include "DBTextEdit.h"
 #include "DataSource.h"
+#include "EditorTabRegistration.h"
 #include "FieldLink.h"
 
 #include <QFormLayout>
@@ -11,6 +12,8 @@
 #include <QVBoxLayout>
 
 namespace ovra::candidates {
+
+static const EditorTabRegistration<TTabContact> registration(20);
 
 namespace {
 struct Item {

@@ -7,10 +7,13 @@
 #include "DBPopupEdit.h"
 #include "DBTextEdit.h"
 #include "DataSource.h"
+#include "EditorTabRegistration.h"
 #include "RecordTabForm.h"
 #include "TGlobalData.h"
 
 namespace ovra::candidates {
+
+static const EditorTabRegistration<TTabExperience> registration(60);
 
 using widgets::GridColumn;
 

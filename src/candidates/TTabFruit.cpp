@@ -5,9 +5,12 @@
 #include "DBMemo.h"
 #include "DBTextEdit.h"
 #include "DataSource.h"
+#include "EditorTabRegistration.h"
 #include "RecordTabForm.h"
 
 namespace ovra::candidates {
+
+static const EditorTabRegistration<TTabFruit> registration(130);
 
 using widgets::GridColumn;
 

@@ -7,6 +7,7 @@
 #include "DBPopupEdit.h"
 #include "DBTextEdit.h"
 #include "DataSource.h"
+#include "EditorTabRegistration.h"
 #include "RecordTabForm.h"
 #include "TGlobalData.h"
 
@@ -16,6 +17,8 @@
 #include <QEvent>
 
 namespace ovra::candidates {
+
+static const EditorTabRegistration<TTabParty> registration(40);
 
 using widgets::GridColumn;
 

@@ -5,11 +5,14 @@
 #include "DBMemo.h"
 #include "DBTextEdit.h"
 #include "DataSource.h"
+#include "EditorTabRegistration.h"
 #include "RecordTabForm.h"
 
 #include <QDate>
 
 namespace ovra::candidates {
+
+static const EditorTabRegistration<TTabPatent> registration(110);
 
 using widgets::GridColumn;
 

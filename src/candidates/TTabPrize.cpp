@@ -5,11 +5,14 @@
 #include "DBMemo.h"
 #include "DBTextEdit.h"
 #include "DataSource.h"
+#include "EditorTabRegistration.h"
 #include "RecordTabForm.h"
 
 #include "ClearOnDelete.h"
 
 namespace ovra::candidates {
+
+static const EditorTabRegistration<TTabPrize> registration(100);
 
 using widgets::GridColumn;
 

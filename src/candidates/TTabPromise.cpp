@@ -2,6 +2,7 @@
 
 #include "DBMemo.h"
 #include "DataSource.h"
+#include "EditorTabRegistration.h"
 #include "ErrorReporter.h"
 #include "FieldLink.h"
 #include "RecordSet.h"
@@ -12,6 +13,8 @@
 #include <QVBoxLayout>
 
 namespace ovra::candidates {
+
+static const EditorTabRegistration<TTabPromise> registration(140);
 
 namespace {
 const QString kNone = QStringLiteral("无");

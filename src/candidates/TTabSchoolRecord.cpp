@@ -6,6 +6,7 @@
 #include "DBPopupEdit.h"
 #include "DBTextEdit.h"
 #include "DataSource.h"
+#include "EditorTabRegistration.h"
 #include "RecordTabForm.h"
 #include "TGlobalData.h"
 
@@ -14,6 +15,8 @@
 #include <QVBoxLayout>
 
 namespace ovra::candidates {
+
+static const EditorTabRegistration<TTabSchoolRecord> registration(50);
 
 using widgets::GridColumn;
 

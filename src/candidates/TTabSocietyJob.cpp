@@ -7,6 +7,7 @@
 #include "DBPopupEdit.h"
 #include "DBTextEdit.h"
 #include "DataSource.h"
+#include "EditorTabRegistration.h"
 #include "RecordTabForm.h"
 #include "TGlobalData.h"
 
@@ -17,6 +18,8 @@
 #include <QLabel>
 
 namespace ovra::candidates {
+
+static const EditorTabRegistration<TTabSocietyJob> registration(80);
 
 using widgets::GridColumn;
 

@@ -6,6 +6,7 @@
 #include "DBMemo.h"
 #include "DataSource.h"
 #include "Dialogs.h"
+#include "EditorTabRegistration.h"
 #include "FieldLink.h"
 #include "LookupKey.h"
 #include "NullRule.h"
@@ -19,6 +20,8 @@
 #include <QVBoxLayout>
 
 namespace ovra::candidates {
+
+static const EditorTabRegistration<TTabSugg2> registration(160);
 
 using widgets::GridColumn;
 

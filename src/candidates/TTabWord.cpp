@@ -5,6 +5,7 @@
 #include "AppError.h"
 #include "DataSource.h"
 #include "Dialogs.h"
+#include "EditorTabRegistration.h"
 #include "ErrorReporter.h"
 #include "NullRule.h"
 #include "RecordSet.h"
@@ -18,6 +19,8 @@
 #include <QVBoxLayout>
 
 namespace ovra::candidates {
+
+static const EditorTabRegistration<TTabWord> registration(90);
 
 using printing::AchievementsDocument;
 using widgets::Dialogs;

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <set>
 
 namespace ovra::db {
 
@@ -27,11 +28,68 @@ Schema Schema::fromFile(const QString &path)
     return parse(QString::fromUtf8(file.readAll()));
 }
 
+namespace {
+
+// the ranks given so far, so that no two tables share a place
+struct RecordRanks {
+    std::set<int> load, exported, wiped;
+};
+
+template <class Fail>
+SchemaRecordPlace parseRecordPlace(const QStringList &words, const Fail &fail, RecordRanks &ranks)
+{
+    static const QStringList shapes = {QStringLiteral("master"), QStringLiteral("companion"), QStringLiteral("list"),
+                                       QStringLiteral("unused")};
+    const QString usage = QStringLiteral("expected `record <master|companion|list|unused> key <column> "
+                                         "[set <name> load <n>] [export <n>] [wipe <n>]`");
+    if (words.size() < 2 || !shapes.contains(words[1]) || words.size() % 2 != 0)
+        fail(usage);
+    SchemaRecordPlace place;
+    place.shape = words[1];
+    QStringList seen;
+    const auto rank = [&](const QString &word, std::set<int> &taken) {
+        bool number = false;
+        const int value = word.toInt(&number);
+        if (!number || value <= 0)
+            fail(usage);
+        if (!taken.insert(value).second)
+            fail(QStringLiteral("place %1 given twice").arg(value));
+        return value;
+    };
+    for (int i = 2; i < words.size(); i += 2) {
+        const QString &name = words[i];
+        const QString &value = words[i + 1];
+        if (seen.contains(name))
+            fail(usage);
+        seen << name;
+        if (name == QLatin1String("key"))
+            place.key = value;
+        else if (name == QLatin1String("set"))
+            place.setName = value;
+        else if (name == QLatin1String("load"))
+            place.loadRank = rank(value, ranks.load);
+        else if (name == QLatin1String("export"))
+            place.exportRank = rank(value, ranks.exported);
+        else if (name == QLatin1String("wipe"))
+            place.wipeRank = rank(value, ranks.wiped);
+        else
+            fail(usage);
+    }
+    // the editor loads a set in its place, and only a set
+    if (place.key.isEmpty() || place.setName.isEmpty() != (place.loadRank == 0))
+        fail(usage);
+    return place;
+}
+
+} // namespace
+
 Schema Schema::parse(const QString &source)
 {
     static const QRegularExpression typePattern(QStringLiteral("^(auto|int|text|fixed|datetime|memo|blob)(?:\\((\\d+)\\))?$"));
     static const QRegularExpression defaultPattern(QStringLiteral("default\\s+'([^']*)'"));
     Schema schema;
+    RecordRanks ranks;
+    std::vector<std::pair<size_t, int>> recordLines; // table, line: the key is checked once the columns are read
     const QStringList lines = source.split(QLatin1Char('\n'));
     for (int n = 0; n < lines.size(); ++n) {
         QString line = lines[n].trimmed();
@@ -81,6 +139,14 @@ Schema Schema::parse(const QString &source)
             schema.m_tables.back().caption = words[1];
             continue;
         }
+        if (words.first() == QLatin1String("record")) {
+            SchemaTable &table = schema.m_tables.back();
+            if (table.record)
+                fail(QStringLiteral("`record` twice in table %1").arg(table.name));
+            table.record = parseRecordPlace(words, fail, ranks);
+            recordLines.push_back({schema.m_tables.size() - 1, n + 1});
+            continue;
+        }
         if (words.size() < 2)
             fail(QStringLiteral("expected `<column> <type>`"));
         const auto t = typePattern.match(words[1]);
@@ -96,6 +162,10 @@ Schema Schema::parse(const QString &source)
                 column.key = true;
             else if (words[i] == QLatin1String("req"))
                 column.required = true;
+            else if (words[i] == QLatin1String("nostar") && !column.required)
+                fail(QStringLiteral("`nostar` only after `req`"));
+            else if (words[i] == QLatin1String("nostar"))
+                column.starred = false;
             else
                 fail(QStringLiteral("unknown flag %1").arg(words[i]));
         }
@@ -105,6 +175,11 @@ Schema Schema::parse(const QString &source)
         if (table.column(column.name))
             fail(QStringLiteral("column %1 twice").arg(column.name));
         table.columns.push_back(column);
+    }
+    for (const auto &[index, line] : recordLines) {
+        const SchemaTable &table = schema.m_tables[index];
+        if (!table.column(table.record->key))
+            throw DbError(QStringLiteral("schema line %1: key on unknown column %2").arg(line).arg(table.record->key));
     }
     return schema;
 }

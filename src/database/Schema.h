@@ -2,6 +2,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
 #include <vector>
 
 namespace ovra::db {
@@ -15,6 +16,17 @@ struct SchemaColumn {
     bool key = false;
     bool required = false;
     QVariant defaultValue;
+    bool starred = true; // a required column's caption carries a "*" (`nostar`: it does not)
+};
+
+// Where a table stands in a candidate's record (`record …`); absent for the others.
+struct SchemaRecordPlace {
+    QString shape;   // master, companion, list or unused
+    QString key;     // the column its rows are written by
+    QString setName; // the editor's record set, empty when the editor does not load it
+    int loadRank = 0;   // place in the editor's load (and save) order, with setName
+    int exportRank = 0; // place among a package's child tables, 0 when not exported
+    int wipeRank = 0;   // place when the candidate tables are emptied, 0 when kept
 };
 
 struct SchemaTable {
@@ -23,12 +35,14 @@ struct SchemaTable {
     std::vector<QStringList> indexes; // the columns of each index
     int rowLimit = 0; // rows one candidate may have (`limit <n>`), 0 without a limit
     QString caption;  // what the editor's tab for the table is called (`caption <word>`, no blanks)
+    std::optional<SchemaRecordPlace> record;
     const SchemaColumn *column(const QString &name) const;
 };
 
 // The tables of our databases, read from their readable source
-// (`table <name>` followed by `<column> <type> [key] [req] [default '<text>']`
-// and `index <column>[,<column>…]`, `limit <n>`, `caption <text>` lines) and turned into the engine's
+// (`table <name>` followed by `<column> <type> [key] [req [nostar]] [default '<text>']`
+// and `index <column>[,<column>…]`, `limit <n>`, `caption <text>`, `record <shape> key <column>
+// [set <name> load <n>] [export <n>] [wipe <n>]` lines) and turned into the engine's
 // statements: sizes enforced by CHECK constraints named after the column,
 // text compared without ASCII case, plain (never unique) indexes.
 class Schema {

@@ -3,11 +3,11 @@
 #include "Schema.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace ovra::db {
 
 namespace {
-QString u(const char *s) { return QString::fromUtf8(s); }
 
 std::vector<const CandidateTable *> ranked(int CandidateTable::*rank)
 {
@@ -18,63 +18,64 @@ std::vector<const CandidateTable *> ranked(int CandidateTable::*rank)
     std::sort(out.begin(), out.end(), [rank](const auto *a, const auto *b) { return a->*rank < b->*rank; });
     return out;
 }
-} // namespace
 
-// A table's row limit, required columns and caption are the schema's.
-static CandidateTable entry(const char *name, const char *setName, const char *key, CandidateTable::Shape shape,
-                            int exportRank, int wipeRank)
+CandidateTable::Shape shapeOf(const QString &word)
 {
+    if (word == QLatin1String("master"))
+        return CandidateTable::Master;
+    if (word == QLatin1String("companion"))
+        return CandidateTable::Companion;
+    if (word == QLatin1String("list"))
+        return CandidateTable::List;
+    return CandidateTable::Unused;
+}
+
+CandidateTable entry(const SchemaTable &source)
+{
+    const SchemaRecordPlace &place = *source.record;
     CandidateTable table;
-    table.table = u(name);
-    table.setName = u(setName);
-    table.key = u(key);
-    table.shape = shape;
-    table.exportRank = exportRank;
-    table.wipeRank = wipeRank;
-    const SchemaTable *source = Schema::delivered().table(table.table);
-    if (!source)
-        return table;
+    table.table = source.name;
+    table.setName = place.setName;
+    table.key = place.key;
+    table.shape = shapeOf(place.shape);
+    table.exportRank = place.exportRank;
+    table.wipeRank = place.wipeRank;
+    table.loadRank = place.loadRank;
     switch (table.shape) {
     case CandidateTable::Master:
     case CandidateTable::Companion:
         table.rowLimit = 1;
         break;
     case CandidateTable::List:
-        table.rowLimit = source->rowLimit;
+        table.rowLimit = source.rowLimit;
         break;
     case CandidateTable::Unused:
         table.rowLimit = 0;
         break;
     }
-    for (const SchemaColumn &column : source->columns)
-        if (column.required)
+    for (const SchemaColumn &column : source.columns)
+        if (column.required) {
             table.required << column.name;
-    table.caption = source->caption;
+            if (!column.starred)
+                table.unstarred << column.name;
+        }
+    table.caption = source.caption;
     return table;
 }
 
+} // namespace
+
 const std::vector<CandidateTable> &CandidateTables::all()
 {
-    using T = CandidateTable;
     static const std::vector<CandidateTable> tables = [] {
-        std::vector<CandidateTable> out = {
-            entry("候选人所属党派", "CDSParty", "ID", T::List, 8, 9),
-            entry("候选人主要学历", "CDSSchoolRecord", "ID", T::List, 13, 13),
-            entry("候选人主要经历", "CDSExperience", "ID", T::List, 12, 12),
-            entry("候选人主要兼职", "CDSPartTimeJob", "ID", T::List, 11, 14),
-            entry("候选人科技奖项", "CDSPrize", "ID", T::List, 4, 4),
-            entry("候选人发明专利", "CDSPatent", "ID", T::List, 2, 2),
-            entry("候选人论文专著", "CDSPaper", "ID", T::List, 6, 6),
-            entry("候选人主要成果", "CDSFruit", "ID", T::List, 10, 11),
-            entry("候选人", "CDSCandidate", "ID", T::Master, 0, 15),
-            entry("候选人补充信息", "CDSExtraInfo", "候选人ID", T::Companion, 1, 1),
-            entry("候选人工作单位", "CDSCompany", "ID", T::Companion, 3, 3),
-            entry("候选人联系信息", "CDSContact", "ID", T::Companion, 5, 5),
-            entry("候选人社会职务", "CDSSocietyJob", "ID", T::List, 7, 8),
-            entry("候选人提名院士", "CDSAcadList", "ID", T::List, 9, 10),
-            entry("候选人海外经历", "CDSAbroad", "ID", T::List, 0, 0),
-            entry("候选人人大政协", "", "ID", T::Unused, 0, 7),
-        };
+        std::vector<CandidateTable> out;
+        for (const SchemaTable &source : Schema::delivered().tables())
+            if (source.record)
+                out.push_back(entry(source));
+        // the editor's sets in their load order, then the tables it does not load
+        std::stable_sort(out.begin(), out.end(), [](const CandidateTable &a, const CandidateTable &b) {
+            return (a.loadRank == 0 ? INT_MAX : a.loadRank) < (b.loadRank == 0 ? INT_MAX : b.loadRank);
+        });
         return out;
     }();
     return tables;

@@ -7,9 +7,9 @@ namespace ovra::db {
 
 // The one list of the candidate tables: the editor's record sets in their
 // fixed order (also the save order), then the tables it does not load.
-// The wipe, the registration, export and import read it. Row limits,
-// required columns and tab captions are read from the schema source
-// (data/schema/tables.txt, compiled in), as are the columns.
+// The wipe, the registration, export and import read it. Everything it
+// knows is read from the schema source (data/schema/tables.txt, compiled
+// in): the tables with a `record` line.
 class CandidateTables {
 public:
     static const std::vector<CandidateTable> &all();

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <tuple>
 
 using namespace ovra;
 using db::ColumnLimits;
@@ -154,6 +155,69 @@ TEST(CandidateTables, FactsOfEachTable)
     }
 }
 
+// Where each candidate table stands: the editor's record set (in load and
+// save order), the key its rows are written by, its shape, and the orders of
+// the package and of "清空数据".
+TEST(CandidateTables, PlaceOfEachTable)
+{
+    using T = db::CandidateTable;
+    struct Place {
+        const char *table;
+        const char *setName;
+        const char *key;
+        T::Shape shape;
+    };
+    const auto q = [](const char *s) { return QString::fromUtf8(s); };
+    const std::vector<Place> editor = {
+        {"候选人所属党派", "CDSParty", "ID", T::List},       {"候选人主要学历", "CDSSchoolRecord", "ID", T::List},
+        {"候选人主要经历", "CDSExperience", "ID", T::List},  {"候选人主要兼职", "CDSPartTimeJob", "ID", T::List},
+        {"候选人科技奖项", "CDSPrize", "ID", T::List},       {"候选人发明专利", "CDSPatent", "ID", T::List},
+        {"候选人论文专著", "CDSPaper", "ID", T::List},       {"候选人主要成果", "CDSFruit", "ID", T::List},
+        {"候选人", "CDSCandidate", "ID", T::Master},         {"候选人补充信息", "CDSExtraInfo", "候选人ID", T::Companion},
+        {"候选人工作单位", "CDSCompany", "ID", T::Companion}, {"候选人联系信息", "CDSContact", "ID", T::Companion},
+        {"候选人社会职务", "CDSSocietyJob", "ID", T::List},  {"候选人提名院士", "CDSAcadList", "ID", T::List},
+        {"候选人海外经历", "CDSAbroad", "ID", T::List},
+    };
+    const auto sets = db::CandidateTables::editorSets();
+    ASSERT_EQ(sets.size(), editor.size());
+    for (size_t i = 0; i < editor.size(); ++i) {
+        const Place &p = editor[i];
+        EXPECT_EQ(sets[i]->table, q(p.table)) << i;
+        EXPECT_EQ(sets[i]->setName, q(p.setName)) << p.table;
+        EXPECT_EQ(sets[i]->key, q(p.key)) << p.table;
+        EXPECT_EQ(sets[i]->shape, p.shape) << p.table;
+        EXPECT_EQ(db::CandidateTables::bySet(q(p.setName)), sets[i]) << p.setName;
+    }
+    const db::CandidateTable *unused = db::CandidateTables::find(q("候选人人大政协"));
+    ASSERT_NE(unused, nullptr);
+    EXPECT_EQ(unused->shape, T::Unused);
+    EXPECT_EQ(unused->key, q("ID"));
+    EXPECT_TRUE(unused->setName.isEmpty());
+    EXPECT_EQ(db::CandidateTables::bySet(QString()), nullptr);
+
+    const auto names = [](const std::vector<const T *> &tables) {
+        QStringList out;
+        for (const T *t : tables)
+            out << t->table;
+        return out;
+    };
+    const QStringList package = {q("候选人补充信息"), q("候选人发明专利"), q("候选人工作单位"), q("候选人科技奖项"),
+                                 q("候选人联系信息"), q("候选人论文专著"), q("候选人社会职务"), q("候选人所属党派"),
+                                 q("候选人提名院士"), q("候选人主要成果"), q("候选人主要兼职"), q("候选人主要经历"),
+                                 q("候选人主要学历")};
+    EXPECT_EQ(names(db::CandidateTables::exportedChildren()), package);
+    const QStringList wipe = {q("候选人补充信息"), q("候选人发明专利"), q("候选人工作单位"), q("候选人科技奖项"),
+                              q("候选人联系信息"), q("候选人论文专著"), q("候选人人大政协"), q("候选人社会职务"),
+                              q("候选人所属党派"), q("候选人提名院士"), q("候选人主要成果"), q("候选人主要经历"),
+                              q("候选人主要学历"), q("候选人主要兼职"), q("候选人")};
+    EXPECT_EQ(names(db::CandidateTables::wipeOrder()), wipe);
+    EXPECT_EQ(names(db::CandidateTables::companions()),
+              (QStringList{q("候选人补充信息"), q("候选人工作单位"), q("候选人联系信息")}));
+    // the one required field whose caption keeps no "*": "院士姓名"
+    for (const T &t : db::CandidateTables::all())
+        EXPECT_EQ(t.unstarred, t.table == q("候选人提名院士") ? QStringList{q("提名院士ID")} : QStringList()) << t.table.toStdString();
+}
+
 // The schema source refuses what it cannot mean, with the line.
 TEST(CandidateTables, SchemaSourceRefusesBadLimitsAndCaptions)
 {
@@ -162,4 +226,48 @@ TEST(CandidateTables, SchemaSourceRefusesBadLimitsAndCaptions)
         const QString why = failure([&] { db::Schema::parse(QString::fromUtf8(source)); });
         EXPECT_TRUE(why.startsWith(QStringLiteral("schema line "))) << source << " → " << why.toStdString();
     }
+}
+
+// A table's place in the record is refused, with the line, when it cannot be
+// meant: an unknown shape or word, a missing key, a set without its place,
+// a place two tables share, a key on no column, "nostar" on a field anyone may leave empty.
+TEST(CandidateTables, SchemaSourceRefusesBadRecordLines)
+{
+    const struct {
+        const char *source;
+        int line;
+    } cases[] = {
+        {"table T\nrecord tree key ID\nID auto", 2},
+        {"table T\nrecord list\nID auto", 2},
+        {"table T\nrecord list key\nID auto", 2},
+        {"table T\nrecord list set CDST load 1\nID auto", 2},
+        {"table T\nrecord list key ID set CDST\nID auto", 2},
+        {"table T\nrecord list key ID load 1\nID auto", 2},
+        {"table T\nrecord list key ID export 0\nID auto", 2},
+        {"table T\nrecord list key ID wipe x\nID auto", 2},
+        {"table T\nrecord list key ID colour red\nID auto", 2},
+        {"table T\nrecord list key ID key ID\nID auto", 2},
+        {"table T\nrecord list key ID\nrecord list key ID\nID auto", 3},
+        {"table T\nrecord list key ID export 1\nID auto\ntable U\nrecord list key ID export 1\nID auto", 5},
+        {"table T\nrecord list key ID set A load 2\nID auto\ntable U\nrecord list key ID set B load 2\nID auto", 5},
+        {"table T\nrecord list key 编号 wipe 1\nID auto", 2},
+        {"record list key ID\ntable T\nID auto", 1},
+        {"table T\nID auto\n名称 text(5) nostar", 3},
+    };
+    for (const auto &c : cases) {
+        const QString why = failure([&] { db::Schema::parse(QString::fromUtf8(c.source)); });
+        EXPECT_TRUE(why.startsWith(QStringLiteral("schema line %1:").arg(c.line))) << c.source << " → " << why.toStdString();
+    }
+    const db::Schema fine = db::Schema::parse(QString::fromUtf8(
+        "table T\nrecord companion key 候选人ID set CDST load 3 export 2 wipe 1\n候选人ID int key\n名称 text(5) req nostar\n"
+        "table U\nrecord unused key ID\nID auto"));
+    const db::SchemaRecordPlace &t = *fine.table(QStringLiteral("T"))->record;
+    EXPECT_EQ(t.shape, QStringLiteral("companion"));
+    EXPECT_EQ(t.key, QStringLiteral("候选人ID"));
+    EXPECT_EQ(t.setName, QStringLiteral("CDST"));
+    EXPECT_EQ(std::make_tuple(t.loadRank, t.exportRank, t.wipeRank), std::make_tuple(3, 2, 1));
+    EXPECT_FALSE(fine.table(QStringLiteral("T"))->column(QStringLiteral("名称"))->starred);
+    const db::SchemaRecordPlace &u = *fine.table(QStringLiteral("U"))->record;
+    EXPECT_TRUE(u.setName.isEmpty());
+    EXPECT_EQ(std::make_tuple(u.loadRank, u.exportRank, u.wipeRank), std::make_tuple(0, 0, 0));
 }

@@ -203,6 +203,32 @@ private slots:
         QCOMPARE(materials(), QStringLiteral("缺%1项").arg(before.mid(1).chopped(1).toInt() - 1));
     }
 
+    // Every tab of the editor, each in its place: the tabs enter the catalog
+    // from their own files, the order is the editor's as users know it.
+    void everyTabStandsInItsPlace()
+    {
+        openEditor(1);
+        const struct {
+            const char *tabClass;
+            const char *caption; // as the editor shows it in channel 2
+        } expected[] = {
+            {"TTabCandInfo", "基本资料"},     {"TTabContact", "联系方式"},     {"TTabCompany", "工作单位"},
+            {"TTabParty", "所属党派"},        {"TTabSchoolRecord", "主要学历"}, {"TTabExperience", "主要经历"},
+            {"TTabPartTimeJob", "主要兼职"},  {"TTabSocietyJob", "社会职务"},  {"TTabWord", "主要成就"},
+            {"TTabPrize", "科技奖项"},        {"TTabPatent", "发明专利"},      {"TTabPaper", "论文专著"},
+            {"TTabFruit", "重要成果"},        {"TTabPromise", "个人声明"},     {"TTabCompanySugg", "单位意见"},
+            {"TTabSugg2", "推荐意见"},
+        };
+        const std::vector<candidates::TBaseTab *> &tabs = editor->tabs();
+        QCOMPARE(int(tabs.size()), int(std::size(expected)));
+        QCOMPARE(editor->pageControl()->count(), int(std::size(expected)));
+        for (size_t i = 0; i < tabs.size(); ++i) {
+            const QString name = QString::fromLatin1(tabs[i]->metaObject()->className()).section(QStringLiteral("::"), -1);
+            QCOMPARE(name, QString::fromLatin1(expected[i].tabClass));
+            QCOMPARE(editor->pageControl()->tabText(int(i)), QString::fromUtf8(expected[i].caption));
+        }
+    }
+
     // Showing every tab on a filled and on an empty record writes nothing.
     void openingChangesNothing_data()
     {

@@ -221,7 +221,8 @@ private slots:
             {tab<TTabPrize>(), {"获奖年份*", "奖项名称*"}, {"获奖类别", "证书号码"}},
             {tab<TTabPatent>(), {"批准年份*", "专利名称*", "专利类型*", "专利号*"}, {"本人排名"}},
             {tab<TTabPaper>(), {"发表年份*", "论文专著名称*"}, {"发表刊物或出版社", "通讯作者"}},
-            {tab<TTabSugg2>(), {"院士姓名*"}, {"院士所在学部"}},
+            // required, and yet "院士姓名" is written without a "*"
+            {tab<TTabSugg2>(), {}, {"院士姓名", "院士所在学部"}},
         };
         for (const Case &c : cases) {
             QVERIFY(c.tab);
