@@ -17,6 +17,7 @@
 #include "TPageSend.h"
 
 #include <QFile>
+#include <QDir>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -222,8 +223,10 @@ private slots:
         Dialogs::setTestMode(true);
         QVERIFY(opened);
         QCOMPARE(questions.size(), 2);
-        QVERIFY2(questions.at(0).startsWith(QStringLiteral("本安装的数据库密码打不开数据文件“agreed.mdb”")), qPrintable(questions.at(0)));
-        QVERIFY2(questions.at(1).startsWith(QStringLiteral("输入的数据包密码打不开数据文件“agreed.mdb”")), qPrintable(questions.at(1)));
+        // named by its whole path: packages of two senders may share a name
+        const QString shown = QDir::toNativeSeparators(package);
+        QVERIFY2(questions.at(0).startsWith(QStringLiteral("本安装的数据库密码打不开数据文件“%1”").arg(shown)), qPrintable(questions.at(0)));
+        QVERIFY2(questions.at(1).startsWith(QStringLiteral("输入的数据包密码打不开数据文件“%1”").arg(shown)), qPrintable(questions.at(1)));
     }
 };
 
