@@ -198,9 +198,11 @@ QList<BackupEntry> BackupStore::list(const QString &password) const
         } else {
             try {
                 const auto c = Connection::openReadOnly(file, password);
-                e.state = IntegrityCheck::sound(*c) ? BackupEntry::State::Sound : BackupEntry::State::Damaged;
+                // an empty file opens as an empty database: without our tables it is no backup to restore
+                const int count = IntegrityCheck::sound(*c) ? CandidateCount::of(*c) : -1;
+                e.state = count >= 0 ? BackupEntry::State::Sound : BackupEntry::State::Damaged;
                 if (!record && e.state == BackupEntry::State::Sound)
-                    e.candidates = CandidateCount::of(*c);
+                    e.candidates = count;
             } catch (const DbError &) {
                 // another key or a damaged first page: only the record can tell
                 if (!record)
