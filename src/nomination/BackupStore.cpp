@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QTemporaryFile>
 
 namespace ovra::db {
 
@@ -87,6 +88,14 @@ BackupEntry BackupStore::make(Connection &connection, const QString &password, c
     if (!QDir().mkpath(m_folder))
         throw DbError(QStringLiteral("无法创建备份文件夹 %1。").arg(QDir::toNativeSeparators(m_folder)));
     PartFile::removeStale(m_folder);
+    {
+        // a folder one may not write to says so in its own words; the engine
+        // would speak of a database file it cannot open, as if it were the user's
+        QTemporaryFile probe(QDir(m_folder).filePath(QStringLiteral(".write-test-XXXXXX")));
+        if (!probe.open())
+            throw DbError(QStringLiteral("无法在备份文件夹 %1 中写入文件：%2。请检查该文件夹的写入权限和磁盘空间。")
+                              .arg(QDir::toNativeSeparators(m_folder), probe.errorString()));
+    }
 
     const QDateTime now = QDateTime::currentDateTime();
     const QString target = freeName(now);

@@ -359,3 +359,30 @@ TEST(BackupStore, OddFilesInTheFolderAreToldForWhatTheyAre)
     EXPECT_TRUE(QFileInfo::exists(unrecorded));
     EXPECT_TRUE(QFileInfo::exists(empty));
 }
+
+// A folder one may not write to: the message names the folder, not a
+// database file, and nothing is left behind.
+TEST(BackupStore, AFolderThatTakesNoFileSaysSo)
+{
+    test::TestDatabase t;
+    auto c = t.empty(QStringLiteral("ovra2019.mdb"));
+    QString folder = t.path(QStringLiteral("只读"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+    if (QFile probe(QDir(folder).filePath(QStringLiteral("probe"))); probe.open(QIODevice::WriteOnly)) {
+        // the superuser writes anywhere but here
+        probe.remove();
+        folder = QStringLiteral("/proc/self");
+    }
+    db::BackupStore store(c->path(), folder, db::BackupRetention(10, 30));
+    try {
+        store.make(*c, kKey, QStringLiteral("手动备份"));
+        ADD_FAILURE() << "a backup was made in " << folder.toStdString();
+    } catch (const db::DbError &e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("无法在备份文件夹 %1 中写入文件：").arg(QDir::toNativeSeparators(folder))))
+            << e.message().toStdString();
+        EXPECT_FALSE(e.message().contains(QStringLiteral("数据库文件")));
+    }
+    EXPECT_TRUE(store.list(kKey).isEmpty());
+    QFile::setPermissions(t.path(QStringLiteral("只读")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
