@@ -16,14 +16,19 @@
 #include "Action.h"
 #include "TPageSend.h"
 
-#include <QFile>
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
+#include <QFile>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 using namespace ovra;
 using widgets::Dialogs;
@@ -85,6 +90,66 @@ private slots:
         QVERIFY(shell::DatabasePasswordPrompt::unlock(path, nullptr));
         QVERIFY(Dialogs::shownTexts(Dialogs::Kind::Error).isEmpty());
         QCOMPARE(shell::LocalDatabaseKey::current(), kOwn);
+    }
+
+    // A password copied as a whole line carries its line break: pasted, the
+    // break goes (a blank in its place would be another password), and the
+    // same paste opens the database at the next start.
+    void aPastedPasswordLosesTheLineBreaksAtItsEnds()
+    {
+        test::GuiEnvironment env;
+        const QString path = env.data().connection().path();
+        const auto paste = [](QLineEdit *field, const std::optional<QString> &clip) {
+            if (clip)
+                QGuiApplication::clipboard()->setText(*clip);
+            else
+                QGuiApplication::clipboard()->clear();
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        };
+        struct Case {
+            const char *what;
+            std::optional<QString> clip;
+            QString field;  // what the box holds after the paste
+            QString error;  // of 确定, or empty when the password is set
+        };
+        const QString inner = QStringLiteral("own pass 77");
+        const Case cases[] = {
+            {"empty clipboard", std::nullopt, QString(), QStringLiteral("新密码不能为空。")},
+            {"inner break", QStringLiteral("own\npass\t77"), inner, {}},
+            {"a copied line", QStringLiteral("\r\n") + kOwn + QStringLiteral("\r\n"), kOwn, {}},
+        };
+        for (const Case &c : cases) {
+            if (shell::LocalDatabaseKey::isOwn()) // the case before set one
+                shell::OwnPassword::remove(env.data().connection());
+            shell::DatabasePasswordDialog dialog(env.data().connection(), nullptr);
+            dialog.show();
+            QApplication::setActiveWindow(&dialog);
+            QVERIFY(QTest::qWaitForWindowActive(&dialog));
+            paste(dialog.newField(), c.clip);
+            paste(dialog.repeatField(), c.clip);
+            QVERIFY2(dialog.newField()->text() == c.field, c.what);
+            QVERIFY2(dialog.repeatField()->text() == c.field, c.what);
+            Dialogs::clearShown();
+            dialog.change();
+            if (!c.error.isEmpty()) {
+                QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Error), QStringList{c.error});
+                continue;
+            }
+            QVERIFY2(Dialogs::shownTexts(Dialogs::Kind::Error).isEmpty(), c.what);
+            QVERIFY2(db::KeyCheck::opensWith(path, c.field), c.what);
+            // the next start, answered by the same paste
+            shell::LocalDatabaseKey::clearOwn();
+            test::onNextModal([&](QWidget *dialog) {
+                auto *prompt = qobject_cast<shell::DatabasePasswordPrompt *>(dialog);
+                QVERIFY(prompt);
+                paste(prompt->passwordField(), c.clip);
+                QTest::keyClick(prompt->passwordField(), Qt::Key_Return);
+            });
+            QVERIFY2(shell::DatabasePasswordPrompt::unlock(path, nullptr), c.what);
+            QCOMPARE(shell::LocalDatabaseKey::current(), c.field);
+        }
+        QGuiApplication::clipboard()->clear();
     }
 
     void theSettingsPageSetsChangesAndRemovesTheOwnPassword()
