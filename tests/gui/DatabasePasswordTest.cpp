@@ -28,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <optional>
 
 using namespace ovra;
@@ -88,6 +89,39 @@ private slots:
         Dialogs::clearShown();
         answerPrompts({QStringLiteral("falsch-1"), kOwn}, &remarks);
         QVERIFY(shell::DatabasePasswordPrompt::unlock(path, nullptr));
+        QVERIFY(Dialogs::shownTexts(Dialogs::Kind::Error).isEmpty());
+        QCOMPARE(shell::LocalDatabaseKey::current(), kOwn);
+    }
+
+    // Enter on the empty box at start asks again and costs none of the three tries
+    void anEmptyEntryAtStartIsNoTry()
+    {
+        test::GuiEnvironment env;
+        const QString path = env.data().connection().path();
+        shell::OwnPassword::set(env.data().connection(), kOwn);
+        shell::LocalDatabaseKey::clearOwn();
+        QStringList remarks;
+        std::function<void(QStringList)> answer = [&](QStringList typed) {
+            test::onNextModal([&, typed](QWidget *dialog) mutable {
+                auto *prompt = qobject_cast<shell::DatabasePasswordPrompt *>(dialog);
+                QVERIFY(prompt);
+                QString remark;
+                for (QLabel *l : prompt->findChildren<QLabel *>())
+                    if (l->isVisible() && l->styleSheet().contains(QLatin1String("color")))
+                        remark = l->text();
+                remarks << remark;
+                QTest::keyClicks(prompt->passwordField(), typed.takeFirst());
+                QTest::keyClick(prompt->passwordField(), Qt::Key_Return);
+                if (!typed.isEmpty())
+                    answer(typed);
+            });
+        };
+        Dialogs::clearShown();
+        answer({QString(), QStringLiteral("falsch-1"), QString(), QString(), QStringLiteral("falsch-2"), kOwn});
+        QVERIFY(shell::DatabasePasswordPrompt::unlock(path, nullptr));
+        QCOMPARE(remarks, (QStringList{QString(), QStringLiteral("请输入数据库密码。"), QStringLiteral("密码不正确，还可以再试 2 次。"),
+                                       QStringLiteral("请输入数据库密码。"), QStringLiteral("请输入数据库密码。"),
+                                       QStringLiteral("密码不正确，还可以再试 1 次。")}));
         QVERIFY(Dialogs::shownTexts(Dialogs::Kind::Error).isEmpty());
         QCOMPARE(shell::LocalDatabaseKey::current(), kOwn);
     }
