@@ -74,7 +74,12 @@ TPageBackup::TPageBackup(QWidget *owner, int tag) : TBasePage(owner, tag)
     m_grid->setColumnWidth(1, 150);
     m_grid->setColumnWidth(2, 70);
     m_grid->setColumnWidth(3, 80);
-    m_grid->setColumnWidth(4, 120);
+    // the longest state in full
+    int stateWidth = 0;
+    for (const auto state : {db::BackupEntry::State::Sound, db::BackupEntry::State::SoundOtherKey, db::BackupEntry::State::Damaged,
+                             db::BackupEntry::State::Unverified})
+        stateWidth = qMax(stateWidth, m_grid->fontMetrics().horizontalAdvance(db::BackupEntry::stateText(state)));
+    m_grid->setColumnWidth(4, qMax(120, stateWidth + 2 * m_grid->fontMetrics().horizontalAdvance(QLatin1Char('0'))));
 
     ActionBackup = new widgets::Action(QStringLiteral("立即备份"), QStringLiteral("save"), this, [this] { ActionBackupExecute(); });
     ActionRestore = new widgets::Action(QStringLiteral("恢复…"), QStringLiteral("import"), this, [this] { ActionRestoreExecute(); });
