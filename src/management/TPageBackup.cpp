@@ -117,8 +117,12 @@ void TPageBackup::refresh()
         file->setData(Qt::UserRole + 1, e.state != db::BackupEntry::State::Damaged);
         m_grid->setItem(row, 5, file);
     }
-    if (!list.isEmpty())
-        m_grid->selectRow(0);
+    // the newest one that may be restored, so Enter does not start on a damaged one
+    int chosen = 0;
+    while (chosen < m_grid->rowCount() && !m_grid->item(chosen, 5)->data(Qt::UserRole + 1).toBool())
+        ++chosen;
+    if (m_grid->rowCount() > 0)
+        m_grid->selectRow(chosen < m_grid->rowCount() ? chosen : 0);
 }
 
 QString TPageBackup::selectedFile() const

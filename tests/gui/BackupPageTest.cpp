@@ -121,6 +121,7 @@ private slots:
         QVERIFY(grid->columnWidth(4) >
                 grid->fontMetrics().horizontalAdvance(db::BackupEntry::stateText(db::BackupEntry::State::SoundOtherKey)));
 
+        QCOMPARE(grid->currentRow(), 1);
         // chosen all the same: refused, the database as it was
         Dialogs::clearShown();
         const int before = candidates(env);
