@@ -1,4 +1,6 @@
 #pragma once
+#include "HalfWidth.h"
+
 #include <QDate>
 #include <QRegularExpression>
 #include <QString>
@@ -23,10 +25,7 @@ struct MonthValue {
     // 2001年3月 all give 2001.3; "至今" only where an open end is offered.
     static std::optional<QString> parse(const QString &typed, bool untilNowAllowed)
     {
-        QString text = typed.trimmed();
-        for (QChar &c : text) // full-width digits and points from a Chinese input method
-            if (c.unicode() >= 0xFF01 && c.unicode() <= 0xFF5E)
-                c = QChar(c.unicode() - 0xFEE0);
+        const QString text = db::HalfWidth::of(typed.trimmed()); // digits and points from a Chinese input method
         if (text == untilNow())
             return untilNowAllowed ? std::optional<QString>(text) : std::nullopt;
         static const QRegularExpression month(QStringLiteral("^(\\d{4})\\s*(?:[./\\-。年]\\s*)?(\\d{1,2})\\s*月?$"));

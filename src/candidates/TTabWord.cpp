@@ -12,6 +12,8 @@
 #include "TGlobalData.h"
 #include "office/TextDocument.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -170,9 +172,21 @@ void TTabWord::WordDocClose()
 void TTabWord::WordAppQuit()
 {
     Timer1->stop();
-    widgets::ErrorReporter::run([this] { storeDocument(); }, this);
+    // gone with the document still open: ended from outside, not closed by the user
+    const bool broken = m_editing->documentOpen();
+    const QDateTime saved = QFileInfo(m_editing->workingCopy()).lastModified();
+    const bool stored = widgets::ErrorReporter::run([this] { storeDocument(); }, this);
     m_editing->end();
     BtnEdit->setEnabled(true);
+    if (broken && !stored)
+        Dialogs::error(QStringLiteral("办公软件意外退出，“主要成就和贡献”文档没有正常关闭，也未能存入候选人信息（原因见上一条消息）。"),
+                       this);
+    else if (broken)
+        Dialogs::error(QStringLiteral("办公软件意外退出，“主要成就和贡献”文档没有正常关闭。\n"
+                                      "已把文档最后一次保存（%1）时的内容存入候选人信息，此后的修改没有保存下来。"
+                                      "请再次编辑文档检查内容，然后保存候选人信息。")
+                           .arg(saved.toString(QStringLiteral("HH:mm:ss"))),
+                       this);
 }
 
 void TTabWord::storeDocument()

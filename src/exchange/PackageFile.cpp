@@ -10,6 +10,7 @@
 #include "Statement.h"
 
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 
 #include <sys/stat.h>
@@ -31,6 +32,8 @@ PackageFile::~PackageFile() = default;
 
 QString PackageFile::fileName() const { return QFileInfo(m_path).fileName(); }
 
+QString PackageFile::shownPath(const QString &path) { return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()); }
+
 QString PackageFile::missingFileText(const QString &path)
 {
     return QStringLiteral("找不到要导入的数据文件！\n%1").arg(path);
@@ -49,13 +52,12 @@ std::unique_ptr<PackageFile> PackageFile::open(const QString &path, const QStrin
         if (!connection) // no password to give: the engine says why the file does not open
             connection = db::Connection::openPackage(path, password);
     } catch (const db::DbError &e) {
-        const QString name = QFileInfo(path).fileName();
-        if (e.message().contains(name)) // the package checks name the file themselves
+        if (e.message().contains(QFileInfo(path).fileName())) // the package checks name the file themselves
             throw;
         if (e.code() == db::DbError::kCorrupt)
-            throw shell::AppError(QStringLiteral("数据文件“%1”已损坏或不完整，不能读取。\n%2").arg(name, e.message()));
+            throw shell::AppError(QStringLiteral("数据文件“%1”已损坏或不完整，不能读取。\n%2").arg(shownPath(path), e.message()));
         throw shell::AppError(QStringLiteral("数据文件“%1”无法打开：它不是本系统的数据包，或其密码与本机数据库的密码不同。\n%2")
-                                  .arg(name, e.message()));
+                                  .arg(shownPath(path), e.message()));
     }
     std::unique_ptr<PackageFile> package(new PackageFile(path, opening, std::move(connection)));
     package->validate();
@@ -70,7 +72,8 @@ std::unique_ptr<PackageFile> PackageFile::open(const QString &path, const QStrin
 
 std::unique_ptr<db::Connection> PackageFile::openAgreed(const QString &path, const PasswordAsker &ask, QString *used)
 {
-    const QString name = QFileInfo(path).fileName();
+    // the whole path: packages of several senders often share one file name
+    const QString name = shownPath(path);
     for (int tries = 3; tries > 0; --tries) {
         QString agreed = ask(name);
         if (agreed.isEmpty()) {

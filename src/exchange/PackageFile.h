@@ -50,6 +50,8 @@ public:
     static QString keyOf(const QString &value);
 
     static QString missingFileText(const QString &path);
+    // the file as messages name it: the whole path, as the system writes it
+    static QString shownPath(const QString &path);
 
     // The key the file was opened with, for attaching it to another connection.
     const QString &password() const { return m_password; }

@@ -147,7 +147,8 @@ void TPageReceive::openPackage(const QString &path)
                         GridColumn::lookup(QStringLiteral("拟提名学部"), QStringLiteral("拟提名学部ID"),
                                            TGlobalData::instance()->QueryValidDepartment, QStringLiteral("ID"),
                                            QStringLiteral("名称"), 20)});
-    LabelPlan->setText(planText(plan));
+    // the box above shows no text: the file open is named here, whole, as one may hold several of one name
+    LabelPlan->setText(QStringLiteral("数据文件：%1\n").arg(PackageFile::shownPath(path)) + planText(plan));
     m_plan = plan;
 }
 

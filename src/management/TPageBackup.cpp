@@ -74,7 +74,12 @@ TPageBackup::TPageBackup(QWidget *owner, int tag) : TBasePage(owner, tag)
     m_grid->setColumnWidth(1, 150);
     m_grid->setColumnWidth(2, 70);
     m_grid->setColumnWidth(3, 80);
-    m_grid->setColumnWidth(4, 120);
+    // the longest state in full
+    int stateWidth = 0;
+    for (const auto state : {db::BackupEntry::State::Sound, db::BackupEntry::State::SoundOtherKey, db::BackupEntry::State::Damaged,
+                             db::BackupEntry::State::Unverified})
+        stateWidth = qMax(stateWidth, m_grid->fontMetrics().horizontalAdvance(db::BackupEntry::stateText(state)));
+    m_grid->setColumnWidth(4, qMax(120, stateWidth + 2 * m_grid->fontMetrics().horizontalAdvance(QLatin1Char('0'))));
 
     ActionBackup = new widgets::Action(QStringLiteral("立即备份"), QStringLiteral("save"), this, [this] { ActionBackupExecute(); });
     ActionRestore = new widgets::Action(QStringLiteral("恢复…"), QStringLiteral("import"), this, [this] { ActionRestoreExecute(); });
@@ -112,8 +117,12 @@ void TPageBackup::refresh()
         file->setData(Qt::UserRole + 1, e.state != db::BackupEntry::State::Damaged);
         m_grid->setItem(row, 5, file);
     }
-    if (!list.isEmpty())
-        m_grid->selectRow(0);
+    // the newest one that may be restored, so Enter does not start on a damaged one
+    int chosen = 0;
+    while (chosen < m_grid->rowCount() && !m_grid->item(chosen, 5)->data(Qt::UserRole + 1).toBool())
+        ++chosen;
+    if (m_grid->rowCount() > 0)
+        m_grid->selectRow(chosen < m_grid->rowCount() ? chosen : 0);
 }
 
 QString TPageBackup::selectedFile() const

@@ -13,6 +13,7 @@
 #include "Dialogs.h"
 #include "ErrorReporter.h"
 #include "Field.h"
+#include "HalfWidth.h"
 #include "RecordSet.h"
 #include "SaveUnit.h"
 #include "SettingValue.h"
@@ -75,6 +76,8 @@ TPageChooseSugg::TPageChooseSugg(QWidget *owner, int tag) : TBasePage(owner, tag
     DBEditVotes = new widgets::DBTextEdit(GroupBoxOpinion);
     DBEditVotes->setMaximumWidth(120);
     DBEditVotes->bind(DSCandlist, kVotes);
+    // a count typed with a Chinese input method's full-width digits is that count
+    DBEditVotes->setTextFilter([](const QString &typed) { return db::HalfWidth::of(typed); });
     ActionSave = new widgets::Action(QStringLiteral("保存"), QStringLiteral("save"), this, [this] { ActionSaveExecute(); },
                                      [this] { return ActionSaveUpdate(); });
     ActionCancel = new widgets::Action(QStringLiteral("取消"), QStringLiteral("cancel"), this,
@@ -100,7 +103,7 @@ TPageChooseSugg::TPageChooseSugg(QWidget *owner, int tag) : TBasePage(owner, tag
         rs.setValue(QStringLiteral("遴选意见条形码"), db::Barcode::make(4));
     });
     // a key that makes no number is refused as typed: the count shown before stays
-    connect(DBEditVotes, &QLineEdit::textEdited, this, [this](const QString &typed) { refuseNoNumber(typed); });
+    connect(DBEditVotes, &QLineEdit::textEdited, this, [this](const QString &typed) { refuseNoNumber(db::HalfWidth::of(typed)); });
     const auto remember = [this] {
         if (QueryCandlist->isActive() && !QueryCandlist->isEmpty() && !editing(QueryCandlist))
             m_acceptedVotes = QueryCandlist->value(kVotes);

@@ -2,6 +2,7 @@
 
 #include "BackupComparison.h"
 #include "BackupStore.h"
+#include "CandidateCount.h"
 #include "Connection.h"
 #include "DbError.h"
 #include "IntegrityCheck.h"
@@ -44,11 +45,16 @@ private:
     QString m_path;
 };
 
-std::unique_ptr<Connection> openWith(const QString &file, const QString &password)
+// `work`, the copy of `backup`, open and checked; messages name the backup
+std::unique_ptr<Connection> openWith(const QString &work, const QString &backup, const QString &password)
 {
-    auto c = Connection::open(file, password);
+    auto c = Connection::open(work, password);
     if (!IntegrityCheck::sound(*c))
-        throw DbError(QStringLiteral("备份“%1”已损坏（未通过完整性检查），不能用来恢复。").arg(native(file)), DbError::kCorrupt);
+        throw DbError(QStringLiteral("备份“%1”已损坏（未通过完整性检查），不能用来恢复。").arg(native(backup)), DbError::kCorrupt);
+    // an empty file opens as an empty database: put in place it would leave no candidate table at all
+    if (CandidateCount::of(*c) < 0)
+        throw DbError(QStringLiteral("备份“%1”不是本系统的数据库（空文件或其他文件），不能用来恢复。").arg(native(backup)),
+                      DbError::kCorrupt);
     return c;
 }
 
@@ -63,7 +69,7 @@ std::unique_ptr<Connection> prepare(const QString &backup, const QString &work, 
         throw DbError(QStringLiteral("无法复制备份“%1”：%2").arg(native(backup), QFile(work).errorString()));
     QFile::setPermissions(work, QFile::ReadOwner | QFile::WriteOwner);
     try {
-        return openWith(work, password);
+        return openWith(work, backup, password);
     } catch (const DbError &e) {
         if (e.code() != kNotADatabase)
             throw;
@@ -76,7 +82,7 @@ std::unique_ptr<Connection> prepare(const QString &backup, const QString &work, 
             return nullptr;
         std::unique_ptr<Connection> c;
         try {
-            c = openWith(work, *given);
+            c = openWith(work, backup, *given);
         } catch (const DbError &e) {
             if (e.code() != kNotADatabase)
                 throw;
@@ -85,7 +91,7 @@ std::unique_ptr<Connection> prepare(const QString &backup, const QString &work, 
         }
         OnlineBackup::rekey(*c, password);
         c.reset();
-        return openWith(work, password);
+        return openWith(work, backup, password);
     }
     throw DbError(QStringLiteral("三次输入的密码都不能打开备份“%1”，没有恢复。").arg(native(backup)), kNotADatabase);
 }

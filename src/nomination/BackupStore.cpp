@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QTemporaryFile>
 
 namespace ovra::db {
 
@@ -87,6 +88,14 @@ BackupEntry BackupStore::make(Connection &connection, const QString &password, c
     if (!QDir().mkpath(m_folder))
         throw DbError(QStringLiteral("无法创建备份文件夹 %1。").arg(QDir::toNativeSeparators(m_folder)));
     PartFile::removeStale(m_folder);
+    {
+        // a folder one may not write to says so in its own words; the engine
+        // would speak of a database file it cannot open, as if it were the user's
+        QTemporaryFile probe(QDir(m_folder).filePath(QStringLiteral(".write-test-XXXXXX")));
+        if (!probe.open())
+            throw DbError(QStringLiteral("无法在备份文件夹 %1 中写入文件：%2。请检查该文件夹的写入权限和磁盘空间。")
+                              .arg(QDir::toNativeSeparators(m_folder), probe.errorString()));
+    }
 
     const QDateTime now = QDateTime::currentDateTime();
     const QString target = freeName(now);
@@ -198,9 +207,11 @@ QList<BackupEntry> BackupStore::list(const QString &password) const
         } else {
             try {
                 const auto c = Connection::openReadOnly(file, password);
-                e.state = IntegrityCheck::sound(*c) ? BackupEntry::State::Sound : BackupEntry::State::Damaged;
+                // an empty file opens as an empty database: without our tables it is no backup to restore
+                const int count = IntegrityCheck::sound(*c) ? CandidateCount::of(*c) : -1;
+                e.state = count >= 0 ? BackupEntry::State::Sound : BackupEntry::State::Damaged;
                 if (!record && e.state == BackupEntry::State::Sound)
-                    e.candidates = CandidateCount::of(*c);
+                    e.candidates = count;
             } catch (const DbError &) {
                 // another key or a damaged first page: only the record can tell
                 if (!record)

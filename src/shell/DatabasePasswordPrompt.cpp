@@ -60,7 +60,12 @@ bool DatabasePasswordPrompt::unlock(const QString &databasePath, QWidget *parent
             return false;
         QString entered = prompt.passwordField()->text();
         prompt.passwordField()->clear();
-        if (!entered.isEmpty() && db::KeyCheck::opensWith(databasePath, entered)) {
+        if (entered.isEmpty()) {
+            // Enter on the empty box is no try
+            prompt.setRemark(QStringLiteral("请输入数据库密码。"));
+            continue;
+        }
+        if (db::KeyCheck::opensWith(databasePath, entered)) {
             LocalDatabaseKey::setOwn(entered);
             entered.fill(QLatin1Char('\0'));
             return true;

@@ -22,19 +22,25 @@ namespace {
 const char *const kGuarded = "ovraInputGuarded";
 
 // Rewrites instead of refusing: whatever way the text came in (paste, drop,
-// middle click) it arrives as one line.
+// middle click) it arrives as one line. A password box drops the breaks at
+// its ends instead: a line copied whole carries one, and a blank in its place
+// would make another password.
 class SingleLineValidator : public QValidator {
 public:
-    using QValidator::QValidator;
+    SingleLineValidator(bool secret, QObject *parent) : QValidator(parent), m_secret(secret) {}
     State validate(QString &input, int &pos) const override
     {
-        const QString cleaned = InputGuard::singleLine(input);
+        const QString cleaned = clean(input);
         if (cleaned.size() != input.size() || cleaned != input) {
-            pos = qBound(0, int(InputGuard::singleLine(input.left(pos)).size()), int(cleaned.size()));
+            pos = qBound(0, int(clean(input.left(pos)).size()), int(cleaned.size()));
             input = cleaned;
         }
         return Acceptable;
     }
+
+private:
+    QString clean(const QString &text) const { return m_secret ? InputGuard::secretLine(text) : InputGuard::singleLine(text); }
+    bool m_secret;
 };
 
 // The drop-down or spin box a wheel turn over `widget` would change, if any.
@@ -64,6 +70,13 @@ QString InputGuard::singleLine(const QString &text)
         return text;
     QString copy = text;
     return copy.replace(breaks, QStringLiteral(" "));
+}
+
+QString InputGuard::secretLine(const QString &text)
+{
+    static const QRegularExpression ends(QStringLiteral("^[\\r\\n\\x{2028}\\x{2029}\\x{85}]+|[\\r\\n\\x{2028}\\x{2029}\\x{85}]+$"));
+    QString copy = text;
+    return singleLine(copy.remove(ends));
 }
 
 bool InputGuard::eventFilter(QObject *watched, QEvent *event)
@@ -102,8 +115,9 @@ void InputGuard::polish(QWidget *widget)
     if (!edit)
         return;
     if (!edit->validator() && edit->inputMask().isEmpty()) {
-        static SingleLineValidator *validator = new SingleLineValidator(qApp);
-        edit->setValidator(validator);
+        static SingleLineValidator *validator = new SingleLineValidator(false, qApp);
+        static SingleLineValidator *secret = new SingleLineValidator(true, qApp);
+        edit->setValidator(edit->echoMode() == QLineEdit::Normal ? validator : secret);
     }
     connect(edit, &QLineEdit::inputRejected, edit, [edit] {
         const int limit = edit->maxLength();

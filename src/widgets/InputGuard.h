@@ -21,6 +21,8 @@ public:
     static void install(QApplication &app);
     // every run of line breaks and tabs as one blank
     static QString singleLine(const QString &text);
+    // for a password box: the line breaks at both ends dropped, then singleLine
+    static QString secretLine(const QString &text);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

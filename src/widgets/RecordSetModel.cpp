@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 #include "ErrorReporter.h"
 #include "Field.h"
+#include "HalfWidth.h"
 #include "RecordSet.h"
 
 #include <QDateTime>
@@ -94,10 +95,13 @@ bool RecordSetModel::setData(const QModelIndex &index, const QVariant &value, in
     const QVariant before = m_set->valueAt(index.row(), source);
     if (lookup ? before == value && before.isNull() == value.isNull() : displayText(index.row(), index.column()) == value.toString())
         return false; // nothing typed or chosen: the row stays as it is
+    QString text = value.toString();
     if (!lookup) {
         // refused here in the user's words, before the engine answers in its own
         const db::ColumnInfo &info = m_set->column(source);
-        const QString text = value.toString();
+        // a number typed with a Chinese input method is still that number
+        if (info.kind == db::ColumnKind::Integer)
+            text = db::HalfWidth::of(text);
         const QString caption = m_columns.at(size_t(index.column())).title;
         if (info.maxLength > 0 && text.size() > info.maxLength) {
             Dialogs::error(db::ConstraintText::tooLong(caption, info.maxLength));
@@ -106,7 +110,7 @@ bool RecordSetModel::setData(const QModelIndex &index, const QVariant &value, in
         bool whole = false;
         text.trimmed().toLongLong(&whole);
         if (info.kind == db::ColumnKind::Integer && !text.trimmed().isEmpty() && !whole) {
-            Dialogs::error(db::ConstraintText::notInteger(caption, text));
+            Dialogs::error(db::ConstraintText::notInteger(caption, value.toString()));
             return false;
         }
     }
@@ -118,7 +122,7 @@ bool RecordSetModel::setData(const QModelIndex &index, const QVariant &value, in
         if (lookup)
             m_set->setValue(source, value);
         else
-            m_set->field(source).setAsString(value.toString());
+            m_set->field(source).setAsString(text);
     });
 }
 

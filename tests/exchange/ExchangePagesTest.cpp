@@ -16,7 +16,9 @@
 #include "TPageSend.h"
 #include "TPageSendtoOvra.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -188,6 +190,10 @@ private slots:
             QVERIFY(receive.grid()->columnWidth(column) >
                     receive.grid()->fontMetrics().horizontalAdvance(shown("导入方式")));
         }
+        // the file chosen, by its whole path, above what would be done
+        QVERIFY2(receive.planLabel()->text().startsWith(QStringLiteral("数据文件：%1\n数据文件中有 2 名候选人")
+                                                            .arg(QDir::toNativeSeparators(QFileInfo(package).absoluteFilePath()))),
+                 qPrintable(receive.planLabel()->text()));
         QVERIFY2(receive.planLabel()->text().contains(QStringLiteral("注意：林清远 的本地数据比数据文件中的新")),
                  qPrintable(receive.planLabel()->text()));
         QVERIFY2(receive.planLabel()->text().contains(QStringLiteral("替换本地证件号码相同的候选人 2 名")), qPrintable(receive.planLabel()->text()));

@@ -15,6 +15,7 @@
 #include "TestDatabase.h"
 #include "Transaction.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -401,6 +402,49 @@ TEST(PackageImport, SeveralFilesImportEveryCandidateAndGoOnAfterAFailure)
     EXPECT_EQ(x.questions.errors, QStringList{QStringLiteral("找不到要导入的数据文件！\n%1").arg(missing)});
     EXPECT_EQ(x.questions.count(Question::Committee), 2) << "once per file";
     EXPECT_EQ(x.receiver->scalar(QStringLiteral("SELECT count(*) FROM 候选人")).toInt(), 3);
+}
+
+// Two senders' packages often share a file name: a question or a failure
+// names the file by its whole path, so the user can tell which one it was.
+TEST(PackageImport, PackagesOfTheSameNameAreToldApartByTheirFolder)
+{
+    struct Asking : test::ScriptedQuestions {
+        QStringList askedFor;
+        QString packagePassword(const QString &file) override
+        {
+            askedFor << file;
+            return QStringLiteral("wrong guess");
+        }
+    };
+    Exchange x;
+    test::CandidateFactory factory(*x.sender);
+    QStringList paths;
+    for (const char *folder : {"第一单位", "第二单位"}) {
+        const QString dir = x.t.path(QString::fromUtf8(folder));
+        ASSERT_TRUE(QDir().mkpath(dir));
+        paths << QDir(dir).filePath(QStringLiteral("数据包.mdb"));
+        PackageExport(*x.sender, QStringLiteral("agreed elsewhere")).write({factory.add(int(paths.size()))}, paths.last());
+    }
+    const QStringList before = test::snapshot(*x.receiver);
+    for (const bool asks : {false, true}) {
+        SCOPED_TRACE(asks ? "with the password asked" : "without");
+        Asking asking;
+        test::ScriptedQuestions silent;
+        test::ScriptedQuestions &questions = asks ? asking : silent;
+        const auto result = PackageImport(*x.receiver, questions).importFiles(paths, kPassword);
+        EXPECT_EQ(result.failedFiles, 2);
+        ASSERT_EQ(questions.errors.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            const QString shown = QStringLiteral("“%1”").arg(QDir::toNativeSeparators(paths.at(i)));
+            EXPECT_TRUE(questions.errors.at(i).contains(shown)) << questions.errors.at(i).toStdString();
+            EXPECT_FALSE(questions.errors.at(i).contains(QDir::toNativeSeparators(paths.at(1 - i))));
+        }
+        if (asks) {
+            // three tries each, each naming its own file
+            EXPECT_EQ(asking.askedFor, (QStringList{paths.at(0), paths.at(0), paths.at(0), paths.at(1), paths.at(1), paths.at(1)}));
+        }
+    }
+    EXPECT_EQ(test::snapshot(*x.receiver), before);
 }
 
 TEST(PackageImport, AllAtOnceAnswersSettleTheRestOfTheRun)

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -93,6 +94,43 @@ private slots:
         QCOMPARE(cellText(grid, 0, 1), QStringLiteral("恢复之前"));
         QCOMPARE(cellText(grid, 0, 2), QStringLiteral("0"));
         management::TPageBackup::setReopen({});
+    }
+
+    // What else lies in the folder is listed for what it is, each state in
+    // full: an empty file under a backup's name is damaged and refused, a
+    // backup made before a change of password is sound under another one.
+    void oddFilesInTheFolderAreShownForWhatTheyAre()
+    {
+        test::GuiEnvironment env;
+        const QString stem = QFileInfo(env.data().connection().path()).completeBaseName();
+        const QString folder = db::BackupStore::defaultFolder(env.data().connection().path());
+        QVERIFY(QDir().mkpath(folder));
+        const QString empty = QDir(folder).filePath(stem + QStringLiteral("-29990101-000000.mdb"));
+        QVERIFY(QFile(empty).open(QIODevice::WriteOnly));
+        auto page = std::unique_ptr<management::TPageBackup>(
+            static_cast<management::TPageBackup *>(shell::TBasePage::create<management::TPageBackup>(nullptr, 0)));
+        page->resize(900, 500);
+        page->show();
+        page->backupAction()->execute();
+        QTableWidget *grid = page->grid();
+        QCOMPARE(grid->rowCount(), 2);
+        QCOMPARE(cellText(grid, 0, 4), QStringLiteral("已损坏"));
+        QCOMPARE(cellText(grid, 0, 2), QStringLiteral("—"));
+        QCOMPARE(cellText(grid, 1, 4), QStringLiteral("完好"));
+        // the longest state, of a backup made before the password changed, in full
+        QVERIFY(grid->columnWidth(4) >
+                grid->fontMetrics().horizontalAdvance(db::BackupEntry::stateText(db::BackupEntry::State::SoundOtherKey)));
+
+        QCOMPARE(grid->currentRow(), 1);
+        // chosen all the same: refused, the database as it was
+        Dialogs::clearShown();
+        const int before = candidates(env);
+        grid->setFocus();
+        grid->setCurrentCell(0, 0);
+        QTest::keyClick(grid, Qt::Key_Return);
+        QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Warning).size(), 1);
+        QCOMPARE(candidates(env), before);
+        QCOMPARE(grid->rowCount(), 2);
     }
 
     void aDamagedDatabaseAtStartOffersTheNewestSoundBackup()

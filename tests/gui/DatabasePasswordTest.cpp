@@ -16,13 +16,20 @@
 #include "Action.h"
 #include "TPageSend.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
+#include <optional>
 
 using namespace ovra;
 using widgets::Dialogs;
@@ -84,6 +91,99 @@ private slots:
         QVERIFY(shell::DatabasePasswordPrompt::unlock(path, nullptr));
         QVERIFY(Dialogs::shownTexts(Dialogs::Kind::Error).isEmpty());
         QCOMPARE(shell::LocalDatabaseKey::current(), kOwn);
+    }
+
+    // Enter on the empty box at start asks again and costs none of the three tries
+    void anEmptyEntryAtStartIsNoTry()
+    {
+        test::GuiEnvironment env;
+        const QString path = env.data().connection().path();
+        shell::OwnPassword::set(env.data().connection(), kOwn);
+        shell::LocalDatabaseKey::clearOwn();
+        QStringList remarks;
+        std::function<void(QStringList)> answer = [&](QStringList typed) {
+            test::onNextModal([&, typed](QWidget *dialog) mutable {
+                auto *prompt = qobject_cast<shell::DatabasePasswordPrompt *>(dialog);
+                QVERIFY(prompt);
+                QString remark;
+                for (QLabel *l : prompt->findChildren<QLabel *>())
+                    if (l->isVisible() && l->styleSheet().contains(QLatin1String("color")))
+                        remark = l->text();
+                remarks << remark;
+                QTest::keyClicks(prompt->passwordField(), typed.takeFirst());
+                QTest::keyClick(prompt->passwordField(), Qt::Key_Return);
+                if (!typed.isEmpty())
+                    answer(typed);
+            });
+        };
+        Dialogs::clearShown();
+        answer({QString(), QStringLiteral("falsch-1"), QString(), QString(), QStringLiteral("falsch-2"), kOwn});
+        QVERIFY(shell::DatabasePasswordPrompt::unlock(path, nullptr));
+        QCOMPARE(remarks, (QStringList{QString(), QStringLiteral("请输入数据库密码。"), QStringLiteral("密码不正确，还可以再试 2 次。"),
+                                       QStringLiteral("请输入数据库密码。"), QStringLiteral("请输入数据库密码。"),
+                                       QStringLiteral("密码不正确，还可以再试 1 次。")}));
+        QVERIFY(Dialogs::shownTexts(Dialogs::Kind::Error).isEmpty());
+        QCOMPARE(shell::LocalDatabaseKey::current(), kOwn);
+    }
+
+    // A password copied as a whole line carries its line break: pasted, the
+    // break goes (a blank in its place would be another password), and the
+    // same paste opens the database at the next start.
+    void aPastedPasswordLosesTheLineBreaksAtItsEnds()
+    {
+        test::GuiEnvironment env;
+        const QString path = env.data().connection().path();
+        const auto paste = [](QLineEdit *field, const std::optional<QString> &clip) {
+            if (clip)
+                QGuiApplication::clipboard()->setText(*clip);
+            else
+                QGuiApplication::clipboard()->clear();
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        };
+        struct Case {
+            const char *what;
+            std::optional<QString> clip;
+            QString field;  // what the box holds after the paste
+            QString error;  // of 确定, or empty when the password is set
+        };
+        const QString inner = QStringLiteral("own pass 77");
+        const Case cases[] = {
+            {"empty clipboard", std::nullopt, QString(), QStringLiteral("新密码不能为空。")},
+            {"inner break", QStringLiteral("own\npass\t77"), inner, {}},
+            {"a copied line", QStringLiteral("\r\n") + kOwn + QStringLiteral("\r\n"), kOwn, {}},
+        };
+        for (const Case &c : cases) {
+            if (shell::LocalDatabaseKey::isOwn()) // the case before set one
+                shell::OwnPassword::remove(env.data().connection());
+            shell::DatabasePasswordDialog dialog(env.data().connection(), nullptr);
+            dialog.show();
+            QApplication::setActiveWindow(&dialog);
+            QVERIFY(QTest::qWaitForWindowActive(&dialog));
+            paste(dialog.newField(), c.clip);
+            paste(dialog.repeatField(), c.clip);
+            QVERIFY2(dialog.newField()->text() == c.field, c.what);
+            QVERIFY2(dialog.repeatField()->text() == c.field, c.what);
+            Dialogs::clearShown();
+            dialog.change();
+            if (!c.error.isEmpty()) {
+                QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Error), QStringList{c.error});
+                continue;
+            }
+            QVERIFY2(Dialogs::shownTexts(Dialogs::Kind::Error).isEmpty(), c.what);
+            QVERIFY2(db::KeyCheck::opensWith(path, c.field), c.what);
+            // the next start, answered by the same paste
+            shell::LocalDatabaseKey::clearOwn();
+            test::onNextModal([&](QWidget *dialog) {
+                auto *prompt = qobject_cast<shell::DatabasePasswordPrompt *>(dialog);
+                QVERIFY(prompt);
+                paste(prompt->passwordField(), c.clip);
+                QTest::keyClick(prompt->passwordField(), Qt::Key_Return);
+            });
+            QVERIFY2(shell::DatabasePasswordPrompt::unlock(path, nullptr), c.what);
+            QCOMPARE(shell::LocalDatabaseKey::current(), c.field);
+        }
+        QGuiApplication::clipboard()->clear();
     }
 
     void theSettingsPageSetsChangesAndRemovesTheOwnPassword()
@@ -222,8 +322,10 @@ private slots:
         Dialogs::setTestMode(true);
         QVERIFY(opened);
         QCOMPARE(questions.size(), 2);
-        QVERIFY2(questions.at(0).startsWith(QStringLiteral("本安装的数据库密码打不开数据文件“agreed.mdb”")), qPrintable(questions.at(0)));
-        QVERIFY2(questions.at(1).startsWith(QStringLiteral("输入的数据包密码打不开数据文件“agreed.mdb”")), qPrintable(questions.at(1)));
+        // named by its whole path: packages of two senders may share a name
+        const QString shown = QDir::toNativeSeparators(package);
+        QVERIFY2(questions.at(0).startsWith(QStringLiteral("本安装的数据库密码打不开数据文件“%1”").arg(shown)), qPrintable(questions.at(0)));
+        QVERIFY2(questions.at(1).startsWith(QStringLiteral("输入的数据包密码打不开数据文件“%1”").arg(shown)), qPrintable(questions.at(1)));
     }
 };
 

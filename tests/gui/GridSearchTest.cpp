@@ -186,6 +186,66 @@ private slots:
         main.hide();
     }
 
+    // typed, then Down or Enter: on into the grid, on the row found, and Enter there opens it
+    void keysFromTheBoxGoOnIntoTheGridAtTheRowFound_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Down") << int(Qt::Key_Down);
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+    }
+    void keysFromTheBoxGoOnIntoTheGridAtTheRowFound()
+    {
+        QFETCH(int, key);
+        test::GuiEnvironment env;
+        env.setChannel("1");
+        const QHash<QString, qint64> ids = addNamed(env.data().connection());
+        shell::TFormMain main;
+        main.show();
+        QApplication::setActiveWindow(&main);
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        main.NewPage(QStringLiteral("候选人列表"), 0, false);
+        auto *page = qobject_cast<candidates::TPageCandList *>(main.currentPage());
+        QVERIFY(page);
+        auto *box = page->findChild<widgets::GridSearchBox *>();
+        box->setFocus();
+        QTest::keyClicks(box, "zsf");
+        QCOMPARE(shownColumn(page->grid()), QStringList{QStringLiteral("张三丰")});
+        QTest::keyClick(box, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QVERIFY(page->grid()->hasFocus());
+        QCOMPARE(box->text(), QStringLiteral("zsf"));
+        QCOMPARE(currentName(page->list()), QStringLiteral("张三丰"));
+        QCOMPARE(page->grid()->currentIndex().row(), 0);
+        QTest::keyClick(page->grid(), Qt::Key_Return);
+        auto *editor = qobject_cast<candidates::TPageCandEdit *>(main.currentPage());
+        QVERIFY(editor);
+        QCOMPARE(editor->tag(), int(ids.value(QStringLiteral("张三丰"))));
+        main.hide();
+    }
+
+    // nothing found: the keys stay in the box
+    void keysFromTheBoxStayWhenNothingIsFound()
+    {
+        test::GuiEnvironment env;
+        addNamed(env.data().connection());
+        printing::TPagePrintList page(nullptr, 0);
+        page.show();
+        QApplication::setActiveWindow(&page);
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        auto *box = page.picker()->findChild<widgets::GridSearchBox *>();
+        box->setFocus();
+        QTest::keyClicks(box, "zzzz");
+        QCOMPARE(page.grid()->model()->rowCount(), 0);
+        QTest::keyClick(box, Qt::Key_Down);
+        QVERIFY(box->hasFocus());
+        // a shown row: the picker's grid takes the focus on the same key
+        box->clear();
+        QTest::keyClicks(box, "qing");
+        QTest::keyClick(box, Qt::Key_Down);
+        QVERIFY(page.grid()->hasFocus());
+        QVERIFY(page.grid()->currentRowShown());
+    }
+
     void pageChoosingARowTheTextHidesShowsItAgain()
     {
         test::GuiEnvironment env;

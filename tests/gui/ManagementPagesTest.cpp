@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QAbstractButton>
 #include <QRegularExpression>
+#include <QInputMethodEvent>
 #include <QTest>
 
 using namespace ovra;
@@ -466,6 +467,23 @@ private slots:
         QCOMPARE(page->candidates()->value(QStringLiteral("遴选得票数")).toString(), QStringLiteral("12"));
         QCOMPARE(page->candidateGrid()->model()->index(0, 3).data().toString(), QStringLiteral("12"));
 
+        // full-width digits of a Chinese input method are the count they read
+        Dialogs::clearShown();
+        page->voteEdit()->selectAll();
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("１４"));
+        QApplication::sendEvent(page->voteEdit(), &commit);
+        QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Error), QStringList());
+        QCOMPARE(page->voteEdit()->text(), QStringLiteral("14"));
+        page->saveAction()->execute();
+        QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Error), QStringList());
+        QCOMPARE(rows(c, "SELECT typeof(遴选得票数) || ':' || 遴选得票数 FROM 候选人 WHERE ID = 1"), QStringList{"integer:14"});
+        page->DBGrid1CellClick();
+        page->voteEdit()->selectAll();
+        QTest::keyClicks(page->voteEdit(), "12");
+        page->saveAction()->execute();
+        QCOMPARE(rows(c, "SELECT 遴选得票数 FROM 候选人 WHERE ID = 1"), QStringList{"12"});
+
         // a text that is no number when saved: our words, the count back as it was
         Dialogs::clearShown();
         page->voteEdit()->selectAll();
@@ -498,6 +516,39 @@ private slots:
         const QString barcode = rows(c, "SELECT 遴选意见条形码 FROM 候选人补充信息 WHERE 候选人ID = 1").value(0);
         QVERIFY2(QRegularExpression(QStringLiteral("^4@\\d{17}$")).match(barcode).hasMatch(), qPrintable(barcode));
         QVERIFY(page->CloseQuery());
+    }
+
+    // a number typed in a Chinese input method's full-width forms is that number
+    void votersTypedInFullWidthDigitsAreStoredAsTheirNumber()
+    {
+        struct Case {
+            QString typed;
+            QString stored;  // empty: refused
+            QString message; // of the refusal
+        };
+        const QList<Case> cases = {
+            {QStringLiteral("１５"), QStringLiteral("15"), {}},
+            {QStringLiteral("　２０　"), QStringLiteral("20"), {}},
+            {QStringLiteral("abc"), {}, QStringLiteral("“投票人数”只能填写整数，“abc”不是整数。")},
+            {QStringLiteral("１５人"), {}, QStringLiteral("“投票人数”只能填写整数，“１５人”不是整数。")},
+        };
+        for (const Case &c : cases) {
+            test::GuiEnvironment env;
+            env.setChannel("2");
+            CommitteeFixture::load(env.data(), true);
+            Dialogs::clearShown();
+            auto page = openPage<management::TPageCommittee>();
+            typeCell(page->groupGrid(), 0, 2, c.typed);
+            if (c.stored.isEmpty()) {
+                QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Error), QStringList{c.message});
+                QCOMPARE(page->committee()->state(), db::DataSetState::Browse);
+                continue;
+            }
+            page->groupSave()->execute();
+            QVERIFY2(Dialogs::shownTexts(Dialogs::Kind::Error).isEmpty(), qPrintable(Dialogs::shownTexts(Dialogs::Kind::Error).join('\n')));
+            QCOMPARE(rows(env.data().connection(), "SELECT typeof(投票人数) || ':' || 投票人数 FROM 遴选委员会 WHERE 名称 = '第一组'"),
+                     QStringList{QStringLiteral("integer:") + c.stored});
+        }
     }
 
     void votersOfAGroupAreNeverNegative()

@@ -16,6 +16,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -289,4 +291,98 @@ TEST(BackupRestore, ADamagedDatabaseIsReplacedAndKeptAside)
     EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("-journal")));
     EXPECT_TRUE(db::IntegrityCheck::soundFile(path, kKey));
     EXPECT_FALSE(db::IntegrityCheck::soundFile(aside, kKey));
+}
+
+// What else may lie in the backup folder: an empty file under a backup's
+// name (a copy that never got its bytes), a backup whose record is gone, a
+// record whose backup is gone. An empty file opens as an empty database;
+// put in place it would leave no candidate at all.
+TEST(BackupStore, OddFilesInTheFolderAreToldForWhatTheyAre)
+{
+    test::TestDatabase t;
+    auto c = t.empty(QStringLiteral("ovra2019.mdb"));
+    addCandidate(*c, QStringLiteral("u-0001"), QStringLiteral("张三"), {});
+    db::BackupStore store = storeOf(*c);
+    const QString sound = store.make(*c, kKey, QStringLiteral("手动备份")).path;
+    const QDir folder(store.folder());
+    const QString empty = folder.filePath(QStringLiteral("ovra2019-29990101-000000.mdb"));
+    const QString unrecorded = folder.filePath(QStringLiteral("ovra2019-20000101-000000.mdb"));
+    const QString orphan = db::BackupRecord::pathFor(folder.filePath(QStringLiteral("ovra2019-20000102-000000.mdb")));
+    ASSERT_TRUE(QFile(empty).open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QFile::copy(sound, unrecorded));
+    ASSERT_TRUE(QFile::copy(db::BackupRecord::pathFor(sound), orphan));
+
+    QMap<QString, db::BackupEntry> listed;
+    for (const db::BackupEntry &e : store.list(kKey))
+        listed.insert(e.path, e);
+    EXPECT_EQ(listed.keys(), (QList<QString>{unrecorded, sound, empty})) << "a record alone is no backup";
+    using State = db::BackupEntry::State;
+    EXPECT_EQ(listed.value(empty).state, State::Damaged);
+    EXPECT_EQ(listed.value(unrecorded).state, State::Sound);
+    EXPECT_EQ(listed.value(unrecorded).candidates, 1) << "counted from the file itself";
+    const auto newest = db::BackupStore::newestSound(store.list(kKey));
+    ASSERT_TRUE(newest);
+    EXPECT_EQ(newest->path, sound) << "the empty file is newer by its name, but never offered";
+
+    // asked to restore it all the same (chosen as a file): refused, nothing changed, nothing backed up
+    SetAnswers yes;
+    const int backups = int(store.list(kKey).size());
+    try {
+        db::BackupRestore(*c, kKey, store).run(empty, yes);
+        ADD_FAILURE() << "an empty file was restored";
+    } catch (const db::DbError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("备份“%1”不是本系统的数据库（空文件或其他文件），不能用来恢复。")
+                                   .arg(QDir::toNativeSeparators(empty)));
+    }
+    EXPECT_TRUE(yes.asked.isEmpty());
+    EXPECT_EQ(rowsOf(*c), 1);
+    EXPECT_EQ(int(store.list(kKey).size()), backups);
+
+    // nor does it replace a damaged database
+    const QString path = c->path();
+    c.reset();
+    overwriteMiddle(path);
+    const QByteArray damaged = [&] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    EXPECT_THROW(db::BackupRestore::replaceDamaged(path, empty, kKey, yes), db::DbError);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), damaged);
+
+    // the next backup clears the record left alone, and only that
+    c.reset();
+    auto other = t.empty(QStringLiteral("other.mdb"));
+    db::BackupStore(path, store.folder(), db::BackupRetention(10, 30)).make(*other, kKey, QStringLiteral("手动备份"));
+    EXPECT_FALSE(QFileInfo::exists(orphan));
+    EXPECT_TRUE(QFileInfo::exists(unrecorded));
+    EXPECT_TRUE(QFileInfo::exists(empty));
+}
+
+// A folder one may not write to: the message names the folder, not a
+// database file, and nothing is left behind.
+TEST(BackupStore, AFolderThatTakesNoFileSaysSo)
+{
+    test::TestDatabase t;
+    auto c = t.empty(QStringLiteral("ovra2019.mdb"));
+    QString folder = t.path(QStringLiteral("只读"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+    if (QFile probe(QDir(folder).filePath(QStringLiteral("probe"))); probe.open(QIODevice::WriteOnly)) {
+        // the superuser writes anywhere but here
+        probe.remove();
+        folder = QStringLiteral("/proc/self");
+    }
+    db::BackupStore store(c->path(), folder, db::BackupRetention(10, 30));
+    try {
+        store.make(*c, kKey, QStringLiteral("手动备份"));
+        ADD_FAILURE() << "a backup was made in " << folder.toStdString();
+    } catch (const db::DbError &e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("无法在备份文件夹 %1 中写入文件：").arg(QDir::toNativeSeparators(folder))))
+            << e.message().toStdString();
+        EXPECT_FALSE(e.message().contains(QStringLiteral("数据库文件")));
+    }
+    EXPECT_TRUE(store.list(kKey).isEmpty());
+    QFile::setPermissions(t.path(QStringLiteral("只读")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }

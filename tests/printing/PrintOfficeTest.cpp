@@ -36,6 +36,7 @@
 #include <QTimer>
 
 #include <csignal>
+#include <sys/types.h>
 
 using namespace ovra;
 using printing::AchievementsDocument;
@@ -351,6 +352,45 @@ private slots:
         QVERIFY(!tab()->editing());
         QVERIFY(!QFile::exists(working));
         QCOMPARE(recordBytes(), original);
+    }
+
+    // the office ends from outside (killed, crashed) while the document is
+    // open: what was last saved reaches the record and the user is told
+    void anOfficeGoneWhileEditingKeepsTheLastSaveAndSaysSo()
+    {
+        const QByteArray original = bytesOf(test::makeTextDocument(testOffice(), files.path(), QStringLiteral("gone"), 50));
+        store(original);
+        openEditor();
+        startEditing();
+        tab()->document()->appendEmptyLine();
+        tab()->Timer1Timer(); // the periodic save
+        QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Error), QStringList());
+        QFile copy(tab()->docFile());
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        const QByteArray saved = copy.readAll();
+        copy.close();
+        QVERIFY(saved != original);
+        const QString savedAt = QFileInfo(tab()->docFile()).lastModified().toString(QStringLiteral("HH:mm:ss"));
+
+        const qint64 group = tab()->session()->processId();
+        QVERIFY(group > 0);
+        QCOMPARE(::kill(-pid_t(group), SIGKILL), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(tab()->editButton()->isEnabled(), 20000);
+        QVERIFY(!tab()->editing());
+        QVERIFY(!tab()->timer()->isActive());
+        QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Error),
+                 QStringList{QStringLiteral("办公软件意外退出，“主要成就和贡献”文档没有正常关闭。\n"
+                                            "已把文档最后一次保存（%1）时的内容存入候选人信息，此后的修改没有保存下来。"
+                                            "请再次编辑文档检查内容，然后保存候选人信息。")
+                                 .arg(savedAt)});
+        QCOMPARE(recordBytes(), saved);
+        editor->saveAction()->evaluate();
+        QVERIFY(editor->saveAction()->isEnabled());
+        // the editing can start again, in a fresh office
+        startEditing();
+        Dialogs::queueChoice(Dialogs::Answer::No);
+        QVERIFY(tab()->CloseQuery());
+        QCOMPARE(recordBytes(), saved);
     }
 
     void clearingThenEditingStartsFromTheTemplateAndYesStoresIt()
