@@ -1,8 +1,9 @@
 // Export and import of 500 complete candidates beside a plain attached copy
 // of the same fourteen tables; the completeness check of 1000 candidates.
 // At a national scale: a database of 10 000 candidates, a replacing import
-// of 1000 (among 0, 10 000 or 20 000 others) beside the import of the same
-// package into an empty database (and
+// of 1000 (among 0, 10 000 or 20 000 others), with and without the dated
+// backup it makes first, beside the import of the same package into an empty
+// database (and
 // beside the same replacing import without indexes, and beside its dry run
 // and the plan the import page shows), a folder of 50
 // packages in one run, the check of all 10 000; the import's two ways of
