@@ -1,8 +1,9 @@
 // Export and import of 500 complete candidates beside a plain attached copy
 // of the same fourteen tables; the completeness check of 1000 candidates.
 // At a national scale: a database of 10 000 candidates, a replacing import
-// of 1000 (among 0, 10 000 or 20 000 others) beside the import of the same
-// package into an empty database (and
+// of 1000 (among 0, 10 000 or 20 000 others), with and without the dated
+// backup it makes first, beside the import of the same package into an empty
+// database (and
 // beside the same replacing import without indexes, and beside its dry run
 // and the plan the import page shows), a folder of 50
 // packages in one run, the check of all 10 000; the import's two ways of
@@ -11,6 +12,8 @@
 // with the completeness of each (the 材料 column), side by side, and the
 // latter once more without the indexes the rules read from.
 #include "BackgroundIntegrityCheck.h"
+#include "BackupPolicy.h"
+#include "BackupStore.h"
 #include "BenchRuns.h"
 #include "CandidateFactory.h"
 #include "CompletenessCheck.h"
@@ -236,8 +239,7 @@ void importInto(benchmark::State &state, const QString &base, const QStringList 
     NoQuestions answers;
     for (auto _ : state) {
         state.PauseTiming();
-        for (const QString &f : {target, target + QStringLiteral(".bak")})
-            QFile::remove(f);
+        QFile::remove(target);
         QFile::copy(base, target);
         auto receiver = db::Connection::open(target, kPassword);
         state.ResumeTiming();
@@ -302,8 +304,7 @@ void importBesidePlainCopy(benchmark::State &state, const QString &base, const Q
         [&] { plainCopy(*receiver, files); }, limit,
         [&] {
             receiver.reset();
-            for (const QString &f : {target, target + QStringLiteral(".bak")})
-                QFile::remove(f);
+            QFile::remove(target);
             QFile::copy(base, target);
             receiver = db::Connection::open(target, kPassword);
         });
@@ -327,19 +328,22 @@ void FolderOf50BesidePlainCopy(benchmark::State &state)
 BENCHMARK(FolderOf50BesidePlainCopy)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(3));
 
 // replacing the 1000 (among 0, 10 000 or 20 000 others) beside importing
-// them into an empty database
+// them into an empty database; with the dated backup made before replacing
+// (backup:1), whose cost grows with the local database by design, and without
+// it (backup:0), the import's own work that the goal is about
 void ReplacingBesideIntoEmpty(benchmark::State &state)
 {
     Scale &s = Scale::get();
     const QString holding = state.range(0) == 0 ? s.holding : state.range(0) == Scale::kLocal ? s.holding10000 : s.holding20000;
+    const bool backup = state.range(1) == 1;
+    const db::BackupStore store(s.t.path(QStringLiteral("paired.mdb")), s.t.path(QStringLiteral("backups")), db::BackupRetention(3, 1));
     const QString target = s.t.path(QStringLiteral("paired.mdb"));
     std::unique_ptr<db::Connection> receiver;
     NoQuestions answers;
     bool complete = true;
     const auto into = [&](const QString &base) {
         receiver.reset();
-        for (const QString &f : {target, target + QStringLiteral(".bak")})
-            QFile::remove(f);
+        QFile::remove(target);
         QFile::copy(base, target);
         receiver = db::Connection::open(target, kPassword);
     };
@@ -347,8 +351,11 @@ void ReplacingBesideIntoEmpty(benchmark::State &state)
     ovra::bench::sideBySide(
         state,
         [&] {
+            if (backup)
+                db::BackupPolicy::enable(store, kPassword);
             const auto result = exchange::PackageImport(*receiver, answers).importFiles({s.package}, kPassword);
-            complete = complete && result.replaced == Scale::kPackage;
+            db::BackupPolicy::disable();
+            complete = complete && result.replaced == Scale::kPackage && result.backup.isEmpty() != backup;
         },
         [&] {
             const auto result = exchange::PackageImport(*receiver, answers).importFiles({s.package}, kPassword);
@@ -362,7 +369,11 @@ void ReplacingBesideIntoEmpty(benchmark::State &state)
     if (!complete)
         state.SkipWithError("not every candidate was imported");
 }
-BENCHMARK(ReplacingBesideIntoEmpty)->ArgName("local")->Arg(0)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(3));
+BENCHMARK(ReplacingBesideIntoEmpty)
+    ->ArgNames({"local", "backup"})
+    ->ArgsProduct({{0, Scale::kLocal, 2 * Scale::kLocal}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(ovra::bench::runs(3));
 
 // The 1000 written a part at a time with one statement per table beside
 // candidate by candidate, into an empty database and replacing them all.
@@ -384,8 +395,7 @@ void TogetherBesideOneByOne(benchmark::State &state)
         state, [&] { import(exchange::PackageImport::Copy::Together); }, [&] { import(exchange::PackageImport::Copy::OneByOne); }, 1.0,
         [&] {
             receiver.reset();
-            for (const QString &f : {target, target + QStringLiteral(".bak")})
-                QFile::remove(f);
+            QFile::remove(target);
             QFile::copy(replacing ? s.holding : s.empty, target);
             receiver = db::Connection::open(target, kPassword);
         });

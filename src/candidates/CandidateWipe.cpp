@@ -3,7 +3,7 @@
 #include "BackupPolicy.h"
 #include "CandidateTables.h"
 #include "Connection.h"
-#include "SafetyCopy.h"
+#include "DbError.h"
 #include "Transaction.h"
 
 namespace ovra::candidates {
@@ -25,9 +25,13 @@ const QStringList &CandidateWipe::statements()
 QString CandidateWipe::run(db::Connection &connection)
 {
     db::Transaction transaction(connection);
-    // the state before the wipe, taken under the same write lock
-    const QString copy = db::SafetyCopy::make(connection);
-    db::BackupPolicy::beforeStep(connection, QStringLiteral("删除全部数据之前"));
+    // the state before the wipe, taken under the same write lock; without it nothing is wiped
+    QString copy;
+    try {
+        copy = db::BackupPolicy::beforeStep(connection, QStringLiteral("删除全部数据之前"));
+    } catch (const db::DbError &e) {
+        throw db::DbError(e.message() + QStringLiteral("\n数据没有删除，本地数据没有改变。"), e.code());
+    }
     for (const QString &sql : statements())
         connection.exec(sql);
     transaction.commit();

@@ -196,7 +196,7 @@ void TPageCandList::cxButtonClearClick()
 {
     if (Dialogs::confirm(QStringLiteral("是否确认清空所有候选人数据？"), this)) {
         try {
-            // the latest state before the wipe stays beside the database
+            // the state before the wipe stays as a dated backup
             CandidateWipe::run(TGlobalData::instance()->connection());
         } catch (...) {
             DBGrid1->setFocus();

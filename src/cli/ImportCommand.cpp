@@ -10,6 +10,7 @@
 #include "TerminalProgress.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 
 #include <optional>
 
@@ -34,7 +35,7 @@ QList<QCommandLineOption> ImportCommand::commandOptions() const
             {QStringLiteral("committee"), QStringLiteral("同一遴选部门的数据包中的部门信息和委员会是否导入（yes 或 no，默认 no）。"),
              QStringLiteral("yes|no"), QStringLiteral("no")},
             {QStringLiteral("dry-run"), QStringLiteral("只列出导入将做什么（新增、替换本地哪名候选人、不导入及原因，委员会数据如何处理），"
-                                                       "不改变任何数据，也不写安全副本。")},
+                                                       "不改变任何数据，也不做备份。")},
             formatOption()};
 }
 
@@ -61,8 +62,8 @@ int ImportCommand::execute(QCommandLineParser &parser, db::Connection &database)
     exchange::PackageImport importer(database, answers);
     importer.setProgress(&progress);
     const auto result = importer.importFiles(files, packagePassword());
-    if (!result.safetyCopy.isEmpty())
-        printOut(QStringLiteral("导入前的数据库已保存为 %1").arg(result.safetyCopy));
+    if (!result.backup.isEmpty())
+        printOut(QStringLiteral("导入前的数据已备份到 %1").arg(QDir::toNativeSeparators(result.backup)));
     printOut(QStringLiteral("新增 %1 名候选人，替换 %2 名，保留本地 %3 名%4。")
                  .arg(result.added)
                  .arg(result.replaced)
@@ -80,7 +81,7 @@ bool ImportCommand::changesNothing(QCommandLineParser &parser) const { return pa
 
 int ImportCommand::dryRun(const QStringList &files, db::Connection &database, bool replace, bool committee, bool json)
 {
-    // reads only: no write lock, no safety copy
+    // reads only: no write lock, no backup
     QList<exchange::CandidateDifferences::Result> read; // one per file that was read, in order
     QStringList failures;
     OptionAnswers asker(replace, committee);

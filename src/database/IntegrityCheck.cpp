@@ -2,7 +2,6 @@
 
 #include "Connection.h"
 #include "DbError.h"
-#include "SafetyCopy.h"
 #include "Statement.h"
 
 #include <QDir>
@@ -32,16 +31,14 @@ bool IntegrityCheck::soundFile(const QString &path, const QString &password)
     }
 }
 
-QString IntegrityCheck::damagedText(const QString &path, const QString &password)
+QString IntegrityCheck::damagedText(const QString &path)
 {
     const QString file = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
-    const QString copy = SafetyCopy::pathFor(file);
-    const QString text = QStringLiteral("本地数据库“%1”已损坏（未通过完整性检查），不能继续使用，以免损坏更多数据。\n").arg(file);
-    if (soundFile(copy, password))
-        return text + QStringLiteral("最近一份完好的安全副本是“%1”。请退出程序，保留损坏的文件备查，"
-                                     "将安全副本复制为“%2”后重新打开。")
-                          .arg(copy, file);
-    return text + QStringLiteral("没有完好的安全副本（“%1”不存在或也已损坏）。请退出程序并联系技术支持。").arg(copy);
+    return QStringLiteral("本地数据库“%1”已损坏（未通过完整性检查），不能继续使用，以免损坏更多数据。\n"
+                          "请退出程序，保留损坏的文件备查，然后用最近一份完好的备份恢复：在程序的“数据备份与恢复”中恢复，"
+                          "或用“ovra-cli backups”列出备份、“ovra-cli restore 备份文件”恢复。"
+                          "没有完好的备份时请联系技术支持。")
+        .arg(file);
 }
 
 } // namespace ovra::db

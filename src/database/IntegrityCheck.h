@@ -14,8 +14,8 @@ public:
     static bool sound(Connection &connection);
     // the file opened read-only on its own; false when it is missing or cannot be opened
     static bool soundFile(const QString &path, const QString &password);
-    // "本地数据库…已损坏", with the safety copy to go back to when it is sound
-    static QString damagedText(const QString &path, const QString &password);
+    // "本地数据库…已损坏", with the way back: a dated backup, restored in the program or by the CLI
+    static QString damagedText(const QString &path);
 };
 
 } // namespace ovra::db

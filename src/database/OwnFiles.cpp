@@ -1,7 +1,5 @@
 #include "OwnFiles.h"
 
-#include "SafetyCopy.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -45,7 +43,8 @@ QString OwnFiles::conflict(const QString &databasePath, const QString &target)
     const QString database = placeOf(QFileInfo(databasePath).canonicalFilePath().isEmpty()
                                          ? databasePath
                                          : QFileInfo(databasePath).canonicalFilePath());
-    const QStringList own{database, SafetyCopy::pathFor(database), database + QStringLiteral("-journal"),
+    // "<db>.bak": the safety copy older versions kept beside the database, still there in older installations
+    const QStringList own{database, database + QStringLiteral(".bak"), database + QStringLiteral("-journal"),
                           database + QStringLiteral("-wal"), database + QStringLiteral("-shm")};
     const Identity written = identityOf(target);
     // a target that does not exist yet may still be named like a companion

@@ -4,7 +4,7 @@
 namespace ovra::db {
 
 // The files a writer must never replace: the open database and its
-// companions (safety copy, rollback journal, WAL). Compared by file identity
+// companions (rollback journal, WAL, the .bak of older versions). Compared by file identity
 // (device and inode, links resolved), so another spelling, a symbolic link or
 // a hard link of the database is caught as well as its own name.
 class OwnFiles {

@@ -53,7 +53,7 @@ QHash<qint64, db::CandidateCompleteness> CompletenessCheck::read(const QList<qin
             *hints = db::PlausibilityHints::evaluate(*connection, selection);
     } catch (const db::DbError &e) {
         if (e.isDamage())
-            throw shell::AppError(db::IntegrityCheck::damagedText(m_path, m_password) + QLatin1Char('\n') + e.message());
+            throw shell::AppError(db::IntegrityCheck::damagedText(m_path) + QLatin1Char('\n') + e.message());
         throw;
     }
     // a candidate the file no longer yields may be lost to a damaged page rather than a wrong ID
@@ -61,7 +61,7 @@ QHash<qint64, db::CandidateCompleteness> CompletenessCheck::read(const QList<qin
         if (found.contains(id))
             continue;
         if (!db::IntegrityCheck::sound(*connection))
-            throw shell::AppError(db::IntegrityCheck::damagedText(m_path, m_password));
+            throw shell::AppError(db::IntegrityCheck::damagedText(m_path));
         break;
     }
     return found;

@@ -69,7 +69,7 @@ void PackageExport::checkCandidates(const QList<qint64> &ids)
 
 void PackageExport::write(const QList<qint64> &ids, const QString &path)
 {
-    // the open database, its safety copy or journal must never be the target
+    // the open database or its companion files must never be the target
     const QString own = db::OwnFiles::conflict(m_local.path(), path);
     if (!own.isEmpty())
         throw shell::AppError(own);

@@ -15,7 +15,6 @@
 #include "PackageFile.h"
 #include "PackageTables.h"
 #include "RowCopy.h"
-#include "SafetyCopy.h"
 #include "Statement.h"
 #include "Transaction.h"
 #include "ExceptionText.h"
@@ -88,13 +87,12 @@ QString PackageImport::doneText(const Result &result)
 
 QString PackageImport::busyText() { return QStringLiteral("数据库正被其他程序使用，请稍后再试。"); }
 
-void PackageImport::makeSafetyCopy(Result &result)
+void PackageImport::makeBackup(Result &result)
 {
-    if (m_safetyCopyMade)
+    if (m_backupMade)
         return;
-    result.safetyCopy = db::SafetyCopy::make(m_local);
-    db::BackupPolicy::beforeStep(m_local, QStringLiteral("导入替换数据之前"));
-    m_safetyCopyMade = true;
+    result.backup = db::BackupPolicy::beforeStep(m_local, QStringLiteral("导入替换数据之前"));
+    m_backupMade = true;
 }
 
 PackageImport::Result PackageImport::importAll(PackageFile &package)
@@ -193,7 +191,7 @@ void PackageImport::importInto(PackageFile &package, const QStringList &uuids, R
         throw shell::AppError(PackageFile::changedText(package.fileName()));
     if (replacing) {
         try {
-            makeSafetyCopy(result);
+            makeBackup(result);
         } catch (const std::exception &) {
             throw shell::AppError(failureText() + QStringLiteral("\n导入没有进行，本地数据没有改变。"));
         }

@@ -26,9 +26,9 @@ class RowCopy;
 // page or a dry run shows; every question is asked before anything is
 // written. Then the
 // write lock is taken (waiting for another program a few seconds at most);
-// when some local candidate or the committee is to be replaced, a safety
-// copy of the local database is taken under that lock (once per import
-// object). The committee (when taken over) is replaced all or nothing and
+// when some local candidate or the committee is to be replaced, a dated
+// backup of the local database is made under that lock (once per import
+// object), and nothing is written when it fails. The committee (when taken over) is replaced all or nothing and
 // each candidate is written all or nothing. A failure keeps the whole
 // candidates written before it, stops the import and says which candidates
 // of the file are in the database; when the engine itself undid the file's
@@ -41,7 +41,7 @@ public:
         int skipped = 0;  // the user kept the local candidate
         bool committee = false;
         int failedFiles = 0;
-        QString safetyCopy; // path of the copy taken, empty when none
+        QString backup; // path of the dated backup made before replacing, empty when none
         QStringList written; // "姓名[证件号码：…]" of every candidate now in the database
     };
 
@@ -79,12 +79,12 @@ private:
     void importInto(PackageFile &package, const QStringList &uuids, Result &result, ImportPlan::Questioning &run);
     void importCommittee(PackageFile &package, RowCopy &copy);
     void importCandidate(PackageFile &package, RowCopy &copy, const ImportPlan::Entry &planned, const QVariantMap &overrides);
-    void makeSafetyCopy(Result &result);
+    void makeBackup(Result &result);
 
     db::Connection &m_local;
     ExchangeQuestions &m_questions;
     ExchangeProgress *m_progress = nullptr;
-    bool m_safetyCopyMade = false;
+    bool m_backupMade = false;
     Copy m_copy = Copy::Together;
 };
 

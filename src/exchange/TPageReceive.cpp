@@ -20,6 +20,7 @@
 #include "RecordSet.h"
 #include "TGlobalData.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -210,8 +211,8 @@ QString TPageReceive::planText(const ImportPlan &plan)
 void TPageReceive::importDone(const PackageImport::Result &result)
 {
     QString text = PackageImport::doneText(result);
-    if (!result.safetyCopy.isEmpty())
-        text += QStringLiteral("\n导入前的数据库已保存为 %1").arg(result.safetyCopy);
+    if (!result.backup.isEmpty())
+        text += QStringLiteral("\n导入前的数据已备份到 %1").arg(QDir::toNativeSeparators(result.backup));
     Dialogs::information(text, this);
 }
 

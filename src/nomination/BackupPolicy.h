@@ -22,7 +22,11 @@ public:
     static std::optional<BackupStore> storeFor(const QString &databasePath);
     // Before such a step, under the unused write lock of `connection`: a
     // dated backup when enabled for its file; returns its path, or empty.
+    // Throws DbError, and the step must not go on, when the file cannot be
+    // written or the backup is not made.
     static QString beforeStep(Connection &connection, const QString &reason);
+    // why nothing can be written to a database the user may not write
+    static QString readOnlyText(const QString &databasePath);
 };
 
 } // namespace ovra::db

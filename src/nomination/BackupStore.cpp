@@ -100,14 +100,23 @@ BackupEntry BackupStore::make(Connection &connection, const QString &password, c
     const QDateTime now = QDateTime::currentDateTime();
     const QString target = freeName(now);
     const QString part = PartFile::temporaryFor(target);
-    if (connection.inTransaction()) {
-        // The engine copies no source that holds a write transaction; a
-        // reader of its own sees the file as committed, and no other program
-        // can write meanwhile while `connection` holds the write lock.
-        auto reader = Connection::openReadOnly(connection.path(), password);
-        OnlineBackup::toNewFile(*reader, part, password);
-    } else {
-        OnlineBackup::toNewFile(connection, part, password);
+    try {
+        if (connection.inTransaction()) {
+            // The engine copies no source that holds a write transaction; a
+            // reader of its own sees the file as committed, and no other program
+            // can write meanwhile while `connection` holds the write lock.
+            auto reader = Connection::openReadOnly(connection.path(), password);
+            OnlineBackup::toNewFile(*reader, part, password);
+        } else {
+            OnlineBackup::toNewFile(connection, part, password);
+        }
+    } catch (const DbError &e) {
+        // a page the engine cannot read says little by itself
+        if (!IntegrityCheck::sound(connection))
+            throw DbError(QStringLiteral("备份 %1 没有完成：数据库已损坏（未通过完整性检查），原有的备份保持原样。")
+                              .arg(QDir::toNativeSeparators(target)),
+                          DbError::kCorrupt);
+        throw DbError(QStringLiteral("备份 %1 没有完成：%2").arg(QDir::toNativeSeparators(target), e.message()), e.code());
     }
     QFile::setPermissions(part, QFile::ReadOwner | QFile::WriteOwner); // the whole nomination record
     const auto fail = [&](const QString &why, int code) {

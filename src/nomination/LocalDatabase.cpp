@@ -27,10 +27,10 @@ void refuseEmpty(const QString &path)
                       DbError::kCorrupt);
 }
 
-void refuseDamaged(Connection &connection, const QString &path, const QString &password)
+void refuseDamaged(Connection &connection, const QString &path)
 {
     if (!IntegrityCheck::sound(connection))
-        throw DbError(IntegrityCheck::damagedText(path, password), DbError::kCorrupt);
+        throw DbError(IntegrityCheck::damagedText(path), DbError::kCorrupt);
 }
 } // namespace
 
@@ -59,7 +59,7 @@ std::unique_ptr<Connection> LocalDatabase::openFor(const QString &path, const QS
         connection->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
         *aside = std::make_unique<BackgroundIntegrityCheck>(*connection, password);
     } else {
-        refuseDamaged(*connection, path, password);
+        refuseDamaged(*connection, path);
     }
     // a package chosen as the database is read, never given our indexes
     if (!connection->isLocalDatabase()) {
@@ -76,7 +76,7 @@ std::unique_ptr<Connection> LocalDatabase::openFor(const QString &path, const QS
     } catch (const DbError &) {
         // a file of an earlier version waits here for the check's verdict
         if (aside && *aside && !(*aside)->sound())
-            throw DbError(IntegrityCheck::damagedText(path, password), DbError::kCorrupt);
+            throw DbError(IntegrityCheck::damagedText(path), DbError::kCorrupt);
         throw;
     }
     // The engine's pages are small (1 KB, the file format of the packages too)
@@ -90,7 +90,7 @@ std::unique_ptr<Connection> LocalDatabase::openAsItIs(const QString &path, const
 {
     refuseEmpty(path);
     auto connection = Connection::open(path, password);
-    refuseDamaged(*connection, path, password);
+    refuseDamaged(*connection, path);
     OwnFiles::guard(path);
     // parts a killed run left are ours, not the database's
     PartFile::removeStale(QFileInfo(path).absolutePath());
@@ -106,7 +106,7 @@ std::unique_ptr<Connection> LocalDatabase::openReadOnly(const QString &path, con
     if (journal.exists() && journal.size() > 0 && QFileInfo(path).isWritable())
         return openAsItIs(path, password);
     auto connection = Connection::openReadOnly(path, password);
-    refuseDamaged(*connection, path, password);
+    refuseDamaged(*connection, path);
     OwnFiles::guard(path);
     PartFile::removeStale(QFileInfo(path).absolutePath());
     return connection;

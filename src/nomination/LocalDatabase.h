@@ -9,7 +9,7 @@ class BackgroundIntegrityCheck;
 class Connection;
 
 // The user's own database, opened for work: a damaged file is refused at
-// once (naming the sound safety copy to go back to), parts of files that a
+// once (saying how to go back to a sound backup), parts of files that a
 // killed run left beside it are removed, and the indexes of the delivered
 // schema and of the completeness rules that an earlier version did not make
 // are added. A file the user may not write is opened read-only and left as

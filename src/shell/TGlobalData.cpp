@@ -56,7 +56,7 @@ QString TGlobalData::takeIntegrityVerdict()
         return {};
     const bool sound = m_check->sound();
     m_check.reset();
-    return sound ? QString() : db::IntegrityCheck::damagedText(m_path, m_password);
+    return sound ? QString() : db::IntegrityCheck::damagedText(m_path);
 }
 
 void TGlobalData::releaseQueries()
@@ -90,7 +90,6 @@ void TGlobalData::open(const QString &databasePath, const QString &password)
     m_check.reset();
     m_connection = db::LocalDatabase::open(databasePath, password, m_check);
     m_path = databasePath;
-    m_password = password;
     // the key's derivation and the first pages of the second connection cost
     // as much as the first: made while the start goes on
     m_openingReader = std::async(std::launch::async, [databasePath, password]() -> std::unique_ptr<db::Connection> {

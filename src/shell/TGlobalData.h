@@ -79,7 +79,6 @@ private:
     std::future<std::unique_ptr<db::Connection>> m_openingReader;
     std::unique_ptr<db::Connection> m_reader;
     QString m_path;
-    QString m_password;
 };
 
 } // namespace ovra::shell

@@ -1,12 +1,12 @@
 // What the commands do to the database file itself: those that only read
 // leave its bytes as they are; a damaged file is named as such at open.
+#include "BackupStore.h"
 #include "CandidateFactory.h"
 #include "CliRunner.h"
 #include "Connection.h"
 #include "DatabaseBuilder.h"
 #include "ExchangeTestSupport.h"
 #include "PackageExport.h"
-#include "SafetyCopy.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -98,22 +98,23 @@ TEST(CliDatabaseState, CommandsThatOnlyReadLeaveTheFileAsItIs)
                      .isNull());
 }
 
-TEST(CliDatabaseState, ADamagedDatabaseIsNamedAtOpenWithItsSoundSafetyCopy)
+TEST(CliDatabaseState, ADamagedDatabaseIsNamedAtOpenWithTheWayBackToASoundBackup)
 {
     QTemporaryDir dir;
     const QString database = build(dir, QStringLiteral("ovra2019.mdb"));
     const QString package = dir.filePath(QStringLiteral("package.mdb"));
+    const db::BackupStore store(database, {}, db::BackupRetention(10, 30));
+    QString backup;
     {
         auto c = db::Connection::open(database, password());
         test::setSettings(*c, QStringLiteral("5"), QStringLiteral("82"), QStringLiteral("0"));
         test::CandidateFactory factory(*c, {32, 1, 2});
         const QList<qint64> ids{factory.add(1)};
         exchange::PackageExport(*c, password()).write(ids, package);
+        backup = db::BackupStore(store).make(*c, password(), QStringLiteral("手动备份")).path;
     }
-    const QString bak = db::SafetyCopy::pathFor(database);
-    ASSERT_TRUE(QFile::copy(database, bak));
     damageCandidatePage(database);
-    const QByteArray soundCopy = hashOf(bak);
+    const QByteArray soundBackup = hashOf(backup);
     const QString db = QStringLiteral("--database");
     QDir().mkpath(dir.filePath(QStringLiteral("out")));
     for (const QStringList &command :
@@ -126,12 +127,13 @@ TEST(CliDatabaseState, ADamagedDatabaseIsNamedAtOpenWithItsSoundSafetyCopy)
         const test::CliRun r = test::runCli(QStringList{db, database} + command, 60000);
         EXPECT_EQ(r.status, 2);
         EXPECT_TRUE(r.err.contains(QStringLiteral("已损坏"))) << r.err.toStdString();
-        EXPECT_TRUE(r.err.contains(QStringLiteral("最近一份完好的安全副本是“%1”").arg(QDir::toNativeSeparators(bak)))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("“ovra-cli restore 备份文件”"))) << r.err.toStdString();
         EXPECT_FALSE(r.err.contains(QStringLiteral("找不到候选人"))) << r.err.toStdString();
-        EXPECT_EQ(hashOf(bak), soundCopy) << "the sound safety copy survives";
+        EXPECT_EQ(hashOf(backup), soundBackup) << "the sound backup survives";
+        EXPECT_EQ(store.list(password()).size(), 1) << "no backup of the damaged file";
     }
-    // without a sound copy the text says so
-    damageCandidatePage(bak);
-    const test::CliRun r = test::runCli({db, database, QStringLiteral("list")}, 60000);
-    EXPECT_TRUE(r.err.contains(QStringLiteral("没有完好的安全副本"))) << r.err.toStdString();
+    // the way back the text names: the sound backup is listed for the damaged database
+    const test::CliRun r = test::runCli({db, database, QStringLiteral("backups")}, 60000);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("已损坏"))) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QFileInfo(backup).fileName())) << r.out.toStdString();
 }

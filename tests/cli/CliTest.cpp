@@ -1,3 +1,4 @@
+#include "BackupStore.h"
 #include "CandidateFactory.h"
 #include "CliRunner.h"
 #include "CompletenessCheck.h"
@@ -6,7 +7,6 @@
 #include "ExchangeTestSupport.h"
 #include "JpegWriter.h"
 #include "PackageExport.h"
-#include "SafetyCopy.h"
 
 #include <QDir>
 #include <QFile>
@@ -99,6 +99,9 @@ TEST(Cli, CommandsDoThePagesWorkAndAnswerWithTheirExitStatus)
         {{db, receiver, QStringLiteral("import"), package}, 0, QStringLiteral("保留本地 2 名"), {}},
         {{db, receiver, QStringLiteral("import"), QStringLiteral("--replace"), QStringLiteral("yes"), package}, 0,
          QStringLiteral("替换 2 名"), {}},
+        // the dated backup before replacing, in the folder beside the database
+        {{db, receiver, QStringLiteral("import"), QStringLiteral("--replace"), QStringLiteral("yes"), package}, 0,
+         QStringLiteral("导入前的数据已备份到 %1").arg(QDir::toNativeSeparators(dir.filePath(QStringLiteral("备份/receiver-")))), {}},
         {{db, receiver, QStringLiteral("import"), sender}, 2, {}, QStringLiteral("sender.mdb")},
         // the sender never chose its channel
         {{db, sender, QStringLiteral("import"), package}, 2, {}, QStringLiteral("请先完成提名设置")},
@@ -120,7 +123,14 @@ TEST(Cli, CommandsDoThePagesWorkAndAnswerWithTheirExitStatus)
             EXPECT_TRUE(r.err.isEmpty()) << "no progress noise off a terminal: " << r.err.toStdString();
         }
     }
-    EXPECT_TRUE(QFile::exists(db::SafetyCopy::pathFor(receiver)));
+    // one backup per replacing import, each of the state before it (two candidates), and it opens
+    const QList<db::BackupEntry> backups = db::BackupStore(receiver, {}, db::BackupRetention(10, 30)).list(installationPassword());
+    ASSERT_EQ(backups.size(), 2);
+    for (const db::BackupEntry &b : backups) {
+        EXPECT_EQ(b.state, db::BackupEntry::State::Sound) << b.path.toStdString();
+        EXPECT_EQ(b.reason, QStringLiteral("导入替换数据之前"));
+        EXPECT_EQ(db::Connection::open(b.path, installationPassword())->scalar(QStringLiteral("SELECT count(*) FROM 候选人")).toInt(), 2);
+    }
     auto c = db::Connection::open(receiver, installationPassword());
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM 候选人")).toInt(), 2);
     auto s = db::Connection::open(sender, installationPassword());
@@ -142,12 +152,12 @@ TEST(Cli, AKilledImportLeavesEveryCandidateWholeOrAbsentAndItsPartsAreClearedNex
         exchange::PackageExport(*c, installationPassword()).write(ids, package);
         auto r = db::Connection::open(base, installationPassword());
         test::setSettings(*r, QStringLiteral("5"), QStringLiteral("82"), QStringLiteral("0"));
-        test::CandidateFactory(*r).add(1); // replaced: a safety copy is written first
+        test::CandidateFactory(*r).add(1); // replaced: a dated backup is made first
     }
     for (int delay : {0, 100, 250, 500, 900, 1500}) {
         SCOPED_TRACE(delay);
         const QString receiver = dir.filePath(QStringLiteral("receiver.mdb"));
-        for (const QString &f : {receiver, receiver + QStringLiteral("-journal"), receiver + QStringLiteral(".bak")})
+        for (const QString &f : {receiver, receiver + QStringLiteral("-journal")})
             QFile::remove(f);
         ASSERT_TRUE(QFile::copy(base, receiver));
         QProcess run;
@@ -164,7 +174,7 @@ TEST(Cli, AKilledImportLeavesEveryCandidateWholeOrAbsentAndItsPartsAreClearedNex
         QProcess ended;
         ended.start(QStringLiteral("true"));
         ended.waitForFinished();
-        writeFile(dir.filePath(QStringLiteral(".receiver.mdb.bak.%1.0123abcd.part").arg(ended.processId() ? ended.processId() : 999999)), "x");
+        writeFile(dir.filePath(QStringLiteral(".receiver.mdb.%1.0123abcd.part").arg(ended.processId() ? ended.processId() : 999999)), "x");
         const CliRun next = cli({QStringLiteral("--database"), receiver, QStringLiteral("list")});
         EXPECT_EQ(next.status, 0) << next.err.toStdString();
         EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden).isEmpty());

@@ -6,6 +6,7 @@
 #include "PackageExport.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -41,9 +42,12 @@ FileState stateOf(const QString &path)
     if (f.open(QIODevice::ReadOnly))
         s.hash = QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
     s.modified = QFileInfo(path).lastModified();
-    for (const char *suffix : {".bak", "-journal", "-wal"})
+    for (const char *suffix : {"-journal", "-wal"})
         if (QFile::exists(path + QLatin1String(suffix)))
             s.companions << path + QLatin1String(suffix);
+    // the folder of the dated backups
+    if (const QString backups = QFileInfo(path).dir().filePath(QStringLiteral("备份")); QFileInfo::exists(backups))
+        s.companions << backups;
     return s;
 }
 
@@ -162,7 +166,7 @@ TEST(CliImportDryRun, TellsNewReplaceAndRefusedAndChangesNothing)
     EXPECT_TRUE(files[1].toObject()[QStringLiteral("candidates")].toArray().isEmpty());
     EXPECT_TRUE(files[1].toObject()[QStringLiteral("committee")].isNull()) << "unknown for a file not read";
 
-    EXPECT_EQ(stateOf(receiver), before) << "a dry run writes nothing, not even a safety copy";
+    EXPECT_EQ(stateOf(receiver), before) << "a dry run writes nothing, not even a backup";
     EXPECT_EQ(stateOf(unset), unsetBefore);
 
     // the import does what the dry run said

@@ -1,13 +1,12 @@
-// What writers must never replace, how partial files are finished or
-// cleared, and the safety copy under the write lock.
+// What writers must never replace (the safety copy older versions left
+// beside the database among them), and how partial files are finished or
+// cleared.
 #include "Connection.h"
 #include "DbError.h"
 #include "LocalDatabase.h"
 #include "OwnFiles.h"
 #include "PartFile.h"
-#include "SafetyCopy.h"
 #include "TestDatabase.h"
-#include "Transaction.h"
 
 #include <QDir>
 #include <QDateTime>
@@ -162,82 +161,6 @@ TEST(PartFile, PlacingANewFileLeavesOneMadeMeanwhile)
     EXPECT_EQ(db::PartFile::placeNew(partWith("late"), target, &why), db::PartFile::Placed::TargetExists);
     EXPECT_EQ(contentOf(target), QByteArray("mine"));
     EXPECT_EQ(filesIn(t.path({})), QStringList{QStringLiteral("ovra2019.mdb")});
-}
-
-TEST(SafetyCopy, TakenOnlyUnderTheWriteLockBeforeAnythingIsWritten)
-{
-    test::TestDatabase t;
-    auto c = t.empty(QStringLiteral("db.mdb"));
-    c->exec(QStringLiteral("INSERT INTO 增选年度 (增选年度) VALUES ('2025')"));
-    EXPECT_THROW(db::SafetyCopy::make(*c), db::DbError) << "no lock held";
-    {
-        db::Transaction transaction(*c);
-        c->exec(QStringLiteral("INSERT INTO 增选年度 (增选年度) VALUES ('2027')"));
-        EXPECT_THROW(db::SafetyCopy::make(*c), db::DbError) << "already written under the lock";
-    }
-    db::Transaction transaction(*c);
-    const QString copy = db::SafetyCopy::make(*c);
-    c->exec(QStringLiteral("DELETE FROM 增选年度"));
-    transaction.commit();
-    auto saved = db::Connection::open(copy, QString::fromLatin1(test::kPassword));
-    EXPECT_EQ(saved->scalar(QStringLiteral("PRAGMA quick_check")).toString(), QStringLiteral("ok"));
-    EXPECT_EQ(saved->scalar(QStringLiteral("SELECT group_concat(增选年度) FROM 增选年度")).toString(), QStringLiteral("2025"));
-    EXPECT_TRUE(QDir(t.path({})).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden).isEmpty());
-}
-
-TEST(SafetyCopy, ADamagedDatabaseNeverReplacesASoundCopy)
-{
-    test::TestDatabase t;
-    const QString path = t.path(QStringLiteral("db.mdb"));
-    qint64 page = 0;
-    qint64 pageSize = 0;
-    {
-        auto c = t.empty(QStringLiteral("db.mdb"));
-        for (int i = 0; i < 200; ++i)
-            c->exec(QStringLiteral("INSERT INTO 增选年度 (增选年度) VALUES (:Y)"), {{QStringLiteral("Y"), QString::number(1800 + i)}});
-        db::Transaction transaction(*c);
-        db::SafetyCopy::make(*c);
-        transaction.commit();
-        page = c->scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = '增选年度'")).toLongLong();
-        pageSize = c->scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
-    }
-    const QString bak = db::SafetyCopy::pathFor(path);
-    QFile copy(bak);
-    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
-    const QByteArray sound = copy.readAll();
-    copy.close();
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(f.seek((page - 1) * pageSize + pageSize / 2));
-        f.write(QByteArray(32, 'x'));
-    }
-    auto c = db::Connection::open(path, QString::fromLatin1(test::kPassword));
-    db::Transaction transaction(*c);
-    try {
-        db::SafetyCopy::make(*c);
-        ADD_FAILURE() << "a damaged database was copied";
-    } catch (const db::DbError &e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("已损坏"))) << e.message().toStdString();
-        EXPECT_TRUE(e.message().contains(QStringLiteral("保持原样"))) << e.message().toStdString();
-    }
-    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
-    EXPECT_EQ(copy.readAll(), sound);
-    EXPECT_TRUE(QDir(t.path({})).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden).isEmpty());
-}
-
-TEST(SafetyCopy, AReadOnlyDatabaseSaysSoInPlainWords)
-{
-    test::TestDatabase t;
-    t.empty(QStringLiteral("db.mdb"));
-    auto c = db::Connection::openReadOnly(t.path(QStringLiteral("db.mdb")), QString::fromLatin1(test::kPassword));
-    try {
-        db::SafetyCopy::make(*c);
-        ADD_FAILURE() << "a copy for a database that cannot be written";
-    } catch (const db::DbError &e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("是只读的，不能写入"))) << e.message().toStdString();
-        EXPECT_FALSE(e.message().contains(QStringLiteral("写锁")));
-    }
 }
 
 TEST(LocalDatabase, APackageChosenAsTheDatabaseIsReadAsItIs)

@@ -1,4 +1,6 @@
 #include "Action.h"
+#include "BackupPolicy.h"
+#include "BackupStore.h"
 #include "CandidateDifferenceDialog.h"
 #include "InstallationConfig.h"
 #include "PackageExport.h"
@@ -9,7 +11,6 @@
 #include "Dialogs.h"
 #include "GuiTestSupport.h"
 #include "RecordSet.h"
-#include "SafetyCopy.h"
 #include "Statement.h"
 #include "TPageCandList.h"
 #include "TPageReceive.h"
@@ -30,6 +31,21 @@ using namespace ovra;
 using widgets::Dialogs;
 
 namespace {
+
+const QString kKey = QStringLiteral("482915");
+
+// the dated backups before destructive steps, as the program makes them for its database
+struct BackupsMade {
+    db::BackupStore store;
+    explicit BackupsMade(const QString &database) : store(database, {}, db::BackupRetention(10, 30))
+    {
+        db::BackupPolicy::enable(store, kKey);
+    }
+    ~BackupsMade() { db::BackupPolicy::disable(); }
+    BackupsMade(const BackupsMade &) = delete;
+    BackupsMade &operator=(const BackupsMade &) = delete;
+    QList<db::BackupEntry> list() const { return store.list(kKey); }
+};
 
 // The three exchange pages over the fixture database: export, check and
 // import through their actions, with the dialogs answered by queue.
@@ -123,6 +139,7 @@ private slots:
     void exportCheckAndImportThroughThePages()
     {
         test::GuiEnvironment env;
+        const BackupsMade backups(env.data().connection().path());
         env.setChannel(QStringLiteral("2"));
         env.data().WriteSetting(QStringLiteral("遴选部门ID"), QStringLiteral("82"));
         // a committee of one group travels with the package, so it is offered
@@ -213,9 +230,10 @@ private slots:
         QCOMPARE(asked.at(0), QStringLiteral("数据文件包含提名部门或提名委员会信息，是否导入？"));
         QVERIFY2(asked.at(1).contains(QStringLiteral("另有 1 名候选人的信息已存在")), qPrintable(asked.at(1)));
         QVERIFY2(asked.at(2).endsWith(QStringLiteral("的信息已存在，是否替换现有数据？")), qPrintable(asked.at(2)));
-        const QString copy = db::SafetyCopy::pathFor(env.data().connection().path());
+        const QList<db::BackupEntry> made = backups.list();
+        QCOMPARE(made.size(), 1);
         QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Information),
-                 QStringList{QStringLiteral("数据导入完成\n新增 0 人，替换 1 人，保留本地 1 人\n导入前的数据库已保存为 %1").arg(copy)});
+                 QStringList{QStringLiteral("数据导入完成\n新增 0 人，替换 1 人，保留本地 1 人\n导入前的数据已备份到 %1").arg(made.first().path)});
         QVERIFY2(!receive.list(), "a finished import closes the package");
         QVERIFY(receive.planLabel()->text().isEmpty());
         auto &c = env.data().connection();
@@ -276,16 +294,33 @@ private slots:
                 check.log()->toPlainText().indexOf(QStringLiteral("提示:")));
     }
 
-    void wipingKeepsASafetyCopyOfTheStateBefore()
+    void wipingKeepsABackupOfTheStateBefore()
     {
         test::GuiEnvironment env;
-        const QString copy = db::SafetyCopy::pathFor(env.data().connection().path());
+        const BackupsMade backups(env.data().connection().path());
         candidates::TPageCandList list(nullptr, 0);
+        // no backup, no wipe: the error box says why
+        {
+            QFile inTheWay(backups.store.folder());
+            QVERIFY(inTheWay.open(QIODevice::WriteOnly));
+        }
+        Dialogs::queueAnswer(true);
+        list.clearButton()->click();
+        const QStringList errors = Dialogs::shownTexts(Dialogs::Kind::Error);
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.first().contains(QStringLiteral("数据没有删除")), qPrintable(errors.first()));
+        QCOMPARE(env.data().connection().scalar(QStringLiteral("SELECT count(*) FROM 候选人")).toInt(), 3);
+        QVERIFY(QFile::remove(backups.store.folder()));
+
+        Dialogs::clearShown();
         Dialogs::queueAnswer(true);
         list.clearButton()->click();
         QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Error), QStringList());
         QCOMPARE(env.data().connection().scalar(QStringLiteral("SELECT count(*) FROM 候选人")).toInt(), 0);
-        auto before = db::Connection::open(copy, QStringLiteral("482915"));
+        const QList<db::BackupEntry> made = backups.list();
+        QCOMPARE(made.size(), 1);
+        QCOMPARE(made.first().reason, QStringLiteral("删除全部数据之前"));
+        auto before = db::Connection::open(made.first().path, kKey);
         QCOMPARE(before->scalar(QStringLiteral("SELECT count(*) FROM 候选人")).toInt(), 3);
     }
 };

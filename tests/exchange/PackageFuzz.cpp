@@ -200,7 +200,7 @@ PackageFuzz::Outcome PackageFuzz::run(unsigned seed)
     Outcome outcome;
     const QString package = m_folder->path(QStringLiteral("case-package.mdb"));
     const QString receiverPath = m_folder->path(QStringLiteral("case-receiver.mdb"));
-    for (const QString &path : {package, receiverPath, receiverPath + QStringLiteral(".bak")})
+    for (const QString &path : {package, receiverPath})
         QFile::remove(path);
     if (!QFile::copy(m_package, package) || !QFile::copy(m_receiver, receiverPath)) {
         outcome.faults << QStringLiteral("cannot copy the fixture");

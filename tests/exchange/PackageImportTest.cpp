@@ -1,4 +1,6 @@
 #include "AppError.h"
+#include "BackupPolicy.h"
+#include "BackupStore.h"
 #include "CandidateFactory.h"
 #include "CompletenessCheck.h"
 #include "ExchangeProgress.h"
@@ -10,7 +12,6 @@
 #include "PackageImport.h"
 #include "ImportPlanner.h"
 #include "PackageTables.h"
-#include "SafetyCopy.h"
 #include "Statement.h"
 #include "TestDatabase.h"
 #include "Transaction.h"
@@ -21,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include <unistd.h>
 
 using namespace ovra;
 using exchange::PackageExport;
@@ -34,18 +37,25 @@ namespace {
 const QString kPassword = QString::fromLatin1(test::kPassword);
 
 // A sender with candidates and a receiver of another channel, both of
-// selecting department 82.
+// selecting department 82. The receiver is backed up before every
+// destructive step, as the program does for the user's database.
 struct Exchange {
     test::TestDatabase t;
     std::unique_ptr<db::Connection> sender = t.delivered(QStringLiteral("sender.mdb"));
     std::unique_ptr<db::Connection> receiver = t.delivered(QStringLiteral("receiver.mdb"));
+    db::BackupStore store{receiver->path(), {}, db::BackupRetention(10, 30)};
     test::ScriptedQuestions questions;
 
     Exchange()
     {
         test::setSettings(*sender, QStringLiteral("2"), QStringLiteral("82"), QStringLiteral("0"));
         test::setSettings(*receiver, QStringLiteral("5"), QStringLiteral("82"), QStringLiteral("0"));
+        db::BackupPolicy::enable(store, kPassword);
     }
+    ~Exchange() { db::BackupPolicy::disable(); }
+    Exchange(const Exchange &) = delete;
+    Exchange &operator=(const Exchange &) = delete;
+    QList<db::BackupEntry> backups() const { return store.list(kPassword); }
     QString exportPackage(const QList<qint64> &ids, const QString &name = QStringLiteral("package.mdb"))
     {
         const QString path = t.path(name);
@@ -86,7 +96,8 @@ TEST(PackageImport, RoundTripKeepsEveryValueOfEveryTable)
     const QString path = x.exportPackage({a, b});
     const auto result = x.importAll(path);
     EXPECT_EQ(result.added, 2);
-    EXPECT_TRUE(result.safetyCopy.isEmpty()) << "nothing was replaced";
+    EXPECT_TRUE(result.backup.isEmpty()) << "nothing was replaced";
+    EXPECT_TRUE(x.backups().isEmpty());
     auto package = db::Connection::openPackage(path, kPassword);
 
     for (qint64 sent : {a, b}) {
@@ -140,14 +151,18 @@ TEST(PackageImport, DuplicateNumbersAskAndTheAnswerDecides)
     ASSERT_EQ(x.questions.count(Question::Replace), 1);
     EXPECT_EQ(x.questions.asked.back().second, QStringLiteral("候选人%1[证件号码：%2]的信息已存在，是否替换现有数据？").arg(name, number));
     EXPECT_EQ(test::snapshot(*x.receiver), before);
-    EXPECT_FALSE(QFile::exists(db::SafetyCopy::pathFor(x.receiver->path())));
+    EXPECT_TRUE(x.backups().isEmpty()) << "nothing replaced, nothing backed up";
 
-    // Yes, twice: one candidate with the number, the package's, and a safety copy of the state before
+    // Yes, twice: one candidate with the number, the package's, and a dated backup of the state before each
     x.questions.replace = true;
     for (int round = 0; round < 2; ++round) {
         result = x.importAll(path);
         EXPECT_EQ(result.replaced, 1);
-        EXPECT_EQ(result.safetyCopy, db::SafetyCopy::pathFor(x.receiver->path()));
+        const QList<db::BackupEntry> made = x.backups();
+        ASSERT_EQ(made.size(), round + 1);
+        EXPECT_EQ(result.backup, made.first().path);
+        EXPECT_EQ(made.first().reason, QStringLiteral("导入替换数据之前"));
+        EXPECT_EQ(made.first().state, db::BackupEntry::State::Sound);
     }
     EXPECT_EQ(x.receiver->scalar(QStringLiteral("SELECT count(*) FROM 候选人 WHERE 证件号码 = :N"), {{QStringLiteral("N"), number}}).toInt(), 1)
         << "the deleted one went with it";
@@ -158,7 +173,7 @@ TEST(PackageImport, DuplicateNumbersAskAndTheAnswerDecides)
         EXPECT_EQ(x.receiver->scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toInt(),
                   x.sender->scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toInt())
             << table.toStdString() << ": one copy, no orphans";
-    auto copy = db::Connection::open(db::SafetyCopy::pathFor(x.receiver->path()), kPassword);
+    auto copy = db::Connection::open(result.backup, kPassword);
     EXPECT_EQ(copy->scalar(QStringLiteral("SELECT count(*) FROM 候选人 WHERE 证件号码 = :N"), {{QStringLiteral("N"), number}}).toInt(), 1)
         << "the copy holds the state before the second replacing import";
 
@@ -266,7 +281,8 @@ TEST(PackageImport, CommitteeIsOfferedOnlyToTheSameSelectingDepartment)
                                                         "ON g.ID = m.遴选委员会ID AND g.遴选委员会UUID = m.遴选委员会UUID")).toInt(),
                       1 + 3 + 2);
             EXPECT_EQ(x.receiver->scalar(QStringLiteral("SELECT count(*) FROM 遴选委员会成员")).toInt(), 7);
-            EXPECT_EQ(result.safetyCopy, db::SafetyCopy::pathFor(x.receiver->path())) << "taken before the committee is replaced";
+            EXPECT_FALSE(result.backup.isEmpty()) << "made before the committee is replaced";
+            EXPECT_TRUE(QFile::exists(result.backup));
         }
     }
 }
@@ -304,6 +320,49 @@ TEST(PackageImport, TheCommitteeIsReplacedOnlyTogetherWithCandidatesOfItsFile)
     EXPECT_EQ(x.receiver->scalar(QStringLiteral("SELECT 名称 FROM 遴选委员会")).toString(), QStringLiteral("新的组"));
 }
 
+// The backup before a replacing import cannot be made: nothing is replaced,
+// and the user reads why.
+TEST(PackageImport, NothingIsReplacedWhenTheBackupBeforeItFails)
+{
+    struct Case {
+        const char *why;
+        std::function<bool(const QString &folder)> spoil; // false: not possible here
+    };
+    const Case cases[] = {
+        {"a file where the backup folder goes",
+         [](const QString &folder) {
+             QFile f(folder);
+             return f.open(QIODevice::WriteOnly) && f.write("x") == 1;
+         }},
+        {"a backup folder that cannot be written",
+         [](const QString &folder) {
+             // the owner of every file writes anyway
+             return ::geteuid() != 0 && QDir().mkpath(folder) &&
+                    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+         }},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.why);
+        Exchange x;
+        const QString path = x.exportPackage({test::CandidateFactory(*x.sender).add(1)});
+        test::CandidateFactory(*x.receiver).add(1, {{QStringLiteral("姓名"), QStringLiteral("本地")}});
+        const QStringList before = test::snapshot(*x.receiver);
+        if (!k.spoil(x.store.folder()))
+            continue;
+        x.questions.replace = true;
+        const auto result = PackageImport(*x.receiver, x.questions).importFiles({path}, kPassword);
+        QFile::setPermissions(x.store.folder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        EXPECT_EQ(result.failedFiles, 1);
+        EXPECT_EQ(result.replaced, 0);
+        EXPECT_TRUE(result.backup.isEmpty());
+        ASSERT_EQ(x.questions.errors.size(), 1);
+        const QString error = x.questions.errors.first();
+        EXPECT_TRUE(error.contains(QStringLiteral("没有做成“导入替换数据之前”的备份"))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("导入没有进行，本地数据没有改变。"))) << error.toStdString();
+        EXPECT_EQ(test::snapshot(*x.receiver), before);
+    }
+}
+
 TEST(PackageImport, ACommitteeIsOfferedOnlyWhenThePackageHoldsOne)
 {
     Exchange x;
@@ -312,7 +371,7 @@ TEST(PackageImport, ACommitteeIsOfferedOnlyWhenThePackageHoldsOne)
     const auto result = x.importAll(path);
     EXPECT_EQ(x.questions.count(Question::Committee), 0);
     EXPECT_FALSE(result.committee);
-    EXPECT_TRUE(result.safetyCopy.isEmpty());
+    EXPECT_TRUE(result.backup.isEmpty());
 }
 
 TEST(PackageImport, BadFilesSayWhyAndChangeNothing)
@@ -692,7 +751,7 @@ TEST(PackageImport, AnotherProgramHoldingTheFileStopsTheImportBeforeAnythingIsWr
     ASSERT_EQ(x.questions.errors.size(), 1);
     EXPECT_TRUE(x.questions.errors.first().startsWith(PackageImport::busyText())) << x.questions.errors.first().toStdString();
     EXPECT_EQ(test::snapshot(*x.receiver), before);
-    EXPECT_FALSE(QFile::exists(db::SafetyCopy::pathFor(x.receiver->path()))) << "no copy before the lock is held";
+    EXPECT_TRUE(x.backups().isEmpty()) << "no backup before the lock is held";
 }
 
 // Another program adds, while the user answers, a candidate with the number
@@ -729,7 +788,7 @@ TEST(PackageImport, ALocalChangeWhileTheUserAnswersStopsTheImport)
     }
     EXPECT_EQ(x.liveCount(numberOf(*x.sender, second)), 1) << "the other program's candidate, and no second copy";
     EXPECT_EQ(x.liveCount(numberOf(*x.sender, first)), 1);
-    EXPECT_FALSE(QFile::exists(db::SafetyCopy::pathFor(x.receiver->path())));
+    EXPECT_TRUE(x.backups().isEmpty());
 
     // a change elsewhere meanwhile is no reason to stop
     const qint64 unrelated = test::CandidateFactory(*x.receiver).add(9);

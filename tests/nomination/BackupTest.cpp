@@ -114,6 +114,91 @@ TEST(Backup, BeforeAStepItHoldsTheStateBeforeTheStep)
     EXPECT_THROW(store.make(*c, kKey, QStringLiteral("x")), db::DbError);
 }
 
+// Enabled for a file or not, the step's backup is made under the unused
+// write lock of a file that can be written, or the step stops.
+TEST(BackupPolicy, BeforeAStepOnlyUnderTheUnusedWriteLockOfAWritableFile)
+{
+    test::TestDatabase t;
+    auto c = t.empty(QStringLiteral("ovra2019.mdb"));
+    addCandidate(*c, QStringLiteral("u-0001"), QStringLiteral("张三"), {});
+    EXPECT_THROW(db::BackupPolicy::beforeStep(*c, QStringLiteral("x")), db::DbError) << "no lock held";
+    {
+        db::Transaction transaction(*c);
+        addCandidate(*c, QStringLiteral("u-0002"), QStringLiteral("李四"), {});
+        EXPECT_THROW(db::BackupPolicy::beforeStep(*c, QStringLiteral("x")), db::DbError) << "already written under the lock";
+    }
+    {
+        db::Transaction transaction(*c);
+        EXPECT_EQ(db::BackupPolicy::beforeStep(*c, QStringLiteral("x")), QString()) << "not enabled for the file";
+    }
+    auto readOnly = db::Connection::openReadOnly(c->path(), kKey);
+    db::BackupPolicy::enable(storeOf(*c), kKey);
+    try {
+        db::BackupPolicy::beforeStep(*readOnly, QStringLiteral("x"));
+        ADD_FAILURE() << "a backup for a step on a database that cannot be written";
+    } catch (const db::DbError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("是只读的，不能写入"))) << e.message().toStdString();
+        EXPECT_FALSE(e.message().contains(QStringLiteral("写锁")));
+    }
+    db::BackupPolicy::disable();
+    EXPECT_TRUE(storeOf(*c).list(kKey).isEmpty());
+}
+
+// A wipe whose backup is not made wipes nothing: the folder cannot be made,
+// or the database is damaged (which never gives a backup, so the sound one
+// made before stays the newest).
+TEST(BackupPolicy, AWipeWhoseBackupFailsWipesNothing)
+{
+    test::TestDatabase t;
+    auto c = t.empty(QStringLiteral("ovra2019.mdb"));
+    addCandidate(*c, QStringLiteral("u-0001"), QStringLiteral("张三"), {});
+    for (int i = 0; i < 200; ++i)
+        c->exec(QStringLiteral("INSERT INTO 增选年度 (增选年度) VALUES (:Y)"), {{QStringLiteral("Y"), QString::number(1800 + i)}});
+    const auto wipeFails = [&](const char *cause) {
+        SCOPED_TRACE(cause);
+        db::BackupPolicy::enable(storeOf(*c), kKey);
+        try {
+            candidates::CandidateWipe::run(*c);
+            ADD_FAILURE() << "wiped without a backup";
+        } catch (const db::DbError &e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("没有做成“删除全部数据之前”的备份"))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(cause))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().endsWith(QStringLiteral("数据没有删除，本地数据没有改变。"))) << e.message().toStdString();
+        }
+        db::BackupPolicy::disable();
+        EXPECT_FALSE(c->inTransaction());
+        // read afresh: the connection that met the damaged page may go on failing
+        EXPECT_EQ(rowsOf(*db::Connection::openReadOnly(c->path(), kKey)), 1);
+    };
+    const QString folder = storeOf(*c).folder();
+    {
+        QFile inTheWay(folder);
+        ASSERT_TRUE(inTheWay.open(QIODevice::WriteOnly));
+    }
+    wipeFails("无法创建备份文件夹");
+    ASSERT_TRUE(QFile::remove(folder));
+
+    const QString sound = storeOf(*c).make(*c, kKey, QStringLiteral("手动备份")).path;
+    const QByteArray soundBytes = db::BackupRecord::checksumOf(sound);
+    const qint64 page = c->scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = '增选年度'")).toLongLong();
+    const qint64 pageSize = c->scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+    const QString path = c->path();
+    c.reset();
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek((page - 1) * pageSize + pageSize / 2));
+        f.write(QByteArray(32, 'x'));
+    }
+    c = db::Connection::open(path, kKey);
+    wipeFails("完整性检查");
+    const QList<db::BackupEntry> list = storeOf(*c).list(kKey);
+    ASSERT_EQ(list.size(), 1) << "no backup of the damaged file";
+    EXPECT_EQ(list[0].path, sound);
+    EXPECT_EQ(db::BackupRecord::checksumOf(sound), soundBytes);
+    EXPECT_TRUE(QDir(folder).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
 TEST(Backup, ADamagedBackupIsListedAsDamagedAndNeverOfferedAsTheNewestSound)
 {
     test::TestDatabase t;
