@@ -1,6 +1,7 @@
 #include "CommitteeKeeper.h"
 
 #include "Connection.h"
+#include "PostErrorText.h"
 #include "RecordSet.h"
 #include "TGlobalData.h"
 #include "Transaction.h"
@@ -28,11 +29,7 @@ bool CommitteeKeeper::groupShown(const QString &groupingSetting, const QString &
     return groupingSetting == QLatin1String("0") ? isDefault : !isDefault;
 }
 
-QString CommitteeKeeper::translatePostError(QString message)
-{
-    return message.replace(QStringLiteral("Field"), QStringLiteral("请检查字段"))
-        .replace(QStringLiteral("must have a value"), QStringLiteral("是否填写完整"));
-}
+QString CommitteeKeeper::translatePostError(QString message) { return db::PostErrorText::userWords(std::move(message)); }
 
 int CommitteeKeeper::nextGroupNumber()
 {
