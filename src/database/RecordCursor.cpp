@@ -30,7 +30,7 @@ QVariant normalised(const ColumnInfo &column, const QVariant &value)
     case QMetaType::ULongLong:
     case QMetaType::Bool:
         return column.kind == ColumnKind::Text || column.kind == ColumnKind::LongText ? QVariant(value.toString())
-                                                                                    : QVariant(value.toLongLong());
+                                                                                      : QVariant(value.toLongLong());
     case QMetaType::QString:
         if (column.kind == ColumnKind::Integer) {
             // integer columns keep integers, as the engine would store them

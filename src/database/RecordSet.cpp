@@ -47,7 +47,10 @@ void RecordSet::runHooks(RecordSetHook kind)
 
 void RecordSet::addHook(RecordSetHook kind, Hook hook) { m_hooks.emplace_back(kind, std::move(hook)); }
 
-void RecordSet::addFieldHook(const QString &column, FieldHook hook) { m_fieldHooks.emplace_back(column, std::move(hook)); }
+void RecordSet::addFieldHook(const QString &column, FieldHook hook)
+{
+    m_fieldHooks.emplace_back(column, std::move(hook));
+}
 
 // ---------------------------------------------------------------- source
 
@@ -116,8 +119,12 @@ void RecordSet::open()
     if (m_writes.awaitingSave())
         throw DbError(QStringLiteral("Cannot refresh while changes are being saved"));
     // Everything is built aside: a failing statement leaves the set as it was.
-    const ResultShape::Wanted wanted{m_writes.table(),         m_writes.keyNames(), m_columns.requiredNames(),
-                                     m_columns.readOnlyNames(), m_deferred.lookupNames(), m_lazyLong,
+    const ResultShape::Wanted wanted{m_writes.table(),
+                                     m_writes.keyNames(),
+                                     m_columns.requiredNames(),
+                                     m_columns.readOnlyNames(),
+                                     m_deferred.lookupNames(),
+                                     m_lazyLong,
                                      m_eager};
     ResultShape shape = ResultShape::probe(m_connection, m_sql, wanted);
     const std::vector<ColumnInfo> &columns = shape.columns;

@@ -29,7 +29,10 @@ bool CommitteeKeeper::groupShown(const QString &groupingSetting, const QString &
     return groupingSetting == QLatin1String("0") ? isDefault : !isDefault;
 }
 
-QString CommitteeKeeper::translatePostError(QString message) { return db::PostErrorText::userWords(std::move(message)); }
+QString CommitteeKeeper::translatePostError(QString message)
+{
+    return db::PostErrorText::userWords(std::move(message));
+}
 
 int CommitteeKeeper::nextGroupNumber()
 {
