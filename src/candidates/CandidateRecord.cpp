@@ -7,6 +7,7 @@
 #include "Connection.h"
 #include "Field.h"
 #include "NumberInUse.h"
+#include "PostErrorText.h"
 #include "RecordSet.h"
 #include "SaveUnit.h"
 #include "TGlobalData.h"
@@ -239,9 +240,8 @@ QString CandidateRecord::translatePostError(const QString &text)
 {
     QString t = text;
     t.replace(QStringLiteral("Field value required."), QStringLiteral("请将字段填写完整"));
-    t.replace(QStringLiteral("Field"), QStringLiteral("请检查字段"));
-    t.replace(QStringLiteral("must have a value"), QStringLiteral("是否填写完整"));
-    t.replace(QStringLiteral("ID"), QString());
+    t = db::PostErrorText::userWords(std::move(t));
+    t.replace(QStringLiteral("ID"), QString()); // 提名院士ID is 提名院士 to the user
     return t;
 }
 

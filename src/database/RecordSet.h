@@ -1,13 +1,14 @@
 #pragma once
+#include "CachedWrites.h"
 #include "ColumnInfo.h"
-#include "ChangeLog.h"
+#include "DeferredValues.h"
+#include "RecordColumns.h"
 #include "RecordCursor.h"
+#include "RecordSetHook.h"
 #include "RowStore.h"
 
-#include <QHash>
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -21,29 +22,14 @@ namespace ovra::db {
 
 class Connection;
 class Field;
-class LookupIndex;
-class TableWriter;
-
-enum class RecordSetHook {
-    AfterOpen,
-    BeforeInsert,
-    OnNewRecord, // defaults of a new row; its assignments do not count as a change
-    AfterInsert,
-    BeforeEdit,
-    BeforePost, // may throw to stop the post; the row stays in editing
-    AfterPost,
-    BeforeDelete,
-    AfterDelete,
-    AfterCancel,
-    AfterScroll,
-};
 
 // Rows of a SELECT held in memory, with a current row, editing and, in cached
 // mode, a log of posted changes that is applied to the update table in one
 // transaction or dropped. Observers follow it through the signals.
-// The parts: a row store read by index, the cursor with its edit buffer,
-// the change log with a table writer, and one lookup index per looked-up
-// column; this class ties them together.
+// The parts: the columns, a row store read by index, the cursor with its
+// edit buffer, the writes (the change log with a table writer), and the
+// deferred values (long values, lookups); this class ties them together and
+// tells observers.
 class RecordSet : public QObject {
     Q_OBJECT
 public:
@@ -64,7 +50,7 @@ public:
     };
     using Filter = std::function<bool(const RowView &)>;
 
-    enum LocateOption { CaseInsensitive = 1, PartialKey = 2 };
+    enum LocateOption { CaseInsensitive = RecordCursor::CaseInsensitive, PartialKey = RecordCursor::PartialKey };
 
     explicit RecordSet(Connection &connection, QObject *parent = nullptr);
     ~RecordSet() override;
@@ -81,11 +67,11 @@ public:
 
     // --- where posted changes go. Keys default to "ID".
     void setUpdateTable(const QString &table, const QStringList &keyColumns = {});
-    const QString &updateTable() const { return m_updateTable; }
+    const QString &updateTable() const { return m_writes.table(); }
     void setCachedUpdates(bool cached);
-    bool cachedUpdates() const { return m_cached; }
-    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
-    bool readOnly() const { return m_readOnly; }
+    bool cachedUpdates() const { return m_writes.cached(); }
+    void setReadOnly(bool readOnly) { m_writes.setReadOnly(readOnly); }
+    bool readOnly() const { return m_writes.readOnly(); }
     void setLazyLongColumns(bool lazy) { m_lazyLong = lazy; }
     // Only these columns (and the keys) are read on opening; the others of
     // the update table are read by key when first used, like long values.
@@ -107,15 +93,16 @@ public:
     // Reads the rows again, keeping the current row where it can. A changed
     // row in editing is posted first; pending cached changes refuse.
     void reopen();
-    bool isActive() const { return m_cursor.state != DataSetState::Inactive; }
+    bool isActive() const { return m_cursor.active(); }
     void execSql(); // runs the statement without keeping rows
 
     // --- columns
-    int columnCount() const { return int(m_columns.size()); }
-    const ColumnInfo &column(int index) const { return m_columns.at(size_t(index)); }
-    int columnIndex(const QString &name) const; // -1 when absent
-    int requireColumn(const QString &name) const; // fails with "Field '<name>' not found"
-    QStringList columnNames() const;
+    int columnCount() const { return m_columns.count(); }
+    const ColumnInfo &column(int index) const { return m_columns.at(index); }
+    int columnIndex(const QString &name) const { return m_columns.indexOf(name); } // -1 when absent
+    // fails with "Field '<name>' not found"
+    int requireColumn(const QString &name) const { return m_columns.require(name); }
+    QStringList columnNames() const { return m_columns.names(); }
     void setRequired(const QString &column, bool required = true);
     void setColumnReadOnly(const QString &column);
 
@@ -125,11 +112,11 @@ public:
     void next();
     void prior();
     void moveTo(int index);
-    bool eof() const { return m_cursor.eof; }
-    bool bof() const { return m_cursor.bof; }
+    bool eof() const { return m_cursor.eof(); }
+    bool bof() const { return m_cursor.bof(); }
     bool isEmpty() const { return m_store.empty(); }
     int recordCount() const { return m_store.count(); }
-    int currentIndex() const { return m_cursor.current; }
+    int currentIndex() const { return m_cursor.current(); }
     bool locate(const QString &column, const QVariant &value, int options = 0);
     // The index of the first shown row holding `value`, -1 when none; the
     // cursor stays where it is.
@@ -151,8 +138,8 @@ public:
     QVariant valueAt(int index, int column) const; // any visible row, for grids
 
     // --- editing
-    DataSetState state() const { return m_cursor.state; }
-    bool modified() const { return m_cursor.modified; }
+    DataSetState state() const { return m_cursor.state(); }
+    bool modified() const { return m_cursor.modified(); }
     void edit();
     void append();
     void insert();
@@ -163,14 +150,14 @@ public:
 
     // --- cached mode
     bool updatesPending() const;
-    int changeCount() const;
+    int changeCount() const { return m_writes.changeCount(); }
     void applyUpdates();
     void cancelUpdates();
     // Writes the pending changes inside the caller's transaction. They stay
     // pending until the outermost transaction commits; a rollback keeps
     // them pending. Until then the set refuses further changes.
     void writeUpdates();
-    bool awaitingSave() const { return m_awaiting != 0; }
+    bool awaitingSave() const { return m_writes.awaitingSave(); }
 
     // --- filtering
     void setFilter(Filter filter);
@@ -189,62 +176,37 @@ signals:
     void rowsReset();
 
 private:
-    struct LookupDefinition {
-        QString name;
-        QString keyColumn;
-        QPointer<RecordSet> list;
-        QString listKey;
-        QString listResult;
+    // The cursor's events, told to observers as signals and hooks.
+    struct Notifier final : RecordCursor::Events {
+        explicit Notifier(RecordSet &set) : set(set) {}
+        void hook(RecordSetHook kind) override;
+        void rowMoved() override;
+        void stateChanged() override;
+        void rowChanged(int index) override;
+        void rowsReset() override;
+        void valueChanged(int column) override;
+        RecordSet &set;
     };
-    struct Written;
 
-    void checkActive() const;
-    void checkCanModify() const;
     void runHooks(RecordSetHook kind);
-    void setState(DataSetState state);
-    void rebuildView(const StoredRow *keep);
-    void setCurrent(int index);
-    StoredRow *currentRow() const { return m_store.find(m_cursor.current); }
-    void loadLong(StoredRow &row, int column) const;
-    void loadLongColumn(int column) const;
-    QVariant rowValue(const StoredRow &row, int column) const;
-    void beginEdit(bool append);
-    void validateRequired();
-    void dropRow(StoredRow *row);
-    void savedOutcome(quint64 generation, bool committed, const std::shared_ptr<Written> &written);
-    static bool sameValue(const QVariant &a, const QVariant &b);
-    static bool matches(const QVariant &have, const QVariant &want, int options);
-    QVariant lookupValue(const StoredRow &row, const ColumnInfo &column) const;
-    TableWriter &writer() const;
+    void showRows(); // the shown rows changed: tell the views
+    void saveFinished(const CachedWrites::Save &save, bool committed);
+    void updateVisible();
 
     Connection &m_connection;
     QString m_sql;
     QVariantMap m_params;
-    QString m_updateTable;
-    QStringList m_keyNames;
-    bool m_cached = false;
-    bool m_readOnly = false;
     bool m_lazyLong = true;
     QStringList m_eager;
-    bool m_engineKeys = false;
     QString m_sortName;
-    int m_sortColumn = -1;
-    std::vector<LookupDefinition> m_lookupDefinitions;
-    std::vector<std::unique_ptr<LookupIndex>> m_lookups; // one per definition, while open
 
-    std::vector<ColumnInfo> m_columns;
-    QHash<QString, int> m_columnIndex;
-    QStringList m_requiredNames;
-    QStringList m_readOnlyNames;
-    std::vector<int> m_keyColumns;
-
+    // in this order: each part is built over those before it
+    RecordColumns m_columns;
     RowStore m_store;
+    CachedWrites m_writes;
+    DeferredValues m_deferred;
+    Notifier m_notifier;
     RecordCursor m_cursor;
-    ChangeLog m_log;
-    std::unique_ptr<TableWriter> m_writer;
-    quint64 m_nextRowId = 1;
-    quint64 m_generation = 0; // changes with every open and close
-    int m_awaiting = 0;       // writes waiting for the outermost commit
 
     Filter m_filter;
     bool m_filtered = false;

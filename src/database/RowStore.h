@@ -13,6 +13,8 @@ class RowStore {
 public:
     using Visible = std::function<bool(const StoredRow &)>;
 
+    // A row id not given before by this store; ids keep counting across a swap.
+    quint64 newId() { return m_nextId++; }
     StoredRow *add(std::unique_ptr<StoredRow> row, const StoredRow *before = nullptr);
     void drop(const StoredRow *row);
     void clear();
@@ -32,6 +34,7 @@ public:
 private:
     std::vector<std::unique_ptr<StoredRow>> m_rows;
     std::vector<StoredRow *> m_view;
+    quint64 m_nextId = 1;
 };
 
 } // namespace ovra::db

@@ -1,6 +1,7 @@
 #include "CommitteeKeeper.h"
 
 #include "Connection.h"
+#include "PostErrorText.h"
 #include "RecordSet.h"
 #include "TGlobalData.h"
 #include "Transaction.h"
@@ -30,8 +31,7 @@ bool CommitteeKeeper::groupShown(const QString &groupingSetting, const QString &
 
 QString CommitteeKeeper::translatePostError(QString message)
 {
-    return message.replace(QStringLiteral("Field"), QStringLiteral("请检查字段"))
-        .replace(QStringLiteral("must have a value"), QStringLiteral("是否填写完整"));
+    return db::PostErrorText::userWords(std::move(message));
 }
 
 int CommitteeKeeper::nextGroupNumber()

@@ -142,3 +142,27 @@ TEST_F(CachedUpdatesTest, InsertedThenDeletedRowNeverReachesTheTable)
     rs->applyUpdates();
     EXPECT_EQ(stored().size(), 3);
 }
+
+// Closing or pointing the set at a new statement forgets pending changes:
+// nothing of them reaches the table, and the set opens on what it holds.
+TEST_F(CachedUpdatesTest, ClosingWithChangesPendingForgetsThem)
+{
+    for (const bool newStatement : {false, true}) {
+        SCOPED_TRACE(newStatement ? "new statement" : "close");
+        changeAll();
+        ASSERT_EQ(rs->changeCount(), 3);
+        if (newStatement) {
+            rs->setSql("SELECT * FROM 候选人主要学历 WHERE 候选人ID = :ID ORDER BY 序号");
+            rs->setParam("ID", 7);
+        } else {
+            rs->close();
+        }
+        EXPECT_FALSE(rs->updatesPending());
+        EXPECT_EQ(stored(), (QStringList{"学校1", "学校2", "学校3"}));
+        rs->open();
+        EXPECT_EQ(rs->recordCount(), 3);
+        EXPECT_EQ(rs->changeCount(), 0);
+        rs->applyUpdates();
+        EXPECT_EQ(stored(), (QStringList{"学校1", "学校2", "学校3"}));
+    }
+}

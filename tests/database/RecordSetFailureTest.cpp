@@ -149,6 +149,34 @@ const FailureCase kCases[] = {
          EXPECT_EQ(s.stored(1), "学校1");
          EXPECT_EQ(rs->changeCount(), 1);
      }},
+    {"ASetClosedOrReopenedWhileItsSaveIsOpenTakesNothingOfItBack",
+     [](Scratch &s) {
+         // the outcome of a save comes after the rows it wrote are gone: it
+         // must neither touch them nor count against the new rows
+         for (const bool commit : {false, true}) {
+             SCOPED_TRACE(commit ? "commit" : "rollback");
+             auto rs = s.schools();
+             Scratch::change(*rs, 0, commit ? "保存" : "撤销");
+             {
+                 db::Transaction outer(*s.c);
+                 rs->writeUpdates();
+                 ASSERT_TRUE(rs->awaitingSave());
+                 rs->close();
+                 EXPECT_FALSE(rs->awaitingSave());
+                 rs->open();
+                 if (commit)
+                     outer.commit();
+             }
+             EXPECT_EQ(s.stored(1), commit ? "保存" : "学校1");
+             EXPECT_FALSE(rs->updatesPending());
+             EXPECT_FALSE(rs->awaitingSave());
+             Scratch::change(*rs, 1, "再改");
+             rs->applyUpdates();
+             EXPECT_EQ(s.stored(2), "再改") << "the reopened set saves on its own";
+             Scratch::change(*rs, 1, "学校2");
+             rs->applyUpdates();
+         }
+     }},
     {"ColumnsThatCannotBeWrittenAreRefused",
      [](Scratch &s) {
          s.c->exec("INSERT INTO 院士 (ID, 姓名, 学部ID) VALUES (1, '甲', 1), (2, '乙', 1)");
