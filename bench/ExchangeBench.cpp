@@ -20,6 +20,7 @@
 #include "ImportPlanTable.h"
 #include "IntegrityCheck.h"
 #include "ImportPlanner.h"
+#include "InstructionVerdicts.h"
 #include "LocalDatabase.h"
 #include "PackageExport.h"
 #include "PackageFile.h"
@@ -156,6 +157,8 @@ BENCHMARK(Check1000)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::run
 struct Scale {
     static constexpr int kLocal = 10000;
     static constexpr int kPackage = 1000;
+    // a Word 97 achievements document of a few pages (the empty template is 11 KB)
+    static constexpr int kDocumentBytes = 48 * 1024;
     test::TestDatabase t;
     QString national = t.buildDelivered(QStringLiteral("national.mdb"));
     QString national20000 = t.path(QStringLiteral("national20000.mdb"));
@@ -170,11 +173,15 @@ struct Scale {
     QList<qint64> nationalIds;
     Scale()
     {
-        for (const QString &path : {national, empty})
-            test::setSettings(*db::Connection::open(path, kPassword), QStringLiteral("5"), QStringLiteral("82"), QStringLiteral("0"));
+        for (const QString &path : {national, empty}) {
+            auto c = db::Connection::open(path, kPassword);
+            test::setSettings(*c, QStringLiteral("5"), QStringLiteral("82"), QStringLiteral("0"));
+            // as the program opens its database
+            db::InstructionVerdicts::ensure(*c);
+        }
         {
             auto c = db::Connection::open(national, kPassword);
-            test::CandidateFactory factory(*c, {1024, 1, 5});
+            test::CandidateFactory factory(*c, {1024, 1, 5, kDocumentBytes});
             db::Transaction transaction(*c);
             for (int i = 0; i < kLocal; ++i)
                 nationalIds << factory.add(i + 1);
@@ -183,7 +190,7 @@ struct Scale {
         QFile::copy(national, national20000);
         {
             auto c = db::Connection::open(national20000, kPassword);
-            test::CandidateFactory factory(*c, {1024, 1, 5});
+            test::CandidateFactory factory(*c, {1024, 1, 5, kDocumentBytes});
             db::Transaction transaction(*c);
             for (int i = 0; i < kLocal; ++i)
                 factory.add(kLocal + kPackage + i + 1);

@@ -4,6 +4,7 @@
 #include "CompletenessRules.h"
 #include "Connection.h"
 #include "DbError.h"
+#include "InstructionVerdicts.h"
 #include "IntegrityCheck.h"
 #include "OwnFiles.h"
 #include "PartFile.h"
@@ -73,6 +74,7 @@ std::unique_ptr<Connection> LocalDatabase::openFor(const QString &path, const QS
     try {
         Schema::delivered().ensureIndexes(*connection);
         CompletenessRules::ensureIndexes(*connection);
+        InstructionVerdicts::ensure(*connection);
     } catch (const DbError &) {
         // a file of an earlier version waits here for the check's verdict
         if (aside && *aside && !(*aside)->sound())
