@@ -168,6 +168,8 @@ struct Scale {
     QString holding10000 = t.path(QStringLiteral("holding10000.mdb"));
     QString holding20000 = t.path(QStringLiteral("holding20000.mdb"));
     QString holdingWithoutIndexes = t.path(QStringLiteral("holding-noindex.mdb"));
+    // the 10 000 as a file of a program that keeps no verdicts on the documents
+    QString nationalWithoutVerdicts = t.path(QStringLiteral("national-noverdicts.mdb"));
     QString package = t.path(QStringLiteral("p1000.mdb"));
     QStringList folder;
     QList<qint64> nationalIds;
@@ -188,6 +190,17 @@ struct Scale {
             transaction.commit();
         }
         QFile::copy(national, national20000);
+        QFile::copy(national, nationalWithoutVerdicts);
+        {
+            auto c = db::Connection::open(nationalWithoutVerdicts, kPassword);
+            QStringList triggers;
+            db::Statement q(*c, QStringLiteral("SELECT name FROM sqlite_master WHERE type='trigger' AND tbl_name='候选人补充信息'"));
+            while (q.step())
+                triggers << q.value(0).toString();
+            q.reset();
+            for (const QString &name : triggers)
+                c->execScript(QStringLiteral("DROP TRIGGER %1").arg(db::Connection::quoteIdentifier(name)));
+        }
         {
             auto c = db::Connection::open(national20000, kPassword);
             test::CandidateFactory factory(*c, {1024, 1, 5, kDocumentBytes});
@@ -531,6 +544,17 @@ void HintsVsTheCheck(benchmark::State &state)
 }
 BENCHMARK(HintsVsTheCheck)->ArgName("candidates")->Arg(Scale::kPackage)->Arg(Scale::kLocal)->Arg(2 * Scale::kLocal)
     ->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(3));
+
+// The same where no verdict can be trusted: every document is read and searched.
+void HintsWithoutVerdictsVsTheCheck(benchmark::State &state)
+{
+    Scale &s = Scale::get();
+    auto c = db::Connection::open(s.nationalWithoutVerdicts, kPassword);
+    ovra::bench::sideBySide(
+        state, [&] { benchmark::DoNotOptimize(db::PlausibilityHints::evaluate(*c, db::CandidateSelection::of(s.nationalIds)).size()); },
+        [&] { theCheck(*c, s.nationalIds); }, 0.1);
+}
+BENCHMARK(HintsWithoutVerdictsVsTheCheck)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(3));
 
 // The yardstick of a string scan: what the hints read, read plainly on the
 // same connection (the candidates' numbers and dates, the list rows' months
