@@ -36,6 +36,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <benchmark/benchmark.h>
 
@@ -168,8 +169,6 @@ struct Scale {
     QString holding10000 = t.path(QStringLiteral("holding10000.mdb"));
     QString holding20000 = t.path(QStringLiteral("holding20000.mdb"));
     QString holdingWithoutIndexes = t.path(QStringLiteral("holding-noindex.mdb"));
-    // the 10 000 as a file of a program that keeps no verdicts on the documents
-    QString nationalWithoutVerdicts = t.path(QStringLiteral("national-noverdicts.mdb"));
     QString package = t.path(QStringLiteral("p1000.mdb"));
     QStringList folder;
     QList<qint64> nationalIds;
@@ -190,25 +189,6 @@ struct Scale {
             transaction.commit();
         }
         QFile::copy(national, national20000);
-        QFile::copy(national, nationalWithoutVerdicts);
-        {
-            auto c = db::Connection::open(nationalWithoutVerdicts, kPassword);
-            QStringList triggers;
-            db::Statement q(*c, QStringLiteral("SELECT name FROM sqlite_master WHERE type='trigger' AND tbl_name='候选人补充信息'"));
-            while (q.step())
-                triggers << q.value(0).toString();
-            q.reset();
-            for (const QString &name : triggers)
-                c->execScript(QStringLiteral("DROP TRIGGER %1").arg(db::Connection::quoteIdentifier(name)));
-        }
-        {
-            auto c = db::Connection::open(national20000, kPassword);
-            test::CandidateFactory factory(*c, {1024, 1, 5, kDocumentBytes});
-            db::Transaction transaction(*c);
-            for (int i = 0; i < kLocal; ++i)
-                factory.add(kLocal + kPackage + i + 1);
-            transaction.commit();
-        }
         auto sender = t.delivered(QStringLiteral("scale-sender.mdb"));
         QList<qint64> sent;
         {
@@ -515,6 +495,11 @@ Checked checkedAt(benchmark::State &state)
 {
     Scale &s = Scale::get();
     const QString path = state.range(0) == Scale::kPackage ? s.holding : state.range(0) == Scale::kLocal ? s.national : s.national20000;
+    // with the indexes and verdicts the program gives its database
+    static QSet<QString> opened;
+    if (!opened.contains(path))
+        db::LocalDatabase::open(path, kPassword);
+    opened.insert(path);
     Checked out{path, {}};
     auto c = db::Connection::open(path, kPassword);
     db::Statement q(*c, QStringLiteral("SELECT ID FROM 候选人 ORDER BY ID"));
@@ -549,12 +534,24 @@ BENCHMARK(HintsVsTheCheck)->ArgName("candidates")->Arg(Scale::kPackage)->Arg(Sca
 void HintsWithoutVerdictsVsTheCheck(benchmark::State &state)
 {
     Scale &s = Scale::get();
-    auto c = db::Connection::open(s.nationalWithoutVerdicts, kPassword);
+    const QString path = s.t.path(QStringLiteral("national-noverdicts.mdb"));
+    if (!QFile::exists(path)) {
+        QFile::copy(checkedAt(state).path, path); // the 10 000 as the program opens them
+        auto c = db::Connection::open(path, kPassword);
+        QStringList triggers;
+        db::Statement q(*c, QStringLiteral("SELECT name FROM sqlite_master WHERE type='trigger' AND tbl_name='候选人补充信息'"));
+        while (q.step())
+            triggers << q.value(0).toString();
+        q.reset();
+        for (const QString &name : triggers)
+            c->execScript(QStringLiteral("DROP TRIGGER %1").arg(db::Connection::quoteIdentifier(name)));
+    }
+    auto c = db::Connection::open(path, kPassword);
     ovra::bench::sideBySide(
         state, [&] { benchmark::DoNotOptimize(db::PlausibilityHints::evaluate(*c, db::CandidateSelection::of(s.nationalIds)).size()); },
         [&] { theCheck(*c, s.nationalIds); }, 0.1);
 }
-BENCHMARK(HintsWithoutVerdictsVsTheCheck)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(3));
+BENCHMARK(HintsWithoutVerdictsVsTheCheck)->ArgName("candidates")->Arg(Scale::kLocal)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(3));
 
 // The yardstick of a string scan: what the hints read, read plainly on the
 // same connection (the candidates' numbers and dates, the list rows' months
