@@ -20,7 +20,6 @@
 #include "ImportPlanTable.h"
 #include "IntegrityCheck.h"
 #include "ImportPlanner.h"
-#include "InstructionVerdicts.h"
 #include "LocalDatabase.h"
 #include "PackageExport.h"
 #include "PackageFile.h"
@@ -174,12 +173,8 @@ struct Scale {
     QList<qint64> nationalIds;
     Scale()
     {
-        for (const QString &path : {national, empty}) {
-            auto c = db::Connection::open(path, kPassword);
-            test::setSettings(*c, QStringLiteral("5"), QStringLiteral("82"), QStringLiteral("0"));
-            // as the program opens its database
-            db::InstructionVerdicts::ensure(*c);
-        }
+        for (const QString &path : {national, empty})
+            test::setSettings(*db::Connection::open(path, kPassword), QStringLiteral("5"), QStringLiteral("82"), QStringLiteral("0"));
         {
             auto c = db::Connection::open(national, kPassword);
             test::CandidateFactory factory(*c, {1024, 1, 5, kDocumentBytes});
@@ -189,6 +184,14 @@ struct Scale {
             transaction.commit();
         }
         QFile::copy(national, national20000);
+        {
+            auto c = db::Connection::open(national20000, kPassword);
+            test::CandidateFactory factory(*c, {1024, 1, 5, kDocumentBytes});
+            db::Transaction transaction(*c);
+            for (int i = 0; i < kLocal; ++i)
+                factory.add(kLocal + kPackage + i + 1);
+            transaction.commit();
+        }
         auto sender = t.delivered(QStringLiteral("scale-sender.mdb"));
         QList<qint64> sent;
         {
