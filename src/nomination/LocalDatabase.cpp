@@ -74,12 +74,17 @@ std::unique_ptr<Connection> LocalDatabase::openFor(const QString &path, const QS
     try {
         Schema::delivered().ensureIndexes(*connection);
         CompletenessRules::ensureIndexes(*connection);
-        InstructionVerdicts::ensure(*connection);
     } catch (const DbError &) {
         // a file of an earlier version waits here for the check's verdict
         if (aside && *aside && !(*aside)->sound())
             throw DbError(IntegrityCheck::damagedText(path, password), DbError::kCorrupt);
         throw;
+    }
+    // Without its verdicts the hints read every document, as before: no reason
+    // to refuse the file (a damaged one is refused its writes, and says so).
+    try {
+        InstructionVerdicts::ensure(*connection);
+    } catch (const DbError &) {
     }
     // The engine's pages are small (1 KB, the file format of the packages too)
     // and each is decrypted when read: the indexes a national list reads stay

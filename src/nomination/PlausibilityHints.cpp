@@ -7,6 +7,7 @@
 #include "NullRule.h"
 #include "Statement.h"
 #include "TemplateInstruction.h"
+#include "Transaction.h"
 
 #include <QSet>
 
@@ -139,6 +140,8 @@ QList<PlausibilityHint> PlausibilityHints::evaluate(Connection &connection, cons
         // triggers intact) is not read; any other is searched here.
         const QString table = QStringLiteral("候选人补充信息");
         const QString column = QStringLiteral("主要成就文档");
+        // one snapshot: the triggers found intact are those of the rows read
+        Transaction snapshot(connection, Transaction::Mode::Deferred);
         const QString known = InstructionVerdicts::intact(connection)
                                   ? QStringLiteral("(SELECT v.含说明 FROM %1 v WHERE v.候选人ID=s.候选人ID AND"
                                                    " v.长度=length(s.主要成就文档) AND typeof(s.主要成就文档)='blob')")
@@ -160,6 +163,8 @@ QList<PlausibilityHint> PlausibilityHints::evaluate(Connection &connection, cons
                                     QStringLiteral("主要成就文档中仍有模板的填写说明（……%1。），请删除该段")
                                         .arg(TemplateInstruction::text())};
         }
+        q.reset();
+        snapshot.commit();
     }
     // one candidate's hints together, the candidate row's first
     std::stable_sort(out.begin(), out.end(),
