@@ -38,6 +38,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <benchmark/benchmark.h>
 
@@ -159,6 +160,8 @@ BENCHMARK(Check1000)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::run
 struct Scale {
     static constexpr int kLocal = 10000;
     static constexpr int kPackage = 1000;
+    // a Word 97 achievements document of a few pages (the empty template is 11 KB)
+    static constexpr int kDocumentBytes = 48 * 1024;
     test::TestDatabase t;
     QString national = t.buildDelivered(QStringLiteral("national.mdb"));
     QString national20000 = t.path(QStringLiteral("national20000.mdb"));
@@ -177,7 +180,7 @@ struct Scale {
             test::setSettings(*db::Connection::open(path, kPassword), QStringLiteral("5"), QStringLiteral("82"), QStringLiteral("0"));
         {
             auto c = db::Connection::open(national, kPassword);
-            test::CandidateFactory factory(*c, {1024, 1, 5});
+            test::CandidateFactory factory(*c, {1024, 1, 5, kDocumentBytes});
             db::Transaction transaction(*c);
             for (int i = 0; i < kLocal; ++i)
                 nationalIds << factory.add(i + 1);
@@ -186,7 +189,7 @@ struct Scale {
         QFile::copy(national, national20000);
         {
             auto c = db::Connection::open(national20000, kPassword);
-            test::CandidateFactory factory(*c, {1024, 1, 5});
+            test::CandidateFactory factory(*c, {1024, 1, 5, kDocumentBytes});
             db::Transaction transaction(*c);
             for (int i = 0; i < kLocal; ++i)
                 factory.add(kLocal + kPackage + i + 1);
@@ -505,6 +508,11 @@ Checked checkedAt(benchmark::State &state)
 {
     Scale &s = Scale::get();
     const QString path = state.range(0) == Scale::kPackage ? s.holding : state.range(0) == Scale::kLocal ? s.national : s.national20000;
+    // with the indexes and verdicts the program gives its database
+    static QSet<QString> opened;
+    if (!opened.contains(path))
+        db::LocalDatabase::open(path, kPassword);
+    opened.insert(path);
     Checked out{path, {}};
     auto c = db::Connection::open(path, kPassword);
     db::Statement q(*c, QStringLiteral("SELECT ID FROM 候选人 ORDER BY ID"));
@@ -534,6 +542,29 @@ void HintsVsTheCheck(benchmark::State &state)
 }
 BENCHMARK(HintsVsTheCheck)->ArgName("candidates")->Arg(Scale::kPackage)->Arg(Scale::kLocal)->Arg(2 * Scale::kLocal)
     ->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(3));
+
+// The same where no verdict can be trusted: every document is read and searched.
+void HintsWithoutVerdictsVsTheCheck(benchmark::State &state)
+{
+    Scale &s = Scale::get();
+    const QString path = s.t.path(QStringLiteral("national-noverdicts.mdb"));
+    if (!QFile::exists(path)) {
+        QFile::copy(checkedAt(state).path, path); // the 10 000 as the program opens them
+        auto c = db::Connection::open(path, kPassword);
+        QStringList triggers;
+        db::Statement q(*c, QStringLiteral("SELECT name FROM sqlite_master WHERE type='trigger' AND tbl_name='候选人补充信息'"));
+        while (q.step())
+            triggers << q.value(0).toString();
+        q.reset();
+        for (const QString &name : triggers)
+            c->execScript(QStringLiteral("DROP TRIGGER %1").arg(db::Connection::quoteIdentifier(name)));
+    }
+    auto c = db::Connection::open(path, kPassword);
+    ovra::bench::sideBySide(
+        state, [&] { benchmark::DoNotOptimize(db::PlausibilityHints::evaluate(*c, db::CandidateSelection::of(s.nationalIds)).size()); },
+        [&] { theCheck(*c, s.nationalIds); }, 0.1);
+}
+BENCHMARK(HintsWithoutVerdictsVsTheCheck)->ArgName("candidates")->Arg(Scale::kLocal)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(3));
 
 // The yardstick of a string scan: what the hints read, read plainly on the
 // same connection (the candidates' numbers and dates, the list rows' months

@@ -4,6 +4,7 @@
 #include "CompletenessRules.h"
 #include "Connection.h"
 #include "DbError.h"
+#include "InstructionVerdicts.h"
 #include "IntegrityCheck.h"
 #include "OwnFiles.h"
 #include "PartFile.h"
@@ -78,6 +79,12 @@ std::unique_ptr<Connection> LocalDatabase::openFor(const QString &path, const QS
         if (aside && *aside && !(*aside)->sound())
             throw DbError(IntegrityCheck::damagedText(path), DbError::kCorrupt);
         throw;
+    }
+    // Without its verdicts the hints read every document, as before: no reason
+    // to refuse the file (a damaged one is refused its writes, and says so).
+    try {
+        InstructionVerdicts::ensure(*connection);
+    } catch (const DbError &) {
     }
     // The engine's pages are small (1 KB, the file format of the packages too)
     // and each is decrypted when read: the indexes a national list reads stay

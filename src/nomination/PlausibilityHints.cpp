@@ -3,10 +3,12 @@
 #include "Connection.h"
 #include "FixedDate.h"
 #include "IdentityNumber.h"
+#include "InstructionVerdicts.h"
 #include "NullRule.h"
 #include "Statement.h"
+#include "TemplateInstruction.h"
+#include "Transaction.h"
 
-#include <QByteArrayView>
 #include <QSet>
 
 #include <algorithm>
@@ -35,9 +37,6 @@ constexpr Span kSpans[] = {
     {"候选人主要兼职", "开始年月", "结束年月"}, {"候选人社会职务", "开始年月", "结束年月"},
     {"候选人所属党派", "起始日期", "截止日期"},
 };
-
-// the end of the instruction paragraph of the achievements template
-QString templateInstruction() { return QStringLiteral("填写时请删除本段说明"); }
 
 QString tableCaption(const QString &table)
 {
@@ -137,30 +136,35 @@ QList<PlausibilityHint> PlausibilityHints::evaluate(Connection &connection, cons
     }
     {
         // The template's own instruction paragraph left in the achievements
-        // document. The engine searches the stored bytes: a Word 97 file keeps
-        // Chinese text as UTF-16LE, a flat ODF file as UTF-8. Zipped files are
-        // not looked into.
+        // document. A document whose verdict the engine keeps (same length,
+        // triggers intact) is not read; any other is searched here.
         const QString table = QStringLiteral("候选人补充信息");
         const QString column = QStringLiteral("主要成就文档");
-        const QString needle = templateInstruction();
-        QByteArray utf16;
-        for (const QChar c : needle)
-            utf16.append(char(c.unicode() & 0xff)).append(char(c.unicode() >> 8));
-        const QByteArray utf8 = needle.toUtf8();
-        // each document's bytes read once and searched for both forms
-        Statement q(connection, QStringLiteral("SELECT 候选人ID,主要成就文档 FROM 候选人补充信息%1").arg(selection.childWhere()));
+        // one snapshot: the triggers found intact are those of the rows read
+        Transaction snapshot(connection, Transaction::Mode::Deferred);
+        const QString known = InstructionVerdicts::intact(connection)
+                                  ? QStringLiteral("(SELECT v.含说明 FROM %1 v WHERE v.候选人ID=s.候选人ID AND"
+                                                   " v.长度=length(s.主要成就文档) AND typeof(s.主要成就文档)='blob')")
+                                        .arg(InstructionVerdicts::table())
+                                  : QStringLiteral("NULL");
+        Statement q(connection, QStringLiteral("SELECT 候选人ID,%1,CASE WHEN %1 IS NULL THEN 主要成就文档 END"
+                                               " FROM 候选人补充信息 s%2")
+                                    .arg(known, selection.childWhere()));
         QSet<qint64> told;
         while (q.step()) {
             const qint64 owner = q.int64(0);
             if (!selected.contains(owner) || told.contains(owner))
                 continue;
-            const QByteArrayView document = q.bytes(1);
-            if (document.indexOf(utf16) < 0 && document.indexOf(utf8) < 0)
+            const bool holds = q.isNull(1) ? TemplateInstruction::foundIn(q.bytes(2)) : q.int64(1) != 0;
+            if (!holds)
                 continue;
             told.insert(owner);
             out << PlausibilityHint{owner, table, column, 0,
-                                    QStringLiteral("主要成就文档中仍有模板的填写说明（……%1。），请删除该段").arg(needle)};
+                                    QStringLiteral("主要成就文档中仍有模板的填写说明（……%1。），请删除该段")
+                                        .arg(TemplateInstruction::text())};
         }
+        q.reset();
+        snapshot.commit();
     }
     // one candidate's hints together, the candidate row's first
     std::stable_sort(out.begin(), out.end(),

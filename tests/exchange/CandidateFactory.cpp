@@ -46,7 +46,8 @@ QVariant CandidateFactory::value(const QString &table, const QString &column, in
     if (type == QLatin1String("memo"))
         return text(seed + row, 600);
     if (type == QLatin1String("blob")) {
-        QByteArray b(m_options.blobSize, '\0');
+        const bool document = column == QStringLiteral("主要成就文档") && m_options.documentSize >= 0;
+        QByteArray b(document ? m_options.documentSize : m_options.blobSize, '\0');
         for (int i = 0; i < b.size(); ++i)
             b[i] = char((i * 31 + seed + row) & 0xff);
         return b;

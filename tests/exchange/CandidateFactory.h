@@ -19,6 +19,7 @@ public:
         int blobSize = 256;        // photograph and achievements document, bytes each
         int listRows = 0;          // rows per list table; 0 for each table's own limit
         int channel = 2;           // 提名渠道ID
+        int documentSize = -1;     // 主要成就文档 alone, bytes; -1 for blobSize
     };
 
     CandidateFactory(db::Connection &connection, Options options);
