@@ -41,7 +41,7 @@ PackageFile::~PackageFile()
 
 db::Connection &PackageFile::reader() { return m_attached ? *m_host : *m_connection; }
 
-QString PackageFile::schema() const { return m_attached ? AttachedPackage::schema() : QStringLiteral("main"); }
+QString PackageFile::schema() const { return m_attached ? m_attached->schema() : QStringLiteral("main"); }
 
 QString PackageFile::table(const QString &name) const
 {
@@ -77,7 +77,7 @@ void PackageFile::attachTo(db::Connection &local)
     m_cellCheckBefore = local.scalar(QStringLiteral("PRAGMA cell_size_check")).toInt();
     m_host = &local;
     m_attached = std::make_unique<AttachedPackage>(local, *this);
-    local.checkPackagePages(AttachedPackage::schema(), fileName());
+    local.checkPackagePages(m_attached->schema(), fileName());
 }
 
 std::unique_ptr<PackageFile> PackageFile::openOn(db::Connection *local, const QString &path, const QString &password,
