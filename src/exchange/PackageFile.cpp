@@ -33,10 +33,15 @@ PackageFile::~PackageFile()
     m_attached.reset();
     if (m_host) {
         try {
-            m_host->execScript(QStringLiteral("PRAGMA cell_size_check = %1").arg(m_cellCheckBefore));
+            restoreCellCheck();
         } catch (...) {
         }
     }
+}
+
+void PackageFile::restoreCellCheck()
+{
+    m_host->execScript(QStringLiteral("PRAGMA cell_size_check = %1").arg(m_cellCheckBefore));
 }
 
 db::Connection &PackageFile::reader() { return m_attached ? *m_host : *m_connection; }
@@ -45,7 +50,7 @@ QString PackageFile::schema() const { return m_attached ? m_attached->schema() :
 
 QString PackageFile::table(const QString &name) const
 {
-    // unqualified on the package's own connection, as its page's temporary tables expect
+    // on the package's own connection unqualified, as it was always read
     return m_attached ? m_attached->table(name) : db::Connection::quoteIdentifier(name);
 }
 
@@ -109,8 +114,9 @@ std::unique_ptr<PackageFile> PackageFile::openOn(db::Connection *local, const QS
                                   .arg(name, e.message()));
     }
     package->validate();
-    // the pages read by the checks go: the package stays open while the user chooses
-    if (!local)
+    if (local) // the copy reads pages checked already; the local file's own reads need not pay for it
+        package->restoreCellCheck();
+    else // the pages read by the checks go: the package stays open while the user chooses
         package->m_connection->execScript(QStringLiteral("PRAGMA cache_size = -%1").arg(kEngineCacheKiB));
     // written to while it was read: what was checked may not be what is there
     package->m_checked = fingerprintOf(path);

@@ -83,6 +83,7 @@ private:
     static std::unique_ptr<PackageFile> openOn(db::Connection *local, const QString &path, const QString &password,
                                                const PasswordAsker &ask);
     void attachTo(db::Connection &local);
+    void restoreCellCheck();
     // what identifies the file's state on disk: device, inode, size,
     // modification and change time of the file and of its write-ahead log
     using Fingerprint = std::array<qint64, 14>;
@@ -95,7 +96,7 @@ private:
     Fingerprint m_checked{};
     std::unique_ptr<db::Connection> m_connection;
     db::Connection *m_host = nullptr; // the connection it is attached to
-    int m_cellCheckBefore = 0;        // the host's, restored when detached
+    int m_cellCheckBefore = 0;        // the host's, set again after the checks
     std::unique_ptr<AttachedPackage> m_attached; // goes before the connection
     QHash<QString, QStringList> m_columns;
     QHash<QString, QHash<QString, QList<qint64>>> m_rows; // table and column -> key -> rows

@@ -822,37 +822,38 @@ TEST(PackageImport, APackageChangedAfterItsCheckIsNotImported)
              ASSERT_TRUE(QFile::rename(other, path));
          }},
     };
-    for (const bool into : {false, true})
-    for (const PackageImport::Copy copy : {PackageImport::Copy::Together, PackageImport::Copy::OneByOne}) {
-        for (const Case &k : cases) {
-            SCOPED_TRACE(std::string(k.what) + (copy == PackageImport::Copy::Together ? ", together" : ", one by one") +
-                         (into ? ", read through the local connection" : ", read on its own"));
-            Exchange x;
-            test::CandidateFactory factory(*x.sender);
-            const QString path = x.exportPackage({factory.add(1), factory.add(2)});
-            test::CandidateFactory(*x.receiver).add(2);
-            const QStringList before = test::snapshot(*x.receiver);
-            const auto package = into ? PackageFile::openInto(*x.receiver, path, kPassword) : PackageFile::open(path, kPassword);
-            k.change(x, path);
-            x.questions.replace = true;
-            PackageImport importer(*x.receiver, x.questions);
-            importer.setCopy(copy);
-            try {
-                importer.importAll(*package);
-                ADD_FAILURE() << "imported a package that changed after its check";
-            } catch (const shell::AppError &e) {
-                EXPECT_EQ(e.message().toStdString(), PackageFile::changedText(QStringLiteral("package.mdb")).toStdString());
-            }
-            EXPECT_EQ(test::snapshot(*x.receiver), before);
-            EXPECT_FALSE(x.receiver->inTransaction());
-            // opened again, the file is checked again
-            x.questions.errors.clear();
-            PackageImport(*x.receiver, x.questions).importFiles({path}, kPassword);
-            if (QByteArray(k.what) == "another package put in its place") {
-                EXPECT_TRUE(x.questions.errors.isEmpty()) << x.questions.errors.join('\n').toStdString();
-            } else {
-                EXPECT_EQ(x.questions.errors.size(), 1);
+    for (const bool into : {false, true}) {
+        for (const PackageImport::Copy copy : {PackageImport::Copy::Together, PackageImport::Copy::OneByOne}) {
+            for (const Case &k : cases) {
+                SCOPED_TRACE(std::string(k.what) + (copy == PackageImport::Copy::Together ? ", together" : ", one by one") +
+                             (into ? ", read through the local connection" : ", read on its own"));
+                Exchange x;
+                test::CandidateFactory factory(*x.sender);
+                const QString path = x.exportPackage({factory.add(1), factory.add(2)});
+                test::CandidateFactory(*x.receiver).add(2);
+                const QStringList before = test::snapshot(*x.receiver);
+                const auto package = into ? PackageFile::openInto(*x.receiver, path, kPassword) : PackageFile::open(path, kPassword);
+                k.change(x, path);
+                x.questions.replace = true;
+                PackageImport importer(*x.receiver, x.questions);
+                importer.setCopy(copy);
+                try {
+                    importer.importAll(*package);
+                    ADD_FAILURE() << "imported a package that changed after its check";
+                } catch (const shell::AppError &e) {
+                    EXPECT_EQ(e.message().toStdString(), PackageFile::changedText(QStringLiteral("package.mdb")).toStdString());
+                }
                 EXPECT_EQ(test::snapshot(*x.receiver), before);
+                EXPECT_FALSE(x.receiver->inTransaction());
+                // opened again, the file is checked again
+                x.questions.errors.clear();
+                PackageImport(*x.receiver, x.questions).importFiles({path}, kPassword);
+                if (QByteArray(k.what) == "another package put in its place") {
+                    EXPECT_TRUE(x.questions.errors.isEmpty()) << x.questions.errors.join('\n').toStdString();
+                } else {
+                    EXPECT_EQ(x.questions.errors.size(), 1);
+                    EXPECT_EQ(test::snapshot(*x.receiver), before);
+                }
             }
         }
     }
