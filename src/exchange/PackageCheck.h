@@ -35,7 +35,6 @@ private:
 
     PackageFile &m_package;
     db::Connection &m_connection; // where the package is read
-
 };
 
 } // namespace ovra::exchange
