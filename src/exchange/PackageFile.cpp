@@ -97,10 +97,16 @@ std::unique_ptr<PackageFile> PackageFile::openOn(db::Connection *local, const QS
     // attached, its pages are read by the local connection only
     const auto pages = local ? db::Connection::PackagePages::ReadElsewhere : db::Connection::PackagePages::CheckedHere;
     try {
-        if (ask && db::KeyCheck::locked(path, password))
-            connection = openAgreed(path, ask, &opening, !local);
-        if (!connection) // no password to give: the engine says why the file does not open
+        // the installation's password first: a file it opens costs one key derivation, not two
+        try {
             connection = db::Connection::openPackage(path, password, pages);
+        } catch (const db::DbError &e) {
+            if (!ask || !db::KeyCheck::wrongKey(e.code(), path))
+                throw;
+            connection = openAgreed(path, ask, &opening, !local);
+            if (!connection) // no password to give: the engine says why the file does not open
+                throw;
+        }
         package.reset(new PackageFile(path, opening, std::move(connection)));
         if (local)
             package->attachTo(*local);
