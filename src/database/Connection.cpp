@@ -122,7 +122,8 @@ int majorVersion(const QVariant &cipherVersion)
 
 } // namespace
 
-std::unique_ptr<Connection> Connection::openWith(const QString &path, const QString &password, int flags, Trust trust)
+std::unique_ptr<Connection> Connection::openWith(const QString &path, const QString &password, int flags, Trust trust,
+                                                 PackagePages pages)
 {
     sqlite3 *db = nullptr;
     const QByteArray file = path.toUtf8();
@@ -169,28 +170,35 @@ std::unique_ptr<Connection> Connection::openWith(const QString &path, const QStr
         throw DbError(QStringLiteral("The database engine is not SQLCipher 4 or later; refusing to work on it."),
                       SQLITE_MISUSE);
     if (trust == Trust::Untrusted)
-        connection->checkPackage();
+        connection->checkPackage(pages);
     SqlFunctions::registerOn(db);
     return connection;
 }
 
-void Connection::checkPackage()
+void Connection::checkPackagePages(const QString &schema, const QString &fileName)
 {
-    const QString name = QFileInfo(m_path).fileName();
     bool intact = false;
     try {
+        // cells of a damaged page are refused on every later read too
         execScript(QStringLiteral("PRAGMA cell_size_check = ON"));
         // the check reads every page; the reading of the rows after it then
         // finds them decrypted (up to 256 MB, taken as used; the package's
         // opener gives them back by setting the cache size again)
-        execScript(QStringLiteral("PRAGMA cache_size = -262144"));
-        Statement check(m_db, QStringLiteral("PRAGMA quick_check"));
+        execScript(QStringLiteral("PRAGMA %1.cache_size = -262144").arg(quoteIdentifier(schema)));
+        Statement check(m_db, QStringLiteral("PRAGMA %1.quick_check").arg(quoteIdentifier(schema)));
         intact = check.step() && check.value(0).toString() == QLatin1String("ok") && !check.step();
     } catch (const DbError &) {
         intact = false; // an unreadable page is as bad as a broken one
     }
     if (!intact)
-        throw DbError(QStringLiteral("数据包“%1”已损坏，未通过完整性检查，不能读取。").arg(name), SQLITE_CORRUPT);
+        throw DbError(QStringLiteral("数据包“%1”已损坏，未通过完整性检查，不能读取。").arg(fileName), SQLITE_CORRUPT);
+}
+
+void Connection::checkPackage(PackagePages pages)
+{
+    const QString name = QFileInfo(m_path).fileName();
+    if (pages == PackagePages::CheckedHere)
+        checkPackagePages(QStringLiteral("main"), name);
     const QVariant foreign = scalar(QStringLiteral(
         "SELECT count(*) FROM sqlite_master WHERE type IN ('view','trigger') "
         "OR (type='table' AND sql LIKE 'CREATE VIRTUAL TABLE%')"));
@@ -213,9 +221,9 @@ std::unique_ptr<Connection> Connection::openReadOnly(const QString &path, const 
     return openWith(path, password, SQLITE_OPEN_READONLY, Trust::Local);
 }
 
-std::unique_ptr<Connection> Connection::openPackage(const QString &path, const QString &password)
+std::unique_ptr<Connection> Connection::openPackage(const QString &path, const QString &password, PackagePages pages)
 {
-    return openWith(path, password, SQLITE_OPEN_READONLY, Trust::Untrusted);
+    return openWith(path, password, SQLITE_OPEN_READONLY, Trust::Untrusted, pages);
 }
 
 std::unique_ptr<Connection> Connection::create(const QString &path, const QString &password)

@@ -27,8 +27,18 @@ public:
     // with the engine's defences for untrusted files: no triggers or views,
     // a schema that is not trusted, tight limits, nothing attached, and an
     // integrity check before any row is read. A file that fails the check or
-    // holds views, triggers or virtual tables is refused.
-    static std::unique_ptr<Connection> openPackage(const QString &path, const QString &password);
+    // holds views, triggers or virtual tables is refused. With
+    // `PackagePages::ReadElsewhere` the pages are left for the connection the
+    // file is attached to (checkPackagePages), which then decrypts them once
+    // for the check and the copy alike.
+    enum class PackagePages { CheckedHere, ReadElsewhere };
+    static std::unique_ptr<Connection> openPackage(const QString &path, const QString &password,
+                                                   PackagePages pages = PackagePages::CheckedHere);
+    // The integrity check of the package attached as `schema` ("main": this
+    // file), reading every page into a page cache large enough to keep them;
+    // cells are checked on every read from then on. A damaged file throws
+    // the refusal naming `fileName`.
+    void checkPackagePages(const QString &schema, const QString &fileName);
     // Creates a new, empty encrypted file; fails when the file already exists.
     static std::unique_ptr<Connection> create(const QString &path, const QString &password);
 
@@ -106,8 +116,9 @@ public:
 private:
     Connection(sqlite3 *db, QString path);
     enum class Trust { Local, Untrusted };
-    static std::unique_ptr<Connection> openWith(const QString &path, const QString &password, int flags, Trust trust);
-    void checkPackage();
+    static std::unique_ptr<Connection> openWith(const QString &path, const QString &password, int flags, Trust trust,
+                                                PackagePages pages = PackagePages::CheckedHere);
+    void checkPackage(PackagePages pages);
     QString createTableStatement(const QString &table);
 
     // the engine's handle stays inside this layer

@@ -31,9 +31,13 @@ public:
     // view, trigger or virtual table. Throws a text naming the file otherwise.
     void confirmChecked();
 
-    static QString schema();
+    // "ovra_package", or the first of "ovra_package_2", … not in use on the
+    // connection (another package may be attached there still)
+    const QString &schema() const { return m_file.schema(); }
 
 private:
+    static QString freeSchema(db::Connection &local);
+
     db::Connection &m_local;
     PackageFile &m_package;
     db::AttachedFile m_file;

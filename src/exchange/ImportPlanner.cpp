@@ -7,6 +7,7 @@
 #include "PackageFile.h"
 #include "PackageImport.h"
 #include "PackageTables.h"
+#include "ResetAfterUse.h"
 #include "SettingValue.h"
 #include "Statement.h"
 #include "NominatingChannel.h"
@@ -18,11 +19,7 @@ namespace ovra::exchange {
 namespace {
 QString text(const db::Statement &q, int column) { return q.isNull(column) ? QString() : q.value(column).toString(); }
 
-// a statement kept on the connection, ready for its next use however this one ends
-struct ResetAfterUse {
-    db::Statement &statement;
-    ~ResetAfterUse() { statement.reset(); }
-};
+using db::ResetAfterUse;
 } // namespace
 
 ImportPlanner::ImportPlanner(db::Connection &local) : m_local(local) {}
@@ -131,11 +128,12 @@ void ImportPlanner::planCommittee(PackageFile &package, ImportPlan::Committee &c
         return;
     }
     committee.offered = true;
-    db::Connection &pkg = package.connection();
-    committee.departmentRows = pkg.scalar(QStringLiteral("SELECT count(*) FROM 遴选单位信息")).toInt();
+    db::Connection &pkg = package.reader();
+    committee.departmentRows = pkg.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(package.table(PackageTables::department()))).toInt();
     // members travel with the group of their UUID
-    committee.members =
-        pkg.scalar(QStringLiteral("SELECT count(*) FROM 遴选委员会成员 WHERE 遴选委员会UUID IN (SELECT 遴选委员会UUID FROM 遴选委员会)")).toInt();
+    committee.members = pkg.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE 遴选委员会UUID IN (SELECT 遴选委员会UUID FROM %2)")
+                                       .arg(package.table(PackageTables::committeeMembers()), package.table(PackageTables::committee())))
+                            .toInt();
     // each group of the package sought by its UUID, through the index
     db::Statement &q = m_local.cached(QStringLiteral("SELECT 1 FROM 遴选委员会 WHERE 遴选委员会UUID = :U LIMIT 1"));
     for (const QString &uuid : package.committeeUuids()) {

@@ -64,7 +64,7 @@ bool textColumn(const db::SchemaColumn &c)
 
 } // namespace
 
-PackageCheck::PackageCheck(PackageFile &package) : m_package(package), m_connection(package.connection()) {}
+PackageCheck::PackageCheck(PackageFile &package) : m_package(package), m_connection(package.reader()) {}
 
 void PackageCheck::damaged(const QString &why) const
 {
@@ -104,7 +104,7 @@ void PackageCheck::checkShapes()
 {
     // rows are read in and linked through the engine's own row numbers
     QSet<QString> withoutRowid;
-    db::Statement list(m_connection, QStringLiteral("PRAGMA main.table_list"));
+    db::Statement list(m_connection, QStringLiteral("PRAGMA %1.table_list").arg(quoted(m_package.schema())));
     const int nameColumn = 1;
     int wrColumn = -1;
     for (int i = 0; i < list.columnCount(); ++i)
@@ -126,7 +126,8 @@ void PackageCheck::checkShapes()
 void PackageCheck::checkCandidates()
 {
     db::Statement q(m_connection,
-                    QStringLiteral("SELECT 姓名, 候选人UUID, 证件号码, 是否删除 = '否' FROM 候选人 ORDER BY rowid"));
+                    QStringLiteral("SELECT 姓名, 候选人UUID, 证件号码, 是否删除 = '否' FROM %1 ORDER BY rowid")
+                        .arg(m_package.table(PackageTables::candidates())));
     QSet<QString> uuids;
     QSet<QString> numbers;
     while (q.step()) {
@@ -170,7 +171,7 @@ void PackageCheck::checkRows(const QString &table, const Written *written, const
         select << (column.type == QLatin1String("blob") ? QStringLiteral("length(%1)").arg(quoted(column.name)) : quoted(column.name));
     }
     db::Statement q(m_connection,
-                    QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(select.join(QLatin1Char(',')), quoted(table)));
+                    QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(select.join(QLatin1Char(',')), m_package.table(table)));
     while (q.step()) {
         const qint64 rowid = q.int64(0);
         const auto row = written ? written->constFind(rowid) : Written::const_iterator();

@@ -34,7 +34,7 @@ private:
     [[noreturn]] void damaged(const QString &why) const;
 
     PackageFile &m_package;
-    db::Connection &m_connection;
+    db::Connection &m_connection; // where the package is read
 };
 
 } // namespace ovra::exchange

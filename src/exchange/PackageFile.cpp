@@ -1,6 +1,7 @@
 #include "PackageFile.h"
 
 #include "AppError.h"
+#include "AttachedPackage.h"
 #include "Connection.h"
 #include "DbError.h"
 #include "KeyCheck.h"
@@ -28,7 +29,36 @@ PackageFile::PackageFile(QString path, QString password, std::unique_ptr<db::Con
 {
 }
 
-PackageFile::~PackageFile() = default;
+PackageFile::~PackageFile()
+{
+    m_attached.reset();
+    if (m_host) {
+        try {
+            restoreCellCheck();
+        } catch (...) {
+        }
+    }
+}
+
+void PackageFile::restoreCellCheck()
+{
+    m_host->execScript(QStringLiteral("PRAGMA cell_size_check = %1").arg(m_cellCheckBefore));
+}
+
+db::Connection &PackageFile::reader() { return m_attached ? *m_host : *m_connection; }
+
+QString PackageFile::schema() const { return m_attached ? m_attached->schema() : QStringLiteral("main"); }
+
+QString PackageFile::table(const QString &name) const
+{
+    // on the package's own connection unqualified, as it was always read
+    return m_attached ? m_attached->table(name) : db::Connection::quoteIdentifier(name);
+}
+
+AttachedPackage *PackageFile::attachedTo(const db::Connection &local)
+{
+    return m_host == &local ? m_attached.get() : nullptr;
+}
 
 QString PackageFile::fileName() const { return QFileInfo(m_path).fileName(); }
 
@@ -41,16 +71,48 @@ QString PackageFile::missingFileText(const QString &path)
 
 std::unique_ptr<PackageFile> PackageFile::open(const QString &path, const QString &password, const PasswordAsker &ask)
 {
+    return openOn(nullptr, path, password, ask);
+}
+
+std::unique_ptr<PackageFile> PackageFile::openInto(db::Connection &local, const QString &path, const QString &password,
+                                                   const PasswordAsker &ask)
+{
+    return openOn(&local, path, password, ask);
+}
+
+void PackageFile::attachTo(db::Connection &local)
+{
+    m_cellCheckBefore = local.scalar(QStringLiteral("PRAGMA cell_size_check")).toInt();
+    m_host = &local;
+    m_attached = std::make_unique<AttachedPackage>(local, *this);
+    local.checkPackagePages(m_attached->schema(), fileName());
+}
+
+std::unique_ptr<PackageFile> PackageFile::openOn(db::Connection *local, const QString &path, const QString &password,
+                                                 const PasswordAsker &ask)
+{
     if (!QFileInfo(path).isFile())
         throw shell::AppError(missingFileText(path));
     const Fingerprint before = fingerprintOf(path);
     std::unique_ptr<db::Connection> connection;
+    std::unique_ptr<PackageFile> package;
     QString opening = password;
+    // attached, its pages are read by the local connection only
+    const auto pages = local ? db::Connection::PackagePages::ReadElsewhere : db::Connection::PackagePages::CheckedHere;
     try {
-        if (ask && db::KeyCheck::locked(path, password))
-            connection = openAgreed(path, ask, &opening);
-        if (!connection) // no password to give: the engine says why the file does not open
-            connection = db::Connection::openPackage(path, password);
+        // the installation's password first: a file it opens costs one key derivation, not two
+        try {
+            connection = db::Connection::openPackage(path, password, pages);
+        } catch (const db::DbError &e) {
+            if (!ask || !db::KeyCheck::wrongKey(e.code(), path))
+                throw;
+            connection = openAgreed(path, ask, &opening, !local);
+            if (!connection) // no password to give: the engine says why the file does not open
+                throw;
+        }
+        package.reset(new PackageFile(path, opening, std::move(connection)));
+        if (local)
+            package->attachTo(*local);
     } catch (const db::DbError &e) {
         if (e.message().contains(QFileInfo(path).fileName())) // the package checks name the file themselves
             throw;
@@ -59,10 +121,11 @@ std::unique_ptr<PackageFile> PackageFile::open(const QString &path, const QStrin
         throw shell::AppError(QStringLiteral("数据文件“%1”无法打开：它不是本系统的数据包，或其密码与本机数据库的密码不同。\n%2")
                                   .arg(shownPath(path), e.message()));
     }
-    std::unique_ptr<PackageFile> package(new PackageFile(path, opening, std::move(connection)));
     package->validate();
-    // the pages read by the checks go: the package stays open while the user chooses
-    package->m_connection->execScript(QStringLiteral("PRAGMA cache_size = -%1").arg(kEngineCacheKiB));
+    if (local) // the copy reads pages checked already; the local file's own reads need not pay for it
+        package->restoreCellCheck();
+    else // the pages read by the checks go: the package stays open while the user chooses
+        package->m_connection->execScript(QStringLiteral("PRAGMA cache_size = -%1").arg(kEngineCacheKiB));
     // written to while it was read: what was checked may not be what is there
     package->m_checked = fingerprintOf(path);
     if (package->m_checked != before)
@@ -70,7 +133,8 @@ std::unique_ptr<PackageFile> PackageFile::open(const QString &path, const QStrin
     return package;
 }
 
-std::unique_ptr<db::Connection> PackageFile::openAgreed(const QString &path, const PasswordAsker &ask, QString *used)
+std::unique_ptr<db::Connection> PackageFile::openAgreed(const QString &path, const PasswordAsker &ask, QString *used,
+                                                        bool pagesHere)
 {
     // the whole path: packages of several senders often share one file name
     const QString name = shownPath(path);
@@ -84,7 +148,10 @@ std::unique_ptr<db::Connection> PackageFile::openAgreed(const QString &path, con
         const bool opens = db::KeyCheck::opensWith(path, agreed);
         std::unique_ptr<db::Connection> connection;
         if (opens)
-            connection = db::Connection::openPackage(path, agreed); // its own checks speak for themselves
+            // its own checks speak for themselves
+            connection = db::Connection::openPackage(path, agreed,
+                                                     pagesHere ? db::Connection::PackagePages::CheckedHere
+                                                               : db::Connection::PackagePages::ReadElsewhere);
         if (connection) {
             *used = agreed;
             return connection;
@@ -142,8 +209,9 @@ void PackageFile::validate()
 {
     const QString file = fileName();
     for (const QString &table : PackageTables::all()) {
-        const QVariant found = m_connection->scalar(
-            QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = :N"), {{QStringLiteral("N"), table}});
+        const QVariant found = reader().scalar(
+            QStringLiteral("SELECT count(*) FROM %1 WHERE type = 'table' AND name = :N").arg(this->table(QStringLiteral("sqlite_master"))),
+            {{QStringLiteral("N"), table}});
         if (found.toLongLong() == 0)
             throw shell::AppError(QStringLiteral("数据文件“%1”缺少表 %2，不是完整的数据包。").arg(file, table));
     }
@@ -162,7 +230,7 @@ void PackageFile::validate()
     need(PackageTables::committeeMembers(), {QStringLiteral("遴选委员会UUID")});
     try {
         // proves a readable settings table; the value itself is not compared
-        m_connection->scalar(QStringLiteral("SELECT 值 FROM 下发系统设置 WHERE 字段 = '软件版本'"));
+        reader().scalar(QStringLiteral("SELECT 值 FROM %1 WHERE 字段 = '软件版本'").arg(table(PackageTables::settings())));
     } catch (const db::DbError &e) {
         throw shell::AppError(QStringLiteral("数据文件“%1”的表 下发系统设置 无法读取：%2").arg(file, e.message()));
     }
@@ -177,7 +245,7 @@ bool PackageFile::hasCommitteeRows()
 {
     qint64 rows = 0;
     for (const QString &table : PackageTables::committeeTables())
-        rows += m_connection->scalar(QStringLiteral("SELECT count(*) FROM %1").arg(db::Connection::quoteIdentifier(table))).toLongLong();
+        rows += reader().scalar(QStringLiteral("SELECT count(*) FROM %1").arg(this->table(table))).toLongLong();
     return rows > 0;
 }
 
@@ -186,8 +254,8 @@ QList<PackageCandidate> PackageFile::candidates()
     QList<PackageCandidate> list;
     // a package from an older sender may lack the column
     const QString modified = hasColumn(QStringLiteral("候选人"), QStringLiteral("修改时间")) ? QStringLiteral("修改时间") : QStringLiteral("NULL");
-    db::Statement q(*m_connection,
-                    QStringLiteral("SELECT ID, rowid, 候选人UUID, 姓名, 证件号码, %1 FROM 候选人 WHERE 是否删除 = '否' ORDER BY rowid").arg(modified));
+    db::Statement q(reader(), QStringLiteral("SELECT ID, rowid, 候选人UUID, 姓名, 证件号码, %1 FROM %2 WHERE 是否删除 = '否' ORDER BY rowid")
+                                  .arg(modified, table(PackageTables::candidates())));
     while (q.step())
         list.push_back({q.value(0).toLongLong(), q.value(1).toLongLong(), text(q.value(2)), text(q.value(3)), text(q.value(4)),
                         text(q.value(5))});
@@ -209,8 +277,8 @@ QList<qint64> PackageFile::rowsWhere(const QString &table, const QString &column
     auto it = m_rows.find(indexName);
     if (it == m_rows.end()) {
         QHash<QString, QList<qint64>> index;
-        db::Statement q(*m_connection, QStringLiteral("SELECT rowid, %2 FROM %1 ORDER BY rowid")
-                                                    .arg(db::Connection::quoteIdentifier(table), db::Connection::quoteIdentifier(column)));
+        db::Statement q(reader(), QStringLiteral("SELECT rowid, %2 FROM %1 ORDER BY rowid")
+                                      .arg(this->table(table), db::Connection::quoteIdentifier(column)));
         while (q.step())
             if (!q.isNull(1)) // no value matches no key
                 index[keyOf(q.value(1).toString())] << q.value(0).toLongLong();
@@ -221,13 +289,14 @@ QList<qint64> PackageFile::rowsWhere(const QString &table, const QString &column
 
 QString PackageFile::setting(const QString &key)
 {
-    return text(m_connection->scalar(QStringLiteral("SELECT 值 FROM 下发系统设置 WHERE 字段 = :K"), {{QStringLiteral("K"), key}}));
+    return text(reader().scalar(QStringLiteral("SELECT 值 FROM %1 WHERE 字段 = :K").arg(table(PackageTables::settings())),
+                                {{QStringLiteral("K"), key}}));
 }
 
 QStringList PackageFile::committeeUuids()
 {
     QStringList list;
-    db::Statement q(*m_connection, QStringLiteral("SELECT 遴选委员会UUID FROM 遴选委员会 ORDER BY rowid"));
+    db::Statement q(reader(), QStringLiteral("SELECT 遴选委员会UUID FROM %1 ORDER BY rowid").arg(table(PackageTables::committee())));
     while (q.step()) {
         const QString uuid = text(q.value(0));
         if (!list.contains(uuid))

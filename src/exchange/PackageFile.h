@@ -16,6 +16,8 @@ class Connection;
 
 namespace ovra::exchange {
 
+class AttachedPackage;
+
 // An exchange package opened on its own read-only connection with the
 // defences for files from other parties. Opening checks that every package
 // table is there with the columns that link its rows, that the settings
@@ -28,9 +30,24 @@ public:
     using PasswordAsker = std::function<QString(const QString &fileName)>;
     static std::unique_ptr<PackageFile> open(const QString &path, const QString &password,
                                              const PasswordAsker &ask = {});
+    // Opened to be imported into `local` at once: attached to it read-only
+    // from the start, checked and read through it, so that every page is
+    // decrypted once, for the checks and the copy alike, and kept until the
+    // package goes (when it is detached).
+    static std::unique_ptr<PackageFile> openInto(db::Connection &local, const QString &path, const QString &password,
+                                                 const PasswordAsker &ask = {});
     ~PackageFile();
 
+    // the package's own connection (for what only it holds: the page's tables)
     db::Connection &connection() { return *m_connection; }
+    // Where the package's rows are read: `local` when opened into it (then
+    // attached as `schema()`), else the package's own connection ("main").
+    db::Connection &reader();
+    QString schema() const;
+    // a package table as a statement on reader() names it
+    QString table(const QString &name) const;
+    // the attachment made at opening, when to `local`; null otherwise
+    AttachedPackage *attachedTo(const db::Connection &local);
     const QString &path() const { return m_path; }
     QString fileName() const;
 
@@ -63,7 +80,12 @@ public:
 
 private:
     // null when no password was given; `used` takes the password that opened it
-    static std::unique_ptr<db::Connection> openAgreed(const QString &path, const PasswordAsker &ask, QString *used);
+    static std::unique_ptr<db::Connection> openAgreed(const QString &path, const PasswordAsker &ask, QString *used,
+                                                      bool pagesHere);
+    static std::unique_ptr<PackageFile> openOn(db::Connection *local, const QString &path, const QString &password,
+                                               const PasswordAsker &ask);
+    void attachTo(db::Connection &local);
+    void restoreCellCheck();
     // what identifies the file's state on disk: device, inode, size,
     // modification and change time of the file and of its write-ahead log
     using Fingerprint = std::array<qint64, 14>;
@@ -75,6 +97,9 @@ private:
     QString m_password;
     Fingerprint m_checked{};
     std::unique_ptr<db::Connection> m_connection;
+    db::Connection *m_host = nullptr; // the connection it is attached to
+    int m_cellCheckBefore = 0;        // the host's, set again after the checks
+    std::unique_ptr<AttachedPackage> m_attached; // goes before the connection
     QHash<QString, QStringList> m_columns;
     QHash<QString, QHash<QString, QList<qint64>>> m_rows; // table and column -> key -> rows
 };

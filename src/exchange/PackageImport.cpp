@@ -154,11 +154,13 @@ void PackageImport::importInto(PackageFile &package, const QStringList &uuids, R
         }
     } cache{m_local}, packageCache{package.connection()};
 
-    // attached before the transaction, detached after it ends
-    std::optional<AttachedPackage> attached;
-    if (m_copy == Copy::Together) {
+    // attached before the transaction, detached after it ends; a package
+    // opened into this connection is already, its pages read by its checks
+    AttachedPackage *attached = package.attachedTo(m_local);
+    std::optional<AttachedPackage> attachedHere;
+    if (!attached && m_copy == Copy::Together) {
         try {
-            attached.emplace(m_local, package);
+            attached = &attachedHere.emplace(m_local, package);
         } catch (const db::DbError &e) {
             // another file in its place does not open with the key of the one checked
             if (!package.unchangedSinceCheck())
@@ -221,7 +223,7 @@ void PackageImport::importInto(PackageFile &package, const QStringList &uuids, R
             pending.committee = true;
         }
         std::optional<CandidateSetCopy> together;
-        if (attached)
+        if (attached && m_copy == Copy::Together)
             together.emplace(package, *attached, m_local, copy, overrides);
         const auto written = [&](const ImportPlan::Entry &e) {
             ++(e.action == ImportPlan::Action::Replace ? pending.replaced : pending.added);
@@ -368,7 +370,8 @@ PackageImport::Result PackageImport::importFiles(const QStringList &files, const
         const QString &file = files.at(i);
         run.moreFiles = i + 1 < files.size();
         try {
-            const auto package = PackageFile::open(file, password, [this](const QString &name) { return m_questions.packagePassword(name); });
+            const auto package = PackageFile::openInto(m_local, file, password,
+                                                       [this](const QString &name) { return m_questions.packagePassword(name); });
             QStringList uuids;
             for (const PackageCandidate &c : package->candidates())
                 uuids << c.uuid;

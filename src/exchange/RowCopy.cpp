@@ -5,6 +5,7 @@
 #include "ConstraintText.h"
 #include "DbError.h"
 #include "PackageFile.h"
+#include "ResetAfterUse.h"
 #include "Statement.h"
 
 namespace ovra::exchange {
@@ -51,7 +52,7 @@ const RowCopy::Plan &RowCopy::plan(const QString &table, const QString &where, c
     for (const QString &c : copied)
         select << quoted(c);
     p.select = QStringLiteral("SELECT ") + (select.isEmpty() ? QStringLiteral("NULL") : select.join(QLatin1Char(','))) +
-               QStringLiteral(" FROM ") + quoted(table) + QStringLiteral(" WHERE ") + where + QStringLiteral(" ORDER BY rowid");
+               QStringLiteral(" FROM ") + m_package.table(table) + QStringLiteral(" WHERE ") + where + QStringLiteral(" ORDER BY rowid");
     QStringList targets = select;
     for (const QString &o : overrides)
         targets << quoted(o);
@@ -81,7 +82,7 @@ int RowCopy::copy(const QString &table, const QString &where, const QVariantMap 
 {
     try {
         const Plan &p = plan(table, where, overrides.keys());
-        db::Statement source(m_package.connection(), p.select);
+        db::Statement source(m_package.reader(), p.select);
         source.bindAll(params);
         int rows = 0;
         while (source.step())
@@ -98,7 +99,8 @@ int RowCopy::copyRows(const QString &table, const QList<qint64> &rowids, const Q
         const Plan &p = plan(table, QStringLiteral("rowid = :R"), overrides.keys());
         int rows = 0;
         for (qint64 rowid : rowids) {
-            db::Statement &source = m_package.connection().cached(p.select);
+            db::Statement &source = m_package.reader().cached(p.select);
+            const db::ResetAfterUse done{source};
             source.bindAll({{QStringLiteral("R"), rowid}});
             if (source.step())
                 rows += insertRow(p, source, overrides);

@@ -12,6 +12,7 @@
 #include "PackageImport.h"
 #include "ImportPlanner.h"
 #include "PackageTables.h"
+#include "RowCopy.h"
 #include "Statement.h"
 #include "TestDatabase.h"
 #include "Transaction.h"
@@ -924,35 +925,38 @@ TEST(PackageImport, APackageChangedAfterItsCheckIsNotImported)
              ASSERT_TRUE(QFile::rename(other, path));
          }},
     };
-    for (const PackageImport::Copy copy : {PackageImport::Copy::Together, PackageImport::Copy::OneByOne}) {
-        for (const Case &k : cases) {
-            SCOPED_TRACE(std::string(k.what) + (copy == PackageImport::Copy::Together ? ", together" : ", one by one"));
-            Exchange x;
-            test::CandidateFactory factory(*x.sender);
-            const QString path = x.exportPackage({factory.add(1), factory.add(2)});
-            test::CandidateFactory(*x.receiver).add(2);
-            const QStringList before = test::snapshot(*x.receiver);
-            const auto package = PackageFile::open(path, kPassword);
-            k.change(x, path);
-            x.questions.replace = true;
-            PackageImport importer(*x.receiver, x.questions);
-            importer.setCopy(copy);
-            try {
-                importer.importAll(*package);
-                ADD_FAILURE() << "imported a package that changed after its check";
-            } catch (const shell::AppError &e) {
-                EXPECT_EQ(e.message().toStdString(), PackageFile::changedText(QStringLiteral("package.mdb")).toStdString());
-            }
-            EXPECT_EQ(test::snapshot(*x.receiver), before);
-            EXPECT_FALSE(x.receiver->inTransaction());
-            // opened again, the file is checked again
-            x.questions.errors.clear();
-            PackageImport(*x.receiver, x.questions).importFiles({path}, kPassword);
-            if (QByteArray(k.what) == "another package put in its place") {
-                EXPECT_TRUE(x.questions.errors.isEmpty()) << x.questions.errors.join('\n').toStdString();
-            } else {
-                EXPECT_EQ(x.questions.errors.size(), 1);
+    for (const bool into : {false, true}) {
+        for (const PackageImport::Copy copy : {PackageImport::Copy::Together, PackageImport::Copy::OneByOne}) {
+            for (const Case &k : cases) {
+                SCOPED_TRACE(std::string(k.what) + (copy == PackageImport::Copy::Together ? ", together" : ", one by one") +
+                             (into ? ", read through the local connection" : ", read on its own"));
+                Exchange x;
+                test::CandidateFactory factory(*x.sender);
+                const QString path = x.exportPackage({factory.add(1), factory.add(2)});
+                test::CandidateFactory(*x.receiver).add(2);
+                const QStringList before = test::snapshot(*x.receiver);
+                const auto package = into ? PackageFile::openInto(*x.receiver, path, kPassword) : PackageFile::open(path, kPassword);
+                k.change(x, path);
+                x.questions.replace = true;
+                PackageImport importer(*x.receiver, x.questions);
+                importer.setCopy(copy);
+                try {
+                    importer.importAll(*package);
+                    ADD_FAILURE() << "imported a package that changed after its check";
+                } catch (const shell::AppError &e) {
+                    EXPECT_EQ(e.message().toStdString(), PackageFile::changedText(QStringLiteral("package.mdb")).toStdString());
+                }
                 EXPECT_EQ(test::snapshot(*x.receiver), before);
+                EXPECT_FALSE(x.receiver->inTransaction());
+                // opened again, the file is checked again
+                x.questions.errors.clear();
+                PackageImport(*x.receiver, x.questions).importFiles({path}, kPassword);
+                if (QByteArray(k.what) == "another package put in its place") {
+                    EXPECT_TRUE(x.questions.errors.isEmpty()) << x.questions.errors.join('\n').toStdString();
+                } else {
+                    EXPECT_EQ(x.questions.errors.size(), 1);
+                    EXPECT_EQ(test::snapshot(*x.receiver), before);
+                }
             }
         }
     }
@@ -986,6 +990,66 @@ TEST(PackageImport, TheLocalConnectionIsLeftAsItWas)
         EXPECT_EQ(attached().join(',').toStdString(), before.join(',').toStdString());
         EXPECT_EQ(x.receiver->scalar(QStringLiteral("SELECT n FROM ours")).toInt(), 3);
     }
+}
+
+// A page damaged deep in the file (the first pages read) is refused with the
+// same words whether the package is checked on its own connection or through
+// the local one it is imported into; the local connection is left as it was.
+TEST(PackageImport, ADamagedPackageIsRefusedAlikeHoweverItIsRead)
+{
+    Exchange x;
+    test::CandidateFactory factory(*x.sender);
+    QList<qint64> ids;
+    for (int i = 1; i <= 20; ++i)
+        ids << factory.add(i);
+    const QString path = x.exportPackage(ids);
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_GT(f.size(), 64 * 1024);
+        f.seek(f.size() / 2 / 1024 * 1024 + 300);
+        f.write(QByteArray(64, '\x5a'));
+    }
+    const auto refusal = [&](const std::function<void()> &open) {
+        try {
+            open();
+        } catch (const std::exception &) {
+            return PackageImport::failureText();
+        }
+        return QString();
+    };
+    const auto state = [&] {
+        QStringList seen;
+        db::Statement q(*x.receiver, QStringLiteral("PRAGMA database_list"));
+        while (q.step())
+            seen << q.value(1).toString();
+        for (const char *pragma : {"cell_size_check", "trusted_schema"})
+            seen << QStringLiteral("%1=%2").arg(QLatin1String(pragma), x.receiver->scalar(QStringLiteral("PRAGMA %1").arg(QLatin1String(pragma))).toString());
+        return seen.join(QLatin1Char(','));
+    };
+    const QString before = state();
+    const QString alone = refusal([&] { PackageFile::open(path, kPassword); });
+    const QString through = refusal([&] { PackageFile::openInto(*x.receiver, path, kPassword); });
+    EXPECT_TRUE(alone.contains(QStringLiteral("完整性检查")) && alone.contains(QStringLiteral("package.mdb"))) << alone.toStdString();
+    EXPECT_EQ(through.toStdString(), alone.toStdString());
+    EXPECT_EQ(state().toStdString(), before.toStdString());
+}
+
+// The row-by-row copy reads each package row with a statement kept for the
+// next one: left open, it would keep the package locked against its sender.
+TEST(PackageImport, TheRowByRowCopyLeavesThePackageFree)
+{
+    Exchange x;
+    test::CandidateFactory factory(*x.sender);
+    const QString path = x.exportPackage({factory.add(1), factory.add(2)});
+    const auto package = PackageFile::open(path, kPassword);
+    const QList<exchange::PackageCandidate> candidates = package->candidates();
+    ASSERT_EQ(candidates.size(), 2);
+    exchange::RowCopy copy(*package, *x.receiver);
+    EXPECT_EQ(copy.copyRows(PackageTables::candidates(), {candidates.first().rowid}), 1);
+    auto writer = db::Connection::open(path, kPassword);
+    writer->setBusyTimeout(0);
+    EXPECT_NO_THROW(writer->execScript(QStringLiteral("BEGIN EXCLUSIVE; COMMIT")));
 }
 
 TEST(ExchangeProgress, ReportedStepByStepOnlyForMoreThanAFewCandidates)
