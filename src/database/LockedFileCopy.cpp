@@ -2,10 +2,10 @@
 
 #include "Connection.h"
 #include "DbError.h"
+#include "Sha256.h"
 
 #include <sqlite3.h>
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 
@@ -118,7 +118,7 @@ QByteArray LockedFileCopy::copy(Connection &connection, const QString &target)
         fail(QStringLiteral("无法读取数据库文件 %1").arg(QFile::decodeName(source)), errno);
     ::posix_fadvise(from.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
 
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    Sha256 hash;
     std::vector<char> buffer(1 << 20);
     qint64 copied = 0;
     for (;;) {
@@ -129,7 +129,7 @@ QByteArray LockedFileCopy::copy(Connection &connection, const QString &target)
             fail(QStringLiteral("无法读取数据库文件 %1").arg(QFile::decodeName(source)), errno);
         if (n == 0)
             break;
-        hash.addData(QByteArrayView(buffer.data(), n));
+        hash.add(QByteArrayView(buffer.data(), n));
         if (!writeAll(to.get(), buffer.data(), size_t(n)))
             fail(QStringLiteral("无法写入文件 %1").arg(target), errno == 0 ? EIO : errno);
         copied += n;
@@ -139,7 +139,7 @@ QByteArray LockedFileCopy::copy(Connection &connection, const QString &target)
         fail(QStringLiteral("数据库文件 %1 在复制时改变了大小").arg(QFile::decodeName(source)), EIO);
     if (::close(to.release()) != 0)
         fail(QStringLiteral("无法写入文件 %1").arg(target), errno);
-    return hash.result().toHex();
+    return hash.hex();
 }
 
 } // namespace ovra::db
