@@ -7,16 +7,20 @@
 // beside the same replacing import without indexes, and beside its dry run
 // and the plan the import page shows), a folder of 50
 // packages in one run, the check of all 10 000; the import's two ways of
-// writing side by side.
+// writing side by side. The dated backup of the three holding databases
+// beside a plain copy of the file, and what each of its steps costs.
 // The candidate list's reading of 10 000 candidates, without (as before) and
 // with the completeness of each (the 材料 column), side by side, and the
 // latter once more without the indexes the rules read from.
 #include "BackgroundIntegrityCheck.h"
 #include "BackupPolicy.h"
+#include "BackupRecord.h"
 #include "BackupStore.h"
 #include "BenchRuns.h"
 #include "CandidateFactory.h"
+#include "CandidateCount.h"
 #include "CompletenessCheck.h"
+#include "DerivedKey.h"
 #include "CompletenessRules.h"
 #include "Connection.h"
 #include "ExchangeQuestions.h"
@@ -24,10 +28,13 @@
 #include "IntegrityCheck.h"
 #include "ImportPlanner.h"
 #include "LocalDatabase.h"
+#include "LockedFileCopy.h"
+#include "OnlineBackup.h"
 #include "PackageExport.h"
 #include "PackageFile.h"
 #include "PackageImport.h"
 #include "PackageTables.h"
+#include "PartFile.h"
 #include "PlausibilityHints.h"
 #include "RecordSet.h"
 #include "TestDatabase.h"
@@ -36,11 +43,15 @@
 #include "Statement.h"
 #include "Transaction.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
 #include <benchmark/benchmark.h>
+
+#include <map>
 
 using namespace ovra;
 
@@ -377,6 +388,106 @@ BENCHMARK(ReplacingBesideIntoEmpty)
     ->ArgsProduct({{0, Scale::kLocal, 2 * Scale::kLocal}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(ovra::bench::runs(3));
+
+// The dated backup that a replacing import makes first, under the import's
+// unused write lock, beside a plain copy of the same file (written and
+// synced, as a backup must be), at 1000, 11 000 and 21 000 candidates.
+const QString &holdingOf(Scale &s, int64_t local)
+{
+    return local == 0 ? s.holding : local == Scale::kLocal ? s.holding10000 : s.holding20000;
+}
+
+void BackupBesidePlainCopy(benchmark::State &state)
+{
+    Scale &s = Scale::get();
+    const QString folder = s.t.path(QStringLiteral("backup-bench"));
+    const db::BackupStore store(holdingOf(s, state.range(0)), folder, db::BackupRetention(1, 0));
+    auto source = db::Connection::open(holdingOf(s, state.range(0)), kPassword);
+    const QString plain = s.t.path(QStringLiteral("plain-copy.mdb"));
+    bool sound = true;
+    ovra::bench::sideBySide(
+        state,
+        [&] {
+            db::Transaction lock(*source);
+            db::BackupStore copy = store;
+            sound = sound && copy.make(*source, kPassword, QStringLiteral("bench")).state == db::BackupEntry::State::Sound;
+        },
+        [&] {
+            QString why;
+            sound = sound && QFile::copy(source->path(), plain) && db::PartFile::sync(plain, &why);
+        },
+        2.0,
+        [&] {
+            QFile::remove(plain);
+            QDir(folder).removeRecursively();
+        });
+    if (!sound)
+        state.SkipWithError("no sound backup");
+}
+BENCHMARK(BackupBesidePlainCopy)->ArgName("local")->Arg(0)->Arg(Scale::kLocal)->Arg(2 * Scale::kLocal)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(3));
+
+// What each step of a backup costs, in ms, on the file of 1000, 11 000 or
+// 21 000 candidates under the write lock: the engine's way (a reader of its
+// own with its key derivation, the online backup, the copy opened again with
+// another derivation, its quick_check, the count, the SHA-256 read) and the
+// byte copy (copied and hashed in one read, opened with the derived key,
+// quick_check, count), beside a plain copy of the file.
+void BackupSteps(benchmark::State &state)
+{
+    Scale &s = Scale::get();
+    auto source = db::Connection::open(holdingOf(s, state.range(0)), kPassword);
+    const QString copy = s.t.path(QStringLiteral("step-copy.mdb"));
+    const QString plain = s.t.path(QStringLiteral("plain-copy.mdb"));
+    std::map<std::string, double> ms;
+    QElapsedTimer clock;
+    const auto step = [&](const char *name, const std::function<void()> &work) {
+        clock.start();
+        work();
+        ms[name] += double(clock.nsecsElapsed()) / 1e6;
+    };
+    bool sound = true;
+    for (auto _ : state) {
+        QFile::remove(copy);
+        QFile::remove(plain);
+        db::Transaction lock(*source);
+        std::unique_ptr<db::Connection> reader;
+        step("engine_key", [&] { reader = db::Connection::openReadOnly(source->path(), kPassword); });
+        step("engine_backup", [&] { db::OnlineBackup::toNewFile(*reader, copy, kPassword); });
+        reader.reset();
+        std::unique_ptr<db::Connection> check;
+        step("engine_reopen", [&] { check = db::Connection::openReadOnly(copy, kPassword); });
+        step("engine_check", [&] { sound = db::IntegrityCheck::sound(*check) && sound; });
+        step("engine_count", [&] { sound = db::CandidateCount::of(*check) > 0 && sound; });
+        check.reset();
+        step("engine_sha256", [&] { sound = !db::BackupRecord::checksumOf(copy).isEmpty() && sound; });
+        QFile::remove(copy);
+        step("bytes_copy_sha256", [&] { sound = !db::LockedFileCopy::copy(*source, copy).isEmpty() && sound; });
+        step("bytes_open", [&] {
+            check = db::Connection::openReadOnly(copy, QString::fromLatin1(db::DerivedKey::of(*source)));
+        });
+        step("bytes_check", [&] { sound = db::IntegrityCheck::sound(*check) && sound; });
+        step("bytes_count", [&] { sound = db::CandidateCount::of(*check) > 0 && sound; });
+        check.reset();
+        QString why;
+        step("bytes_sync", [&] { sound = db::PartFile::sync(copy, &why) && sound; });
+        step("plain_cp_sync", [&] { sound = QFile::copy(source->path(), plain) && db::PartFile::sync(plain, &why) && sound; });
+    }
+    const double n = double(state.iterations());
+    double engine = 0;
+    double bytes = 0;
+    for (const auto &[name, total] : ms) {
+        state.counters[name] = total / n;
+        (name.rfind("engine_", 0) == 0 ? engine : name.rfind("bytes_", 0) == 0 ? bytes : engine) += name.rfind("plain", 0) == 0 ? 0 : total / n;
+    }
+    state.counters["engine_ms"] = engine;
+    state.counters["bytes_ms"] = bytes;
+    state.counters["engine_per_cp"] = engine / (ms["plain_cp_sync"] / n);
+    state.counters["bytes_per_cp"] = bytes / (ms["plain_cp_sync"] / n);
+    state.counters["MiB"] = double(QFileInfo(source->path()).size()) / (1 << 20);
+    if (!sound)
+        state.SkipWithError("a step failed");
+}
+BENCHMARK(BackupSteps)->ArgName("local")->Arg(0)->Arg(Scale::kLocal)->Arg(2 * Scale::kLocal)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(3));
 
 // The 1000 written a part at a time with one statement per table beside
 // candidate by candidate, into an empty database and replacing them all.

@@ -2,38 +2,15 @@
 
 #include "Connection.h"
 #include "DbError.h"
+#include "DerivedKey.h"
 
 #include <sqlite3.h>
 
 #include <QByteArray>
 
-// of the engine built into the program: the key a connection derived for its file
-extern "C" {
-void sqlcipherCodecGetKey(sqlite3 *db, int nDb, void **zKey, int *nKey);
-void sqlcipher_free(void *p, sqlite3_uint64 n);
-}
-
 namespace ovra::db {
 
 namespace {
-
-// The derived key with the file's salt ("x'…'"); empty when it has none.
-QByteArray derivedKeyOf(sqlite3 *db)
-{
-    void *key = nullptr;
-    int size = 0;
-    sqlcipherCodecGetKey(db, 0, &key, &size);
-    if (!key)
-        return {};
-    QByteArray derived(static_cast<const char *>(key), size);
-    sqlcipher_free(key, sqlite3_uint64(size)); // wiped
-    // only a key with its salt is bound to this file; anything else is the password again
-    if (!derived.startsWith("x'")) {
-        derived.fill('\0');
-        return {};
-    }
-    return derived;
-}
 
 // sets an on/off option of the connection; returns what it was before
 int setOption(sqlite3 *db, int option, int value)
@@ -60,7 +37,7 @@ AttachedFile::AttachedFile(Connection &into, const QString &schema, Connection &
         setOption(db, SQLITE_DBCONFIG_ENABLE_ATTACH_CREATE, createBefore);
     };
     try {
-        QByteArray key = derivedKeyOf(keySource.handle());
+        QByteArray key = DerivedKey::of(keySource);
         try {
             m_into.exec(QStringLiteral("ATTACH DATABASE :F AS %1 KEY :K").arg(Connection::quoteIdentifier(m_schema)),
                         {{QStringLiteral("F"), keySource.path()},

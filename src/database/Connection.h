@@ -127,6 +127,8 @@ private:
     friend class Transaction;
     friend class OnlineBackup;
     friend class AttachedFile;
+    friend class DerivedKey;
+    friend class LockedFileCopy;
     friend class BackgroundIntegrityCheck;
     sqlite3 *handle() const { return m_db; }
     void transactionBegun();

@@ -4,9 +4,12 @@
 #include "CandidateCount.h"
 #include "Connection.h"
 #include "DbError.h"
+#include "DerivedKey.h"
+#include "LockedFileCopy.h"
 #include "IntegrityCheck.h"
 #include "OnlineBackup.h"
 #include "PartFile.h"
+#include "Transaction.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -83,7 +86,8 @@ QString BackupStore::freeName(const QDateTime &time) const
 
 BackupEntry BackupStore::make(Connection &connection, const QString &password, const QString &reason)
 {
-    if (connection.inTransaction() && !connection.holdsUnusedWriteLock())
+    // a change that touched no row may still have written pages into the file
+    if (connection.inTransaction() && (!connection.holdsUnusedWriteLock() || LockedFileCopy::changeUnderWay(connection)))
         throw DbError(QStringLiteral("备份只能在取得写锁之后、写入任何数据之前制作。"));
     if (!QDir().mkpath(m_folder))
         throw DbError(QStringLiteral("无法创建备份文件夹 %1。").arg(QDir::toNativeSeparators(m_folder)));
@@ -100,8 +104,24 @@ BackupEntry BackupStore::make(Connection &connection, const QString &password, c
     const QDateTime now = QDateTime::currentDateTime();
     const QString target = freeName(now);
     const QString part = PartFile::temporaryFor(target);
+    // Outside a step the lock is taken for the copy when it comes at once;
+    // when another program is writing, the engine's copy of the committed
+    // state does not wait for it.
+    std::optional<Transaction> lock;
+    if (!connection.inTransaction() && !connection.isReadOnly()) {
+        connection.setBusyTimeout(0);
+        try {
+            lock.emplace(connection);
+        } catch (const DbError &) {
+        }
+        connection.setBusyTimeout(Connection::kBusyTimeoutMs);
+    }
+    const bool byteCopy = LockedFileCopy::possible(connection);
+    QByteArray sha256;
     try {
-        if (connection.inTransaction()) {
+        if (byteCopy) {
+            sha256 = LockedFileCopy::copy(connection, part);
+        } else if (connection.inTransaction()) {
             // The engine copies no source that holds a write transaction; a
             // reader of its own sees the file as committed, and no other program
             // can write meanwhile while `connection` holds the write lock.
@@ -111,6 +131,7 @@ BackupEntry BackupStore::make(Connection &connection, const QString &password, c
             OnlineBackup::toNewFile(connection, part, password);
         }
     } catch (const DbError &e) {
+        lock.reset();
         // a page the engine cannot read says little by itself
         if (!IntegrityCheck::sound(connection))
             throw DbError(QStringLiteral("备份 %1 没有完成：数据库已损坏（未通过完整性检查），原有的备份保持原样。")
@@ -127,18 +148,24 @@ BackupEntry BackupStore::make(Connection &connection, const QString &password, c
     record.time = now;
     record.reason = reason;
     {
+        // The copy is checked on its own connection, read-only: a byte copy
+        // opens with the key already derived for its source, whose salt it
+        // shares; the engine's copy has a salt of its own.
         std::unique_ptr<Connection> copy;
         try {
-            copy = Connection::openReadOnly(part, password);
+            QByteArray key = byteCopy ? DerivedKey::of(connection) : QByteArray();
+            copy = Connection::openReadOnly(part, key.isEmpty() ? password : QString::fromLatin1(key));
+            key.fill('\0');
         } catch (const DbError &e) {
             fail(e.message(), e.code());
         }
+        lock.reset(); // the copy is whole: another program may write again
         if (!IntegrityCheck::sound(*copy))
             fail(QStringLiteral("备份的文件未通过完整性检查（数据库可能已损坏）。"), DbError::kCorrupt);
         record.candidates = CandidateCount::of(*copy);
     }
     record.size = QFileInfo(part).size();
-    record.sha256 = BackupRecord::checksumOf(part);
+    record.sha256 = byteCopy ? sha256 : BackupRecord::checksumOf(part);
     try {
         record.write(target);
     } catch (const DbError &e) {

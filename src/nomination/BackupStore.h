@@ -13,8 +13,9 @@ class Connection;
 
 // The dated backups of one database ("<name>-YYYYMMDD-HHMMSS.mdb") in their
 // folder ("备份" beside the database unless another is chosen). Each is
-// copied with the engine's online backup, written under a temporary name,
-// checked and recorded before it takes its name; the old ones are then
+// copied byte for byte under the write lock (with the engine's online backup
+// when the lock cannot be had), written under a temporary name, checked and
+// recorded before it takes its name; the old ones are then
 // thinned out by the retention rules.
 class BackupStore {
 public:

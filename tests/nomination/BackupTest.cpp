@@ -114,6 +114,47 @@ TEST(Backup, BeforeAStepItHoldsTheStateBeforeTheStep)
     EXPECT_THROW(store.make(*c, kKey, QStringLiteral("x")), db::DbError);
 }
 
+// A backup holds what was committed: while another program has a write
+// under way (its lock is not to be had, and the backup does not wait for
+// it). A change under the lock that touched no row but reached the file
+// (whose bytes are then not the database) gives none.
+TEST(Backup, HoldsOnlyWhatWasCommitted)
+{
+    test::TestDatabase t;
+    auto c = t.empty(QStringLiteral("ovra2019.mdb"));
+    addCandidate(*c, QStringLiteral("u-0001"), QStringLiteral("张三"), {});
+    {
+        auto other = db::Connection::open(c->path(), kKey);
+        db::Transaction writing(*other);
+        addCandidate(*other, QStringLiteral("u-0002"), QStringLiteral("李四"), {});
+        db::BackupStore store = storeOf(*c);
+        const db::BackupEntry made = store.make(*c, kKey, QStringLiteral("手动备份"));
+        EXPECT_EQ(made.candidates, 1);
+        EXPECT_EQ(rowsOf(*db::Connection::openReadOnly(made.path, kKey)), 1);
+        writing.commit();
+    }
+    EXPECT_EQ(rowsOf(*c), 2) << "the other program's write was not in the way";
+    {
+        const QByteArray committed = db::BackupRecord::checksumOf(c->path());
+        // a cache this small spills the change into the file before it is committed
+        c->execScript(QStringLiteral("PRAGMA cache_size = 2"));
+        db::Transaction step(*c);
+        c->execScript(QStringLiteral("CREATE TABLE 另一个表 AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000)"
+                                     " SELECT i, printf('%0200d', i) AS t FROM n"));
+        ASSERT_TRUE(c->holdsUnusedWriteLock()) << "no row was changed";
+        ASSERT_NE(db::BackupRecord::checksumOf(c->path()), committed) << "the file holds uncommitted pages";
+        db::BackupStore store = storeOf(*c);
+        try {
+            store.make(*c, kKey, QStringLiteral("x"));
+            ADD_FAILURE() << "a backup of a file with uncommitted pages";
+        } catch (const db::DbError &e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("写入任何数据之前"))) << e.message().toStdString();
+        }
+    }
+    EXPECT_EQ(storeOf(*c).list(kKey).size(), 1);
+    EXPECT_FALSE(c->tableExists(QStringLiteral("另一个表")));
+}
+
 // Enabled for a file or not, the step's backup is made under the unused
 // write lock of a file that can be written, or the step stops.
 TEST(BackupPolicy, BeforeAStepOnlyUnderTheUnusedWriteLockOfAWritableFile)
