@@ -51,7 +51,7 @@ const std::pair<const char *, const char *> kLists[] = {
 // rows of a list at its limit (10 where it has none)
 int rowLimit(const QString &table)
 {
-    for (const db::CandidateTable &t : db::CandidateTables::all())
+    for (const nomination::CandidateTable &t : nomination::CandidateTables::all())
         if (t.table == table && t.rowLimit > 0)
             return t.rowLimit;
     return 10;

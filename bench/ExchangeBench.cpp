@@ -350,7 +350,8 @@ void ReplacingBesideIntoEmpty(benchmark::State &state)
     Scale &s = Scale::get();
     const QString holding = state.range(0) == 0 ? s.holding : state.range(0) == Scale::kLocal ? s.holding10000 : s.holding20000;
     const bool backup = state.range(1) == 1;
-    const db::BackupStore store(s.t.path(QStringLiteral("paired.mdb")), s.t.path(QStringLiteral("backups")), db::BackupRetention(3, 1));
+    const nomination::BackupStore store(s.t.path(QStringLiteral("paired.mdb")), s.t.path(QStringLiteral("backups")),
+                                        nomination::BackupRetention(3, 1));
     const QString target = s.t.path(QStringLiteral("paired.mdb"));
     std::unique_ptr<db::Connection> receiver;
     NoQuestions answers;
@@ -366,9 +367,9 @@ void ReplacingBesideIntoEmpty(benchmark::State &state)
         state,
         [&] {
             if (backup)
-                db::BackupPolicy::enable(store, kPassword);
+                nomination::BackupPolicy::enable(store, kPassword);
             const auto result = exchange::PackageImport(*receiver, answers).importFiles({s.package}, kPassword);
-            db::BackupPolicy::disable();
+            nomination::BackupPolicy::disable();
             complete = complete && result.replaced == Scale::kPackage && result.backup.isEmpty() != backup;
         },
         [&] {
@@ -401,7 +402,7 @@ void BackupBesidePlainCopy(benchmark::State &state)
 {
     Scale &s = Scale::get();
     const QString folder = s.t.path(QStringLiteral("backup-bench"));
-    const db::BackupStore store(holdingOf(s, state.range(0)), folder, db::BackupRetention(1, 0));
+    const nomination::BackupStore store(holdingOf(s, state.range(0)), folder, nomination::BackupRetention(1, 0));
     auto source = db::Connection::open(holdingOf(s, state.range(0)), kPassword);
     const QString plain = s.t.path(QStringLiteral("plain-copy.mdb"));
     bool sound = true;
@@ -409,8 +410,9 @@ void BackupBesidePlainCopy(benchmark::State &state)
         state,
         [&] {
             db::Transaction lock(*source);
-            db::BackupStore copy = store;
-            sound = sound && copy.make(*source, kPassword, QStringLiteral("bench")).state == db::BackupEntry::State::Sound;
+            nomination::BackupStore copy = store;
+            sound = sound && copy.make(*source, kPassword, QStringLiteral("bench")).state ==
+                                 nomination::BackupEntry::State::Sound;
         },
         [&] {
             QString why;
@@ -457,16 +459,16 @@ void BackupSteps(benchmark::State &state)
         std::unique_ptr<db::Connection> check;
         step("engine_reopen", [&] { check = db::Connection::openReadOnly(copy, kPassword); });
         step("engine_check", [&] { sound = db::IntegrityCheck::sound(*check) && sound; });
-        step("engine_count", [&] { sound = db::CandidateCount::of(*check) > 0 && sound; });
+        step("engine_count", [&] { sound = nomination::CandidateCount::of(*check) > 0 && sound; });
         check.reset();
-        step("engine_sha256", [&] { sound = !db::BackupRecord::checksumOf(copy).isEmpty() && sound; });
+        step("engine_sha256", [&] { sound = !nomination::BackupRecord::checksumOf(copy).isEmpty() && sound; });
         QFile::remove(copy);
         step("bytes_copy_sha256", [&] { sound = !db::LockedFileCopy::copy(*source, copy).isEmpty() && sound; });
         step("bytes_open", [&] {
             check = db::Connection::openReadOnly(copy, QString::fromLatin1(db::DerivedKey::of(*source)));
         });
         step("bytes_check", [&] { sound = db::IntegrityCheck::sound(*check) && sound; });
-        step("bytes_count", [&] { sound = db::CandidateCount::of(*check) > 0 && sound; });
+        step("bytes_count", [&] { sound = nomination::CandidateCount::of(*check) > 0 && sound; });
         check.reset();
         QString why;
         step("bytes_sync", [&] { sound = db::PartFile::sync(copy, &why) && sound; });
@@ -622,7 +624,7 @@ Checked checkedAt(benchmark::State &state)
     // with the indexes and verdicts the program gives its database
     static QSet<QString> opened;
     if (!opened.contains(path))
-        db::LocalDatabase::open(path, kPassword);
+        nomination::LocalDatabase::open(path, kPassword);
     opened.insert(path);
     Checked out{path, {}};
     auto c = db::Connection::open(path, kPassword);
@@ -648,7 +650,11 @@ void HintsVsTheCheck(benchmark::State &state)
     const Checked checked = checkedAt(state);
     auto c = db::Connection::open(checked.path, kPassword);
     ovra::bench::sideBySide(
-        state, [&] { benchmark::DoNotOptimize(db::PlausibilityHints::evaluate(*c, db::CandidateSelection::of(checked.ids)).size()); },
+        state,
+        [&] {
+            benchmark::DoNotOptimize(
+                nomination::PlausibilityHints::evaluate(*c, nomination::CandidateSelection::of(checked.ids)).size());
+        },
         [&] { theCheck(*c, checked.ids); }, 0.1);
 }
 BENCHMARK(HintsVsTheCheck)->ArgName("candidates")->Arg(Scale::kPackage)->Arg(Scale::kLocal)->Arg(2 * Scale::kLocal)
@@ -672,7 +678,11 @@ void HintsWithoutVerdictsVsTheCheck(benchmark::State &state)
     }
     auto c = db::Connection::open(path, kPassword);
     ovra::bench::sideBySide(
-        state, [&] { benchmark::DoNotOptimize(db::PlausibilityHints::evaluate(*c, db::CandidateSelection::of(s.nationalIds)).size()); },
+        state,
+        [&] {
+            benchmark::DoNotOptimize(
+                nomination::PlausibilityHints::evaluate(*c, nomination::CandidateSelection::of(s.nationalIds)).size());
+        },
         [&] { theCheck(*c, s.nationalIds); }, 0.1);
 }
 BENCHMARK(HintsWithoutVerdictsVsTheCheck)->ArgName("candidates")->Arg(Scale::kLocal)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(3));
@@ -703,7 +713,11 @@ void HintsVsReadingWhatTheyRead(benchmark::State &state)
     const Checked checked = checkedAt(state);
     auto c = db::Connection::open(checked.path, kPassword);
     ovra::bench::sideBySide(
-        state, [&] { benchmark::DoNotOptimize(db::PlausibilityHints::evaluate(*c, db::CandidateSelection::of(checked.ids)).size()); },
+        state,
+        [&] {
+            benchmark::DoNotOptimize(
+                nomination::PlausibilityHints::evaluate(*c, nomination::CandidateSelection::of(checked.ids)).size());
+        },
         [&] { readWhatHintsRead(*c); }, 1.2);
 }
 BENCHMARK(HintsVsReadingWhatTheyRead)->ArgName("candidates")->Arg(Scale::kPackage)->Arg(Scale::kLocal)->Arg(2 * Scale::kLocal)
@@ -716,7 +730,7 @@ struct National {
     std::unique_ptr<db::Connection> c = t.delivered(QStringLiteral("list.mdb"));
     National()
     {
-        c = db::LocalDatabase::open(c->path(), kPassword); // as the program opens it
+        c = nomination::LocalDatabase::open(c->path(), kPassword); // as the program opens it
         test::CandidateFactory factory(*c, {1024, 1, 5});
         db::Transaction transaction(*c);
         for (int i = 0; i < Scale::kLocal; ++i)
@@ -768,7 +782,8 @@ void FailingCounts10000(benchmark::State &state)
 {
     db::Connection &c = *National::get().c;
     for (auto _ : state)
-        benchmark::DoNotOptimize(db::CompletenessRules::failingCounts(c, db::CandidateSelection::notDeleted()).size());
+        benchmark::DoNotOptimize(
+            nomination::CompletenessRules::failingCounts(c, nomination::CandidateSelection::notDeleted()).size());
 }
 BENCHMARK(FailingCounts10000)->Unit(benchmark::kMillisecond)->Iterations(ovra::bench::runs(5));
 
@@ -778,7 +793,8 @@ void ListOpen10000WithCompleteness(benchmark::State &state)
     int incomplete = 0;
     for (auto _ : state) {
         incomplete = 0;
-        for (int missing : db::CompletenessRules::failingCounts(c, db::CandidateSelection::notDeleted()))
+        for (int missing :
+             nomination::CompletenessRules::failingCounts(c, nomination::CandidateSelection::notDeleted()))
             incomplete += missing == 0 ? 0 : 1;
         openListStatement(c);
     }
@@ -802,10 +818,11 @@ void ListOpen10000WithCompletenessUnindexed(benchmark::State &state)
     for (const QString &name : names)
         c.execScript(QStringLiteral("DROP INDEX %1").arg(db::Connection::quoteIdentifier(name)));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(db::CompletenessRules::failingCounts(c, db::CandidateSelection::notDeleted()).size());
+        benchmark::DoNotOptimize(
+            nomination::CompletenessRules::failingCounts(c, nomination::CandidateSelection::notDeleted()).size());
         openListStatement(c);
     }
-    db::CompletenessRules::ensureIndexes(c);
+    nomination::CompletenessRules::ensureIndexes(c);
     if (names.isEmpty())
         state.SkipWithError("the rules' indexes were not there to drop");
 }
@@ -841,7 +858,7 @@ void OpenNational10000CheckingAside(benchmark::State &state)
     const QString path = National::get().c->path();
     for (auto _ : state) {
         std::unique_ptr<db::BackgroundIntegrityCheck> check;
-        auto c = db::LocalDatabase::open(path, kPassword, check);
+        auto c = nomination::LocalDatabase::open(path, kPassword, check);
         benchmark::DoNotOptimize(c->scalar(QStringLiteral("SELECT count(*) FROM 候选人")));
         state.PauseTiming();
         if (!check || !check->sound())

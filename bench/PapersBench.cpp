@@ -155,7 +155,7 @@ struct Fixture {
     std::unique_ptr<printing::CandidatePaper> paper(PaperKind kind)
     {
         const bool associations =
-            NominationPapers::forChannel(db::NominatingChannel::ScienceAssociation, 0).contains(kind);
+            NominationPapers::forChannel(nomination::NominatingChannel::ScienceAssociation, 0).contains(kind);
         return NominationPapers::make(kind, query, associations ? association : academicians);
     }
     printing::DocumentPrintResult print(PaperKind kind)

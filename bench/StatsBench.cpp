@@ -90,7 +90,8 @@ static void FailingCounts10000(benchmark::State &state)
 {
     db::Connection &c = environment().data.connection();
     for (auto _ : state)
-        benchmark::DoNotOptimize(db::CompletenessRules::failingCounts(c, db::CandidateSelection::notDeleted()).size());
+        benchmark::DoNotOptimize(
+            nomination::CompletenessRules::failingCounts(c, nomination::CandidateSelection::notDeleted()).size());
 }
 BENCHMARK(FailingCounts10000)->Unit(benchmark::kMillisecond)->Iterations(5);
 

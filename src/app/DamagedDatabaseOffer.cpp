@@ -17,8 +17,8 @@ namespace ovra::app {
 
 bool DamagedDatabaseOffer::offer(const QString &path, const QString &password, QWidget *parent)
 {
-    const db::BackupStore store = shell::BackupSettings::current().storeFor(path);
-    const auto newest = db::BackupStore::newestSound(store.list(password));
+    const nomination::BackupStore store = shell::BackupSettings::current().storeFor(path);
+    const auto newest = nomination::BackupStore::newestSound(store.list(password));
     if (!newest)
         return false;
     const QString question =
@@ -31,7 +31,7 @@ bool DamagedDatabaseOffer::offer(const QString &path, const QString &password, Q
     if (!widgets::Dialogs::question(question, parent))
         return false;
     management::DialogRestoreQuestions questions(parent);
-    const QString aside = db::BackupRestore::replaceDamaged(path, newest->path, password, questions);
+    const QString aside = nomination::BackupRestore::replaceDamaged(path, newest->path, password, questions);
     if (aside.isEmpty())
         return false;
     widgets::Dialogs::information(QStringLiteral("已用备份“%1”恢复数据库。损坏的文件保留为“%2”。")
@@ -49,7 +49,7 @@ DamagedDatabaseOffer::Verdict DamagedDatabaseOffer::afterCheck(shell::TGlobalDat
     const QString path = data.connection().path();
     try {
         // with a sound backup the question says what happened; without, the damage text says what to do
-        if (!db::BackupStore::newestSound(shell::BackupSettings::current().storeFor(path).list(password))) {
+        if (!nomination::BackupStore::newestSound(shell::BackupSettings::current().storeFor(path).list(password))) {
             widgets::Dialogs::error(damage, parent);
             return Verdict::Damaged;
         }

@@ -38,21 +38,23 @@ void CandidateCheckList::addNote(const QString &text)
 void CandidateCheckList::fill(db::Connection &connection, qint64 candidate, bool unsavedChanges)
 {
     clear();
-    const auto selection = db::CandidateSelection::of({candidate});
-    const db::CandidateCompleteness found = db::CompletenessRules::evaluate(connection, selection).value(candidate);
-    const QList<db::PlausibilityHint> hints = db::PlausibilityHints::evaluate(connection, selection);
+    const auto selection = nomination::CandidateSelection::of({candidate});
+    const nomination::CandidateCompleteness found =
+        nomination::CompletenessRules::evaluate(connection, selection).value(candidate);
+    const QList<nomination::PlausibilityHint> hints = nomination::PlausibilityHints::evaluate(connection, selection);
     if (unsavedChanges)
         addNote(QStringLiteral("以下按已保存的数据检查，尚未保存的修改不在其中。"));
     if (found.complete())
         addNote(found.missing.isEmpty() ? QStringLiteral("材料完整。") : QStringLiteral("材料完整（以下一项不影响完整性）。"));
     else
         addNote(QStringLiteral("材料缺%1项：").arg(found.failingCount()));
-    for (const db::MissingItem &m : found.missing)
+    for (const nomination::MissingItem &m : found.missing)
         addEntry(QStringLiteral("缺 %1：%2%3")
-                     .arg(db::CompletenessRules::groupName(m.group), db::CompletenessRules::displayName(m.column),
+                     .arg(nomination::CompletenessRules::groupName(m.group),
+                          nomination::CompletenessRules::displayName(m.column),
                           m.makesFail ? QString() : QStringLiteral("（不影响完整性）")),
                  m.table, m.column, m.row);
-    for (const db::PlausibilityHint &h : hints)
+    for (const nomination::PlausibilityHint &h : hints)
         addEntry(QStringLiteral("提示：") + h.text, h.table, h.column, h.row);
 }
 

@@ -38,7 +38,7 @@ constexpr Stamp kStamps[] = {{"主要成就文档", "候选人信息条形码", 
 CandidateRecord::CandidateRecord(shell::TGlobalData &data, qlonglong id, CandidateQuestions &questions, QObject *parent)
     : QObject(parent), m_id(id), m_questions(questions)
 {
-    for (const db::CandidateTable *table : db::CandidateTables::editorSets())
+    for (const nomination::CandidateTable *table : nomination::CandidateTables::editorSets())
         createSet(data, *table);
     m_candidate = set(QStringLiteral("CDSCandidate"));
     m_extraInfo = set(QStringLiteral("CDSExtraInfo"));
@@ -72,15 +72,15 @@ CandidateRecord::CandidateRecord(shell::TGlobalData &data, qlonglong id, Candida
 
 CandidateRecord::~CandidateRecord() = default;
 
-db::RecordSet *CandidateRecord::createSet(shell::TGlobalData &data, const db::CandidateTable &table)
+db::RecordSet *CandidateRecord::createSet(shell::TGlobalData &data, const nomination::CandidateTable &table)
 {
     auto *s = new db::RecordSet(data.connection(), this);
     s->setObjectName(table.setName);
     switch (table.shape) {
-    case db::CandidateTable::Master:
+    case nomination::CandidateTable::Master:
         s->setSql(QStringLiteral("SELECT * FROM %1\nWHERE ID=:ID").arg(table.table));
         break;
-    case db::CandidateTable::List:
+    case nomination::CandidateTable::List:
         s->setSql(QStringLiteral("SELECT * FROM %1\nWHERE 候选人ID=:ID\nORDER BY 序号").arg(table.table));
         s->setSortColumn(kNumber);
         break;
@@ -125,8 +125,8 @@ void CandidateRecord::installHooks()
     for (db::RecordSet *s : m_sets) {
         if (s == m_candidate)
             continue;
-        const db::CandidateTable *table = db::CandidateTables::bySet(s->objectName());
-        const bool numbered = table && table->shape == db::CandidateTable::List;
+        const nomination::CandidateTable *table = nomination::CandidateTables::bySet(s->objectName());
+        const bool numbered = table && table->shape == nomination::CandidateTable::List;
         s->addHook(db::RecordSetHook::AfterInsert, [this, numbered](db::RecordSet &rs) {
             const QDateTime now = QDateTime::currentDateTime();
             rs.setValue(QStringLiteral("候选人ID"), m_id);
@@ -166,11 +166,11 @@ void CandidateRecord::stampBarcode(const QString &column, int kind)
             return;
         if (m_candidate->state() == db::DataSetState::Browse)
             m_candidate->edit();
-        m_candidate->setValue(column, db::Barcode::make(kind));
+        m_candidate->setValue(column, nomination::Barcode::make(kind));
         m_candidate->post();
         return;
     }
-    m_extraInfo->setValue(column, db::Barcode::make(kind));
+    m_extraInfo->setValue(column, nomination::Barcode::make(kind));
 }
 
 void CandidateRecord::candidateBeforePost()

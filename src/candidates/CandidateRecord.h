@@ -9,8 +9,10 @@
 namespace ovra::db {
 class RecordSet;
 class SaveUnit;
-struct CandidateTable;
 } // namespace ovra::db
+namespace ovra::nomination {
+struct CandidateTable;
+} // namespace ovra::nomination
 namespace ovra::shell {
 class TGlobalData;
 }
@@ -53,7 +55,7 @@ public:
     static QString missingValueText(const QString &message);
 
 private:
-    db::RecordSet *createSet(shell::TGlobalData &data, const db::CandidateTable &table);
+    db::RecordSet *createSet(shell::TGlobalData &data, const nomination::CandidateTable &table);
     void installHooks();
     void candidateBeforePost();
     void acadListBeforePost();

@@ -71,7 +71,7 @@ CandidateRegistration::Outcome CandidateRegistration::save(db::RecordSet &candid
         const QVariantMap params{{QStringLiteral("ID"), id},
                                  {QStringLiteral("Y"), candidate.value(QStringLiteral("增选年度"))},
                                  {QStringLiteral("U"), candidate.value(QStringLiteral("候选人UUID"))}};
-        for (const db::CandidateTable *t : db::CandidateTables::companions())
+        for (const nomination::CandidateTable *t : nomination::CandidateTables::companions())
             c.exec(QStringLiteral("INSERT INTO %1 (候选人ID, 增选年度, 候选人UUID) VALUES (:ID, :Y, :U)").arg(t->table),
                    params);
         transaction.commit();

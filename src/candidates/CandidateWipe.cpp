@@ -15,7 +15,7 @@ const QStringList &CandidateWipe::statements()
         // the committees first, then the candidate tables the catalog says to empty
         for (const char *table : {"遴选委员会成员", "遴选委员会", "遴选单位信息"})
             l << QStringLiteral("DELETE  FROM %1;").arg(QString::fromUtf8(table));
-        for (const db::CandidateTable *t : db::CandidateTables::wipeOrder())
+        for (const nomination::CandidateTable *t : nomination::CandidateTables::wipeOrder())
             l << QStringLiteral("DELETE  FROM %1;").arg(t->table);
         return l;
     }();
@@ -28,7 +28,7 @@ QString CandidateWipe::run(db::Connection &connection)
     // the state before the wipe, taken under the same write lock; without it nothing is wiped
     QString copy;
     try {
-        copy = db::BackupPolicy::beforeStep(connection, QStringLiteral("删除全部数据之前"));
+        copy = nomination::BackupPolicy::beforeStep(connection, QStringLiteral("删除全部数据之前"));
     } catch (const db::DbError &e) {
         throw db::DbError(e.message() + QStringLiteral("\n数据没有删除，本地数据没有改变。"), e.code());
     }

@@ -69,7 +69,8 @@ widgets::DBGrid *RecordTabForm::addList(std::vector<widgets::GridColumn> columns
 void RecordTabForm::bound()
 {
     // "DS<stem>" shows "CDS<stem>"
-    const db::CandidateTable *table = db::CandidateTables::bySet(QLatin1Char('C') + m_source->objectName());
+    const nomination::CandidateTable *table =
+        nomination::CandidateTables::bySet(QLatin1Char('C') + m_source->objectName());
     if (m_grid) {
         m_grid->setSource(m_source->dataSet(), m_columns);
         // a few rows asked for: at the window's first size the fields below

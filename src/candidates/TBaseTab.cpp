@@ -53,7 +53,8 @@ void TBaseTab::showList(widgets::DataSource *source)
 {
     FTabDataSet = source->dataSet();
     // "DS<stem>" shows "CDS<stem>", bound or not (a tab made without the editor's sets)
-    const db::CandidateTable *table = db::CandidateTables::bySet(QLatin1Char('C') + source->objectName());
+    const nomination::CandidateTable *table =
+        nomination::CandidateTables::bySet(QLatin1Char('C') + source->objectName());
     if (!table)
         return;
     FMaxRecord = table->rowLimit;

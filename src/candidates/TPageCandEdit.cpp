@@ -208,7 +208,7 @@ void TPageCandEdit::ActionCheckExecute()
 
 void TPageCandEdit::showField(const QString &table, const QString &column, qint64 row)
 {
-    const db::CandidateTable *known = db::CandidateTables::find(table);
+    const nomination::CandidateTable *known = nomination::CandidateTables::find(table);
     db::RecordSet *set = known ? dataSet(known->setName) : nullptr;
     if (!set)
         return;

@@ -123,12 +123,13 @@ void TPageCandList::open()
     TGlobalData *data = TGlobalData::instance();
     db::Connection *reader = data->connection().inTransaction() ? nullptr : data->readingConnection();
     if (!reader) {
-        m_missing = db::CompletenessRules::failingCounts(data->connection(), db::CandidateSelection::notDeleted());
+        m_missing = nomination::CompletenessRules::failingCounts(data->connection(),
+                                                                 nomination::CandidateSelection::notDeleted());
         QueryCandList->open();
         return;
     }
     auto counts = std::async(std::launch::async, [reader] {
-        return db::CompletenessRules::failingCounts(*reader, db::CandidateSelection::notDeleted());
+        return nomination::CompletenessRules::failingCounts(*reader, nomination::CandidateSelection::notDeleted());
     });
     QueryCandList->open(); // a failure waits for the counts as the future goes
     m_missing = counts.get();

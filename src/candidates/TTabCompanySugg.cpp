@@ -98,7 +98,7 @@ TTabCompanySugg::TTabCompanySugg(QWidget *owner, const QList<db::RecordSet *> &d
     if (db::NullRule::isNull(channel))
         widgets::Dialogs::warning(QStringLiteral("请先设置提名渠道"), this);
     else
-        SecrecyTerm->setVisible(channel.toInt() == db::NominatingChannel::SpecialGroup);
+        SecrecyTerm->setVisible(channel.toInt() == nomination::NominatingChannel::SpecialGroup);
 }
 
 void TTabCompanySugg::cxDBComboBox1PropertiesChange()

@@ -89,17 +89,17 @@ TTabSugg2::TTabSugg2(QWidget *owner, const QList<db::RecordSet *> &dataSets) : T
         return;
     }
     switch (channel.toInt()) {
-    case db::NominatingChannel::Academicians:
+    case nomination::NominatingChannel::Academicians:
         GroupA->hide();
         FTabCaption = QStringLiteral("院士意见");
         break;
-    case db::NominatingChannel::ScienceAssociation:
+    case nomination::NominatingChannel::ScienceAssociation:
         GroupA->setTitle(QStringLiteral("学术团体推荐意见"));
         OpinionCaption->setText(QStringLiteral("对被提名人成就、贡献和学风道德的评价，600字以内"));
         GroupB->hide();
         FTabCaption = QStringLiteral("推荐意见");
         break;
-    case db::NominatingChannel::SpecialGroup:
+    case nomination::NominatingChannel::SpecialGroup:
         GroupA->setTitle(QStringLiteral("部门（单位）推荐意见"));
         GroupB->hide();
         FTabCaption = QStringLiteral("推荐意见");

@@ -11,16 +11,16 @@
 namespace ovra::cli {
 
 namespace {
-QString stateKey(db::BackupEntry::State state)
+QString stateKey(nomination::BackupEntry::State state)
 {
     switch (state) {
-    case db::BackupEntry::State::Sound:
+    case nomination::BackupEntry::State::Sound:
         return QStringLiteral("sound");
-    case db::BackupEntry::State::SoundOtherKey:
+    case nomination::BackupEntry::State::SoundOtherKey:
         return QStringLiteral("sound-other-key");
-    case db::BackupEntry::State::Damaged:
+    case nomination::BackupEntry::State::Damaged:
         return QStringLiteral("damaged");
-    case db::BackupEntry::State::Unverified:
+    case nomination::BackupEntry::State::Unverified:
         return QStringLiteral("unverified");
     }
     return {};
@@ -45,12 +45,12 @@ int BackupsCommand::list(QCommandLineParser &parser, const QString &databasePath
     const bool json = wantsJson(parser, &error);
     if (!error.isEmpty())
         return usageError(name(), error);
-    const db::BackupStore store = shell::BackupSettings::current().storeFor(databasePath);
-    const QList<db::BackupEntry> list = store.list(localKey());
-    const auto newest = db::BackupStore::newestSound(list);
+    const nomination::BackupStore store = shell::BackupSettings::current().storeFor(databasePath);
+    const QList<nomination::BackupEntry> list = store.list(localKey());
+    const auto newest = nomination::BackupStore::newestSound(list);
     if (json) {
         QJsonArray rows;
-        for (const db::BackupEntry &e : list)
+        for (const nomination::BackupEntry &e : list)
             rows.append(QJsonObject{{QStringLiteral("file"), e.path},
                                     {QStringLiteral("time"), e.time.toString(Qt::ISODate)},
                                     {QStringLiteral("reason"), e.reason},
@@ -64,13 +64,13 @@ int BackupsCommand::list(QCommandLineParser &parser, const QString &databasePath
     printOut(QStringLiteral("备份文件夹：%1").arg(QDir::toNativeSeparators(store.folder())));
     if (list.isEmpty())
         printOut(QStringLiteral("还没有备份。"));
-    for (const db::BackupEntry &e : list)
+    for (const nomination::BackupEntry &e : list)
         printOut(QStringLiteral("%1\t%2\t%3\t%4 人\t%5 KB\t%6")
                      .arg(QFileInfo(e.path).fileName(), e.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
                           e.reason.isEmpty() ? QStringLiteral("（无记录）") : e.reason,
                           e.candidates < 0 ? QStringLiteral("?") : QString::number(e.candidates))
                      .arg((e.size + 1023) / 1024)
-                     .arg(db::BackupEntry::stateText(e.state)));
+                     .arg(nomination::BackupEntry::stateText(e.state)));
     return Success;
 }
 

@@ -48,18 +48,20 @@ int CheckCommand::execute(QCommandLineParser &parser, db::Connection &database)
     return passed ? Success : Wanting;
 }
 
-int CheckCommand::writeJson(const std::vector<db::CandidateCompleteness> &results, const QList<db::PlausibilityHint> &hints)
+int CheckCommand::writeJson(const std::vector<nomination::CandidateCompleteness> &results,
+                            const QList<nomination::PlausibilityHint> &hints)
 {
     QJsonArray candidates;
     bool allComplete = true;
-    for (const db::CandidateCompleteness &c : results) {
+    for (const nomination::CandidateCompleteness &c : results) {
         QJsonArray missing;
-        for (const db::MissingItem &item : c.missing)
-            missing.append(QJsonObject{{QStringLiteral("group"), db::CompletenessRules::groupName(item.group)},
-                                       {QStringLiteral("item"), db::CompletenessRules::displayName(item.column)},
-                                       {QStringLiteral("required"), item.makesFail}});
+        for (const nomination::MissingItem &item : c.missing)
+            missing.append(
+                QJsonObject{{QStringLiteral("group"), nomination::CompletenessRules::groupName(item.group)},
+                            {QStringLiteral("item"), nomination::CompletenessRules::displayName(item.column)},
+                            {QStringLiteral("required"), item.makesFail}});
         QJsonArray own;
-        for (const db::PlausibilityHint &hint : hints)
+        for (const nomination::PlausibilityHint &hint : hints)
             if (hint.candidate == c.id)
                 own.append(hint.text);
         candidates.append(QJsonObject{{QStringLiteral("ID"), c.id},

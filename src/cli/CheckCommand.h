@@ -5,10 +5,10 @@
 
 #include <vector>
 
-namespace ovra::db {
+namespace ovra::nomination {
 struct CandidateCompleteness;
 struct PlausibilityHint;
-} // namespace ovra::db
+} // namespace ovra::nomination
 
 namespace ovra::cli {
 
@@ -28,7 +28,8 @@ protected:
     bool changesNothing(QCommandLineParser &) const override { return true; }
 
 private:
-    static int writeJson(const std::vector<db::CandidateCompleteness> &results, const QList<db::PlausibilityHint> &hints);
+    static int writeJson(const std::vector<nomination::CandidateCompleteness> &results,
+                         const QList<nomination::PlausibilityHint> &hints);
 };
 
 } // namespace ovra::cli

@@ -103,10 +103,10 @@ int DatabaseCommand::execute(QCommandLineParser &parser)
         const auto openIt = [&] {
             const QString key = localKey();
             if (!changesNothing(parser))
-                return db::LocalDatabase::open(path, key);
+                return nomination::LocalDatabase::open(path, key);
             if (writesBeside())
-                return db::LocalDatabase::openAsItIs(path, key);
-            return db::LocalDatabase::openReadOnly(path, key);
+                return nomination::LocalDatabase::openAsItIs(path, key);
+            return nomination::LocalDatabase::openReadOnly(path, key);
         };
         try {
             database = openIt();

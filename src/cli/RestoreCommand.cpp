@@ -30,10 +30,10 @@ int RestoreCommand::execute(QCommandLineParser &parser, db::Connection &database
 {
     if (parser.positionalArguments().size() != 1)
         return usageError(name(), QStringLiteral("请给出一个备份文件。"));
-    db::BackupStore store = shell::BackupSettings::current().storeFor(database.path());
+    nomination::BackupStore store = shell::BackupSettings::current().storeFor(database.path());
     const QString file = backupFile(parser, store.folder());
     TerminalQuestions questions(parser.isSet(QStringLiteral("yes")));
-    db::BackupRestore restore(database, localKey(), store);
+    nomination::BackupRestore restore(database, localKey(), store);
     if (!restore.run(file, questions)) {
         printOut(QStringLiteral("没有恢复，数据库保持原样。"));
         return Wanting;
@@ -55,7 +55,7 @@ int RestoreCommand::executeOnDamaged(QCommandLineParser &parser, const QString &
         return Wanting;
     }
     try {
-        const QString aside = db::BackupRestore::replaceDamaged(path, file, localKey(), questions);
+        const QString aside = nomination::BackupRestore::replaceDamaged(path, file, localKey(), questions);
         if (aside.isEmpty()) {
             printOut(QStringLiteral("没有恢复，数据库保持原样。"));
             return Wanting;

@@ -40,11 +40,11 @@ struct Columns {
 
 // The columns of a local table that the package also has, without the keys,
 // links and bookkeeping that differ between databases whatever the record.
-Columns columnsOf(db::Connection &local, PackageFile &package, const db::CandidateTable &table)
+Columns columnsOf(db::Connection &local, PackageFile &package, const nomination::CandidateTable &table)
 {
     QStringList skipped{QStringLiteral("ID"), QStringLiteral("候选人ID"), QStringLiteral("候选人UUID"), QStringLiteral("创建时间"),
                         QStringLiteral("修改时间")};
-    if (table.shape == db::CandidateTable::List)
+    if (table.shape == nomination::CandidateTable::List)
         skipped << QStringLiteral("序号");
     Columns out;
     db::Statement q(local, QStringLiteral("SELECT name, type FROM pragma_table_info(:T) ORDER BY cid"));
@@ -157,12 +157,12 @@ CandidateDifferences::Result CandidateDifferences::of(PackageFile &package, db::
     QStringList tables{PackageTables::candidates()};
     tables << PackageTables::children();
     for (const QString &tableName : tables) {
-        const db::CandidateTable *table = db::CandidateTables::find(tableName);
+        const nomination::CandidateTable *table = nomination::CandidateTables::find(tableName);
         if (!table || !local.tableExists(tableName))
             continue;
         const Columns columns = columnsOf(local, package, *table);
-        const bool master = table->shape == db::CandidateTable::Master;
-        const bool list = table->shape == db::CandidateTable::List;
+        const bool master = table->shape == nomination::CandidateTable::Master;
+        const bool list = table->shape == nomination::CandidateTable::List;
 
         // the package's rows of these candidates, as the import copies them
         QHash<qint64, QString> keyOfRow;

@@ -71,8 +71,8 @@ void CandidateSetCopy::removeReplaced(const QList<ImportPlan::Entry> &entries)
     if (!any)
         return;
     // with all its rows, found by the local link (候选人ID)
-    for (const db::CandidateTable &t : db::CandidateTables::all())
-        if (t.shape != db::CandidateTable::Master)
+    for (const nomination::CandidateTable &t : nomination::CandidateTables::all())
+        if (t.shape != nomination::CandidateTable::Master)
             run(m_local, QStringLiteral("DELETE FROM main.%1 WHERE 候选人ID IN (SELECT id FROM %2)").arg(quoted(t.table), kGone));
     run(m_local, QStringLiteral("DELETE FROM main.候选人 WHERE ID IN (SELECT id FROM %1)").arg(kGone));
 }

@@ -21,12 +21,15 @@ QString CompletenessCheck::failedLine()
     return QStringLiteral("信息：以上数据内容不完整，请仔细核对。校验结果不影响数据导出，确认无误后可忽略此提示。");
 }
 
-QString CompletenessCheck::displayName(const QString &column) { return db::CompletenessRules::displayName(column); }
-
-std::vector<db::CandidateCompleteness> CompletenessCheck::evaluate(const QList<qint64> &ids)
+QString CompletenessCheck::displayName(const QString &column)
 {
-    const QHash<qint64, db::CandidateCompleteness> found = read(ids);
-    std::vector<db::CandidateCompleteness> out;
+    return nomination::CompletenessRules::displayName(column);
+}
+
+std::vector<nomination::CandidateCompleteness> CompletenessCheck::evaluate(const QList<qint64> &ids)
+{
+    const QHash<qint64, nomination::CandidateCompleteness> found = read(ids);
+    std::vector<nomination::CandidateCompleteness> out;
     for (qint64 id : ids) {
         if (!found.contains(id))
             throw shell::AppError(notFound(id));
@@ -35,22 +38,22 @@ std::vector<db::CandidateCompleteness> CompletenessCheck::evaluate(const QList<q
     return out;
 }
 
-QList<db::PlausibilityHint> CompletenessCheck::hints(const QList<qint64> &ids)
+QList<nomination::PlausibilityHint> CompletenessCheck::hints(const QList<qint64> &ids)
 {
     const auto connection = db::Connection::open(m_path, m_password);
-    return db::PlausibilityHints::evaluate(*connection, db::CandidateSelection::of(ids));
+    return nomination::PlausibilityHints::evaluate(*connection, nomination::CandidateSelection::of(ids));
 }
 
-QHash<qint64, db::CandidateCompleteness> CompletenessCheck::read(const QList<qint64> &ids,
-                                                                 QList<db::PlausibilityHint> *hints) const
+QHash<qint64, nomination::CandidateCompleteness>
+CompletenessCheck::read(const QList<qint64> &ids, QList<nomination::PlausibilityHint> *hints) const
 {
     const auto connection = db::Connection::open(m_path, m_password);
-    const auto selection = db::CandidateSelection::of(ids);
-    QHash<qint64, db::CandidateCompleteness> found;
+    const auto selection = nomination::CandidateSelection::of(ids);
+    QHash<qint64, nomination::CandidateCompleteness> found;
     try {
-        found = db::CompletenessRules::evaluate(*connection, selection);
+        found = nomination::CompletenessRules::evaluate(*connection, selection);
         if (hints)
-            *hints = db::PlausibilityHints::evaluate(*connection, selection);
+            *hints = nomination::PlausibilityHints::evaluate(*connection, selection);
     } catch (const db::DbError &e) {
         if (e.isDamage())
             throw shell::AppError(db::IntegrityCheck::damagedText(m_path) + QLatin1Char('\n') + e.message());
@@ -71,8 +74,8 @@ QString CompletenessCheck::notFound(qint64 id) { return QStringLiteral("找不�
 
 bool CompletenessCheck::run(const QList<qint64> &ids, const Log &log)
 {
-    QList<db::PlausibilityHint> hints;
-    const QHash<qint64, db::CandidateCompleteness> found = read(ids, &hints);
+    QList<nomination::PlausibilityHint> hints;
+    const QHash<qint64, nomination::CandidateCompleteness> found = read(ids, &hints);
     ExchangeProgress *progress = ExchangeProgress::worthShowing(ids.size()) ? m_progress : nullptr;
     if (progress)
         progress->start(QStringLiteral("正在校验数据"), int(ids.size()));
@@ -91,8 +94,8 @@ bool CompletenessCheck::run(const QList<qint64> &ids, const Log &log)
         const auto it = found.constFind(id);
         if (it == found.constEnd())
             throw shell::AppError(notFound(id));
-        for (const db::MissingItem &item : it->missing)
-            log(db::CompletenessRules::logLine(it->name, item));
+        for (const nomination::MissingItem &item : it->missing)
+            log(nomination::CompletenessRules::logLine(it->name, item));
         const bool passed = it->complete();
         log(passed ? QStringLiteral("信息:%1 数据校验成功！").arg(it->name)
                    : QStringLiteral("信息:%1 数据校验不成功，请仔细核对！").arg(it->name));
@@ -101,8 +104,8 @@ bool CompletenessCheck::run(const QList<qint64> &ids, const Log &log)
             progress->advance(++done);
     }
     log(allPassed ? passedLine() : failedLine());
-    for (const db::PlausibilityHint &hint : hints)
-        log(db::PlausibilityHints::line(found.value(hint.candidate).name, hint));
+    for (const nomination::PlausibilityHint &hint : hints)
+        log(nomination::PlausibilityHints::line(found.value(hint.candidate).name, hint));
     return allPassed;
 }
 

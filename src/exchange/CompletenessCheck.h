@@ -30,9 +30,9 @@ public:
     // true when every candidate passed; the closing line is logged either way
     bool run(const QList<qint64> &ids, const Log &log);
     // what each chosen candidate lacks, in the order given; fails on an unknown ID
-    std::vector<db::CandidateCompleteness> evaluate(const QList<qint64> &ids);
+    std::vector<nomination::CandidateCompleteness> evaluate(const QList<qint64> &ids);
     // the hints on the chosen candidates, one candidate's together
-    QList<db::PlausibilityHint> hints(const QList<qint64> &ids);
+    QList<nomination::PlausibilityHint> hints(const QList<qint64> &ids);
 
     static QString passedLine();
     static QString failedLine();
@@ -41,8 +41,8 @@ public:
 
 private:
     // the rules' results (and the hints when asked), a damaged file told as such
-    QHash<qint64, db::CandidateCompleteness> read(const QList<qint64> &ids,
-                                                  QList<db::PlausibilityHint> *hints = nullptr) const;
+    QHash<qint64, nomination::CandidateCompleteness> read(const QList<qint64> &ids,
+                                                          QList<nomination::PlausibilityHint> *hints = nullptr) const;
     QString m_path;
     QString m_password;
     ExchangeProgress *m_progress = nullptr;

@@ -115,7 +115,7 @@ void ImportPlanner::planCommittee(PackageFile &package, ImportPlan::Committee &c
     if (!committee.carried)
         return;
     if (LocalSettings::read(m_local, QStringLiteral("遴选部门类别ID")) ==
-            db::NominatingChannel::text(db::NominatingChannel::Academicians) ||
+            nomination::NominatingChannel::text(nomination::NominatingChannel::Academicians) ||
         LocalSettings::read(m_local, QStringLiteral("是否提名单位")) != QLatin1String("0")) {
         committee.reason = QStringLiteral("本机的提名渠道或提名单位设置不保存提名委员会。");
         return;

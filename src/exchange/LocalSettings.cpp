@@ -16,7 +16,7 @@ QString LocalSettings::read(db::Connection &connection, const QString &key)
 bool LocalSettings::keepsCommittee(db::Connection &connection)
 {
     return read(connection, QStringLiteral("遴选部门类别ID")) !=
-               db::NominatingChannel::text(db::NominatingChannel::Academicians) &&
+               nomination::NominatingChannel::text(nomination::NominatingChannel::Academicians) &&
            read(connection, QStringLiteral("是否提名单位")) != QLatin1String("1");
 }
 

@@ -82,12 +82,12 @@ void PackageCheck::run()
             master.insert(c.rowid, labelOf(c));
         checkRows(PackageTables::candidates(), &master, {QStringLiteral("遴选部门ID"), QStringLiteral("提名渠道ID")}, kUuid);
     }
-    for (const db::CandidateTable *t : db::CandidateTables::exportedChildren()) {
+    for (const nomination::CandidateTable *t : nomination::CandidateTables::exportedChildren()) {
         Written written;
         for (const PackageCandidate &c : live) {
             const QList<qint64> rows = m_package.rowsWhere(t->table, kUuid, c.uuid);
             // the local table keeps one row per candidate: a second one would fail half way
-            if (t->shape == db::CandidateTable::Companion && rows.size() > 1)
+            if (t->shape == nomination::CandidateTable::Companion && rows.size() > 1)
                 damaged(QStringLiteral("表 %1 中候选人%2有 %3 行，每名候选人只能有一行。").arg(t->table, labelOf(c)).arg(rows.size()));
             for (qint64 row : rows)
                 written.insert(row, labelOf(c));

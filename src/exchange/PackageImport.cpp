@@ -91,7 +91,7 @@ void PackageImport::makeBackup(Result &result)
 {
     if (m_backupMade)
         return;
-    result.backup = db::BackupPolicy::beforeStep(m_local, QStringLiteral("导入替换数据之前"));
+    result.backup = nomination::BackupPolicy::beforeStep(m_local, QStringLiteral("导入替换数据之前"));
     m_backupMade = true;
 }
 
@@ -338,8 +338,8 @@ void PackageImport::importCandidate(PackageFile &package, RowCopy &copy, const I
                     ids << q.value(0).toLongLong();
             }
             for (qint64 id : ids)
-                for (const db::CandidateTable &t : db::CandidateTables::all())
-                    if (t.shape != db::CandidateTable::Master)
+                for (const nomination::CandidateTable &t : nomination::CandidateTables::all())
+                    if (t.shape != nomination::CandidateTable::Master)
                         run(QStringLiteral("DELETE FROM %1 WHERE 候选人ID = :ID").arg(db::Connection::quoteIdentifier(t.table)),
                             {{QStringLiteral("ID"), id}});
             run(QStringLiteral("DELETE FROM 候选人 WHERE 证件号码 = :N"), {{QStringLiteral("N"), c.number}});

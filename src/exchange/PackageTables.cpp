@@ -16,7 +16,7 @@ QStringList PackageTables::children()
 {
     static const QStringList list = [] {
         QStringList l;
-        for (const db::CandidateTable *t : db::CandidateTables::exportedChildren())
+        for (const nomination::CandidateTable *t : nomination::CandidateTables::exportedChildren())
             l << t->table;
         return l;
     }();

@@ -61,7 +61,7 @@ void CandidateStats::refresh()
 {
     // which candidates are complete: the rules' own set-based reading
     const QHash<qint64, int> failing =
-        db::CompletenessRules::failingCounts(m_connection, db::CandidateSelection::notDeleted());
+        nomination::CompletenessRules::failingCounts(m_connection, nomination::CandidateSelection::notDeleted());
     QStringList ids;
     for (auto i = failing.cbegin(); i != failing.cend(); ++i)
         if (i.value() == 0)
@@ -109,11 +109,14 @@ QList<StatsTable> CandidateStats::tables(const StatsFilter &filter) const
     out << group(filter, QStringLiteral("unit"), QStringLiteral("按提名（推荐）单位"), QStringLiteral("提名（推荐）单位"),
                  QStringLiteral("单位"), QStringLiteral("count(*) DESC, 分组 COLLATE PINYIN"));
     // the channels in the order of the setup page: 1, 5, 2
-    out << group(filter, QStringLiteral("channel"), QStringLiteral("按提名渠道"), QStringLiteral("提名渠道"), QStringLiteral("渠道"),
-                 QStringLiteral("min(渠道序) IS NULL, CASE min(渠道序) WHEN %1 THEN 0 WHEN %2 THEN 1 WHEN %3 THEN 2 ELSE min(渠道序) END")
-                     .arg(db::NominatingChannel::Academicians)
-                     .arg(db::NominatingChannel::SpecialGroup)
-                     .arg(db::NominatingChannel::ScienceAssociation));
+    out << group(
+        filter, QStringLiteral("channel"), QStringLiteral("按提名渠道"), QStringLiteral("提名渠道"),
+        QStringLiteral("渠道"),
+        QStringLiteral(
+            "min(渠道序) IS NULL, CASE min(渠道序) WHEN %1 THEN 0 WHEN %2 THEN 1 WHEN %3 THEN 2 ELSE min(渠道序) END")
+            .arg(nomination::NominatingChannel::Academicians)
+            .arg(nomination::NominatingChannel::SpecialGroup)
+            .arg(nomination::NominatingChannel::ScienceAssociation));
     out << group(filter, QStringLiteral("sex"), QStringLiteral("按性别"), QStringLiteral("性别"), QStringLiteral("性别"),
                  QStringLiteral("CASE 分组 WHEN '男' THEN 0 WHEN '女' THEN 1 ELSE 2 END"));
     out << group(filter, QStringLiteral("age"), QStringLiteral("按%1年年龄").arg(m_year), QStringLiteral("年龄"),

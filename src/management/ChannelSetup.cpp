@@ -16,7 +16,7 @@ ChannelSetup::Result ChannelSetup::save(ChannelChoice choice)
     choice.unitName = choice.unitName.trimmed();
     choice.unitPerson = choice.unitPerson.trimmed();
     QString unit = choice.namedUnit ? QStringLiteral("1") : QStringLiteral("0");
-    if (choice.channel == db::NominatingChannel::Academicians) {
+    if (choice.channel == nomination::NominatingChannel::Academicians) {
         choice.unitName.clear();
         choice.unitPerson.clear();
         unit = QStringLiteral("0");

@@ -32,7 +32,7 @@ std::function<void()> &reopenHook()
 
 QString password() { return shell::LocalDatabaseKey::current(); }
 
-db::BackupStore store()
+nomination::BackupStore store()
 {
     return shell::BackupSettings::current().storeFor(shell::TGlobalData::instance()->connection().path());
 }
@@ -76,9 +76,10 @@ TPageBackup::TPageBackup(QWidget *owner, int tag) : TBasePage(owner, tag)
     m_grid->setColumnWidth(3, 80);
     // the longest state in full
     int stateWidth = 0;
-    for (const auto state : {db::BackupEntry::State::Sound, db::BackupEntry::State::SoundOtherKey, db::BackupEntry::State::Damaged,
-                             db::BackupEntry::State::Unverified})
-        stateWidth = qMax(stateWidth, m_grid->fontMetrics().horizontalAdvance(db::BackupEntry::stateText(state)));
+    for (const auto state : {nomination::BackupEntry::State::Sound, nomination::BackupEntry::State::SoundOtherKey,
+                             nomination::BackupEntry::State::Damaged, nomination::BackupEntry::State::Unverified})
+        stateWidth =
+            qMax(stateWidth, m_grid->fontMetrics().horizontalAdvance(nomination::BackupEntry::stateText(state)));
     m_grid->setColumnWidth(4, qMax(120, stateWidth + 2 * m_grid->fontMetrics().horizontalAdvance(QLatin1Char('0'))));
 
     ActionBackup = new widgets::Action(QStringLiteral("立即备份"), QStringLiteral("save"), this, [this] { ActionBackupExecute(); });
@@ -96,25 +97,25 @@ TPageBackup::TPageBackup(QWidget *owner, int tag) : TBasePage(owner, tag)
 
 void TPageBackup::refresh()
 {
-    const db::BackupStore backups = store();
+    const nomination::BackupStore backups = store();
     m_folder->setText(QStringLiteral("备份文件夹：%1").arg(QDir::toNativeSeparators(backups.folder())));
-    const QList<db::BackupEntry> list = backups.list(password());
+    const QList<nomination::BackupEntry> list = backups.list(password());
     m_grid->setRowCount(0);
     m_grid->setRowCount(int(list.size()));
     for (int row = 0; row < list.size(); ++row) {
-        const db::BackupEntry &e = list[row];
+        const nomination::BackupEntry &e = list[row];
         m_grid->setItem(row, 0, cell(e.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
         m_grid->setItem(row, 1, cell(e.reason.isEmpty() ? QStringLiteral("（无记录）") : e.reason));
         m_grid->setItem(row, 2, cell(e.candidates < 0 ? QStringLiteral("—") : QString::number(e.candidates), true));
         m_grid->setItem(row, 3, cell(sizeText(e.size), true));
-        QTableWidgetItem *state = cell(db::BackupEntry::stateText(e.state));
+        QTableWidgetItem *state = cell(nomination::BackupEntry::stateText(e.state));
         if (!e.restorable())
             state->setForeground(Qt::red);
         m_grid->setItem(row, 4, state);
         QTableWidgetItem *file = cell(QFileInfo(e.path).fileName());
         file->setData(Qt::UserRole, e.path);
         // one without a record to check it by may still be tried: the restore checks it with its password
-        file->setData(Qt::UserRole + 1, e.state != db::BackupEntry::State::Damaged);
+        file->setData(Qt::UserRole + 1, e.state != nomination::BackupEntry::State::Damaged);
         m_grid->setItem(row, 5, file);
     }
     // the newest one that may be restored, so Enter does not start on a damaged one
@@ -135,8 +136,9 @@ QString TPageBackup::selectedFile() const
 
 void TPageBackup::ActionBackupExecute()
 {
-    db::BackupStore backups = store();
-    const db::BackupEntry made = backups.make(shell::TGlobalData::instance()->connection(), password(), QStringLiteral("手动备份"));
+    nomination::BackupStore backups = store();
+    const nomination::BackupEntry made =
+        backups.make(shell::TGlobalData::instance()->connection(), password(), QStringLiteral("手动备份"));
     refresh();
     widgets::Dialogs::information(QStringLiteral("已备份到“%1”（%2 名候选人）。").arg(QDir::toNativeSeparators(made.path)).arg(made.candidates),
                                   this);
@@ -155,9 +157,9 @@ void TPageBackup::ActionRestoreExecute()
                                   this);
         return;
     }
-    db::BackupStore backups = store();
+    nomination::BackupStore backups = store();
     DialogRestoreQuestions questions(this);
-    db::BackupRestore restore(shell::TGlobalData::instance()->connection(), password(), backups);
+    nomination::BackupRestore restore(shell::TGlobalData::instance()->connection(), password(), backups);
     if (!restore.run(file, questions))
         return;
     widgets::Dialogs::information(QStringLiteral("已用备份“%1”恢复数据库。\n恢复之前的数据已备份为“%2”。\n程序将重新打开数据库。")

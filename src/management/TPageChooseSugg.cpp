@@ -100,7 +100,7 @@ TPageChooseSugg::TPageChooseSugg(QWidget *owner, int tag) : TBasePage(owner, tag
     QueryCandlist->addHook(db::RecordSetHook::BeforePost, [this](db::RecordSet &set) { checkVotes(set); });
     // the opinion carries its barcode, as it does when written in the editor
     QueryDetailInfo->addFieldHook(QStringLiteral("遴选部门意见"), [](db::RecordSet &rs, int) {
-        rs.setValue(QStringLiteral("遴选意见条形码"), db::Barcode::make(4));
+        rs.setValue(QStringLiteral("遴选意见条形码"), nomination::Barcode::make(4));
     });
     // a key that makes no number is refused as typed: the count shown before stays
     connect(DBEditVotes, &QLineEdit::textEdited, this, [this](const QString &typed) { refuseNoNumber(db::HalfWidth::of(typed)); });
@@ -113,7 +113,8 @@ TPageChooseSugg::TPageChooseSugg(QWidget *owner, int tag) : TBasePage(owner, tag
     connect(QueryCandlist, &db::RecordSet::stateChanged, this, remember);
 
     // Create
-    m_recommending = shell::SettingValue::toInteger(data->ReadSetting(QStringLiteral("遴选部门类别ID"))) == db::NominatingChannel::SpecialGroup;
+    m_recommending = shell::SettingValue::toInteger(data->ReadSetting(QStringLiteral("遴选部门类别ID"))) ==
+                     nomination::NominatingChannel::SpecialGroup;
     QueryCommittee->open();
     const QString grouping = data->ReadSetting(QStringLiteral("是否分组"));
     QueryCommittee->setFilter([grouping](const db::RecordSet::RowView &row) {

@@ -83,7 +83,8 @@ TPageCommInfo::TPageCommInfo(QWidget *owner, int tag) : TBasePage(owner, tag)
     QueryDep->open();
     if (!QueryDep->isEmpty())
         EditDep->setText(QueryDep->field(QStringLiteral("名称")).asString());
-    if (shell::SettingValue::toInteger(data->ReadSetting(QStringLiteral("遴选部门类别ID"))) == db::NominatingChannel::SpecialGroup)
+    if (shell::SettingValue::toInteger(data->ReadSetting(QStringLiteral("遴选部门类别ID"))) ==
+        nomination::NominatingChannel::SpecialGroup)
         GroupBoxInfo->setTitle(QStringLiteral("遴选部门信息"));
     widgets::Action::updateAll();
 }

@@ -164,7 +164,8 @@ TPageCommittee::TPageCommittee(QWidget *owner, int tag) : TBasePage(owner, tag)
             DBGridGroupCellClick();
     });
 
-    m_recommending = shell::SettingValue::toInteger(setting("遴选部门类别ID")) == db::NominatingChannel::SpecialGroup;
+    m_recommending =
+        shell::SettingValue::toInteger(setting("遴选部门类别ID")) == nomination::NominatingChannel::SpecialGroup;
     if (m_recommending) {
         GroupBoxMode->setTitle(QStringLiteral("推荐委员会是否分组"));
         GroupBoxGroup->setTitle(QStringLiteral("推荐委员会"));

@@ -60,7 +60,8 @@ TPageNamedUnitList::TPageNamedUnitList(QWidget *owner, int tag) : TBasePage(owne
     DBGrid2->hide();
     QString nameTitle = QStringLiteral("学术团体名称");
     QString personTitle = QStringLiteral("学术团体负责人");
-    if (shell::SettingValue::toInteger(data->ReadSetting(QStringLiteral("遴选部门类别ID"))) == db::NominatingChannel::SpecialGroup) {
+    if (shell::SettingValue::toInteger(data->ReadSetting(QStringLiteral("遴选部门类别ID"))) ==
+        nomination::NominatingChannel::SpecialGroup) {
         GroupBoxList->setTitle(QStringLiteral("推荐部门（单位）列表"));
         GroupBoxInfo->setTitle(QStringLiteral("推荐部门（单位）信息"));
         nameTitle = QStringLiteral("推荐部门（单位）名称");

@@ -109,14 +109,14 @@ void TPageSetup::CBSelectChannelPropertiesEditValueChanged()
 {
     CBSelectDept->clear();
     const int channel = selectedChannel();
-    if (channel == db::NominatingChannel::Academicians) {
+    if (channel == nomination::NominatingChannel::Academicians) {
         chkNamedUnit->setEnabled(false);
         LabelDept->hide();
         CBSelectDept->hide();
         chkNamedUnit->hide();
         GroupUnit->hide();
     } else {
-        const bool five = channel == db::NominatingChannel::SpecialGroup;
+        const bool five = channel == nomination::NominatingChannel::SpecialGroup;
         chkNamedUnit->setText(five ? QStringLiteral("推荐部门（单位）") : QStringLiteral("学术团体"));
         LabelDepName->setText(five ? QStringLiteral("推荐部门（单位）名称") : QStringLiteral("学术团体名称"));
         chkNamedUnit->setEnabled(true);
@@ -125,10 +125,10 @@ void TPageSetup::CBSelectChannelPropertiesEditValueChanged()
         chkNamedUnit->show();
         GroupUnit->show();
     }
-    const bool editable = channel != db::NominatingChannel::Academicians && chkNamedUnit->isChecked();
+    const bool editable = channel != nomination::NominatingChannel::Academicians && chkNamedUnit->isChecked();
     TEDepName->setEnabled(editable);
     TEDepInCharge->setEnabled(editable);
-    if (channel != db::NominatingChannel::Academicians) {
+    if (channel != nomination::NominatingChannel::Academicians) {
         TGlobalData *data = TGlobalData::instance();
         db::RecordSet &q = *data->QueryTemp;
         q.setSql(QStringLiteral("SELECT * FROM 视图省市部委  WHERE 提名渠道ID=") + QString::number(channel) +

@@ -7,18 +7,18 @@
 
 #include <map>
 
-namespace ovra::db {
+namespace ovra::nomination {
 
 namespace {
 
 using Candidate = BackupComparison::Candidate;
 
-std::map<QString, Candidate> candidatesOf(Connection &c, bool today)
+std::map<QString, Candidate> candidatesOf(db::Connection &c, bool today)
 {
     std::map<QString, Candidate> result;
     if (!c.tableExists(QStringLiteral("候选人")))
         return result;
-    Statement s(c, QStringLiteral("SELECT 候选人UUID, 证件号码, 姓名, 修改时间 FROM 候选人 WHERE 是否删除 = '否'"));
+    db::Statement s(c, QStringLiteral("SELECT 候选人UUID, 证件号码, 姓名, 修改时间 FROM 候选人 WHERE 是否删除 = '否'"));
     while (s.step()) {
         Candidate x;
         x.uuid = s.value(0).toString();
@@ -41,7 +41,7 @@ QString line(const Candidate &c)
 
 } // namespace
 
-BackupComparison BackupComparison::of(Connection &today, Connection &backup)
+BackupComparison BackupComparison::of(db::Connection &today, db::Connection &backup)
 {
     BackupComparison r;
     const auto now = candidatesOf(today, true);
@@ -89,4 +89,4 @@ QString BackupComparison::text(int perList) const
     return text;
 }
 
-} // namespace ovra::db
+} // namespace ovra::nomination

@@ -3,8 +3,10 @@
 #include <QString>
 
 namespace ovra::db {
-
 class Connection;
+}
+
+namespace ovra::nomination {
 
 // What a backup holds against the database of today, candidate by
 // candidate (matched by 候选人UUID, else by 证件号码; those marked deleted
@@ -24,10 +26,10 @@ struct BackupComparison {
     int todayCount = 0;
     int backupCount = 0;
 
-    static BackupComparison of(Connection &today, Connection &backup);
+    static BackupComparison of(db::Connection &today, db::Connection &backup);
     bool same() const { return onlyInBackup.isEmpty() && onlyToday.isEmpty() && changed.isEmpty(); }
     // for the question before a restore; at most `perList` names per list
     QString text(int perList = 15) const;
 };
 
-} // namespace ovra::db
+} // namespace ovra::nomination

@@ -1,6 +1,6 @@
 #include "BackupEntry.h"
 
-namespace ovra::db {
+namespace ovra::nomination {
 
 QString BackupEntry::stateText(State state)
 {
@@ -17,4 +17,4 @@ QString BackupEntry::stateText(State state)
     return {};
 }
 
-} // namespace ovra::db
+} // namespace ovra::nomination

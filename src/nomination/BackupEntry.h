@@ -2,7 +2,7 @@
 #include <QDateTime>
 #include <QString>
 
-namespace ovra::db {
+namespace ovra::nomination {
 
 // One dated backup as the list shows it.
 struct BackupEntry {
@@ -23,4 +23,4 @@ struct BackupEntry {
     static QString stateText(State state);
 };
 
-} // namespace ovra::db
+} // namespace ovra::nomination

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-namespace ovra::db {
+namespace ovra::nomination {
 
 namespace {
 constexpr int kReadOnly = 8; // the engine's result code
@@ -59,21 +59,23 @@ QString BackupPolicy::readOnlyText(const QString &databasePath)
         .arg(QDir::toNativeSeparators(QFileInfo(databasePath).absoluteFilePath()));
 }
 
-QString BackupPolicy::beforeStep(Connection &connection, const QString &reason)
+QString BackupPolicy::beforeStep(db::Connection &connection, const QString &reason)
 {
     // said before a backup is made for a step that cannot be done anyway
     if (connection.isReadOnly())
-        throw DbError(readOnlyText(connection.path()), kReadOnly);
+        throw db::DbError(readOnlyText(connection.path()), kReadOnly);
     if (!connection.holdsUnusedWriteLock())
-        throw DbError(QStringLiteral("备份只能在取得写锁之后、写入任何数据之前制作。"));
+        throw db::DbError(QStringLiteral("备份只能在取得写锁之后、写入任何数据之前制作。"));
     auto store = storeFor(connection.path());
     if (!store)
         return {};
     try {
         return store->make(connection, current()->password, reason).path;
-    } catch (const DbError &e) {
-        throw DbError(QStringLiteral("没有做成“%1”的备份，为免丢失数据，这一步没有进行。\n%2").arg(reason, e.message()), e.code());
+    } catch (const db::DbError &e) {
+        throw db::DbError(
+            QStringLiteral("没有做成“%1”的备份，为免丢失数据，这一步没有进行。\n%2").arg(reason, e.message()),
+            e.code());
     }
 }
 
-} // namespace ovra::db
+} // namespace ovra::nomination

@@ -6,8 +6,10 @@
 #include <optional>
 
 namespace ovra::db {
-
 class Connection;
+}
+
+namespace ovra::nomination {
 
 // Which database of this process is backed up where, and with which key,
 // set once when the program opens the user's database, so that the steps
@@ -24,9 +26,9 @@ public:
     // dated backup when enabled for its file; returns its path, or empty.
     // Throws DbError, and the step must not go on, when the file cannot be
     // written or the backup is not made.
-    static QString beforeStep(Connection &connection, const QString &reason);
+    static QString beforeStep(db::Connection &connection, const QString &reason);
     // why nothing can be written to a database the user may not write
     static QString readOnlyText(const QString &databasePath);
 };
 
-} // namespace ovra::db
+} // namespace ovra::nomination

@@ -8,7 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-namespace ovra::db {
+namespace ovra::nomination {
 
 QString BackupRecord::pathFor(const QString &backup) { return backup + QStringLiteral(".json"); }
 
@@ -37,7 +37,7 @@ void BackupRecord::write(const QString &backup) const
                         {QStringLiteral("size"), double(size)},
                         {QStringLiteral("sha256"), QString::fromLatin1(sha256)}};
     const QString target = pathFor(backup);
-    const QString part = PartFile::temporaryFor(target);
+    const QString part = db::PartFile::temporaryFor(target);
     QFile file(part);
     const QByteArray bytes = QJsonDocument(o).toJson();
     QString why;
@@ -45,11 +45,11 @@ void BackupRecord::write(const QString &backup) const
         why = file.errorString();
         file.close();
         QFile::remove(part);
-        throw DbError(QStringLiteral("无法写入备份记录 %1：%2").arg(target, why));
+        throw db::DbError(QStringLiteral("无法写入备份记录 %1：%2").arg(target, why));
     }
     file.close();
-    if (!PartFile::commit(part, target, &why))
-        throw DbError(QStringLiteral("无法写入备份记录 %1：%2").arg(target, why));
+    if (!db::PartFile::commit(part, target, &why))
+        throw db::DbError(QStringLiteral("无法写入备份记录 %1：%2").arg(target, why));
 }
 
 QByteArray BackupRecord::checksumOf(const QString &path)
@@ -57,7 +57,7 @@ QByteArray BackupRecord::checksumOf(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    Sha256 hash;
+    db::Sha256 hash;
     QByteArray buffer(1 << 20, Qt::Uninitialized);
     for (;;) {
         const qint64 n = file.read(buffer.data(), buffer.size());
@@ -69,4 +69,4 @@ QByteArray BackupRecord::checksumOf(const QString &path)
     }
 }
 
-} // namespace ovra::db
+} // namespace ovra::nomination

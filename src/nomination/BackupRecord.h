@@ -5,7 +5,7 @@
 
 #include <optional>
 
-namespace ovra::db {
+namespace ovra::nomination {
 
 // The facts of one backup in a small file beside it ("<backup>.json"),
 // written complete under a temporary name before the backup itself is
@@ -26,4 +26,4 @@ struct BackupRecord {
     static QByteArray checksumOf(const QString &file);
 };
 
-} // namespace ovra::db
+} // namespace ovra::nomination

@@ -17,7 +17,7 @@
 
 #include <unistd.h>
 
-namespace ovra::db {
+namespace ovra::nomination {
 
 namespace {
 constexpr int kNotADatabase = 26;
@@ -28,7 +28,7 @@ QString native(const QString &path) { return QDir::toNativeSeparators(path); }
 // removes the working copy however the restore ends
 class WorkCopy {
 public:
-    explicit WorkCopy(const QString &beside) : m_path(PartFile::temporaryFor(beside)) {}
+    explicit WorkCopy(const QString &beside) : m_path(db::PartFile::temporaryFor(beside)) {}
     ~WorkCopy()
     {
         if (!m_path.isEmpty()) {
@@ -46,31 +46,33 @@ private:
 };
 
 // `work`, the copy of `backup`, open and checked; messages name the backup
-std::unique_ptr<Connection> openWith(const QString &work, const QString &backup, const QString &password)
+std::unique_ptr<db::Connection> openWith(const QString &work, const QString &backup, const QString &password)
 {
-    auto c = Connection::open(work, password);
-    if (!IntegrityCheck::sound(*c))
-        throw DbError(QStringLiteral("备份“%1”已损坏（未通过完整性检查），不能用来恢复。").arg(native(backup)), DbError::kCorrupt);
+    auto c = db::Connection::open(work, password);
+    if (!db::IntegrityCheck::sound(*c))
+        throw db::DbError(QStringLiteral("备份“%1”已损坏（未通过完整性检查），不能用来恢复。").arg(native(backup)),
+                          db::DbError::kCorrupt);
     // an empty file opens as an empty database: put in place it would leave no candidate table at all
     if (CandidateCount::of(*c) < 0)
-        throw DbError(QStringLiteral("备份“%1”不是本系统的数据库（空文件或其他文件），不能用来恢复。").arg(native(backup)),
-                      DbError::kCorrupt);
+        throw db::DbError(
+            QStringLiteral("备份“%1”不是本系统的数据库（空文件或其他文件），不能用来恢复。").arg(native(backup)),
+            db::DbError::kCorrupt);
     return c;
 }
 
 // The backup copied to `work`, checked, and encrypted with `password`:
 // open on the copy, or null when the user gave no password for it.
-std::unique_ptr<Connection> prepare(const QString &backup, const QString &work, const QString &password,
-                                    RestoreQuestions &questions)
+std::unique_ptr<db::Connection> prepare(const QString &backup, const QString &work, const QString &password,
+                                        RestoreQuestions &questions)
 {
     if (!QFileInfo(backup).isFile())
-        throw DbError(QStringLiteral("备份文件“%1”不存在。").arg(native(backup)), 14);
+        throw db::DbError(QStringLiteral("备份文件“%1”不存在。").arg(native(backup)), 14);
     if (!QFile::copy(backup, work))
-        throw DbError(QStringLiteral("无法复制备份“%1”：%2").arg(native(backup), QFile(work).errorString()));
+        throw db::DbError(QStringLiteral("无法复制备份“%1”：%2").arg(native(backup), QFile(work).errorString()));
     QFile::setPermissions(work, QFile::ReadOwner | QFile::WriteOwner);
     try {
         return openWith(work, backup, password);
-    } catch (const DbError &e) {
+    } catch (const db::DbError &e) {
         if (e.code() != kNotADatabase)
             throw;
     }
@@ -80,25 +82,26 @@ std::unique_ptr<Connection> prepare(const QString &backup, const QString &work, 
         const auto given = questions.password(prompt);
         if (!given)
             return nullptr;
-        std::unique_ptr<Connection> c;
+        std::unique_ptr<db::Connection> c;
         try {
             c = openWith(work, backup, *given);
-        } catch (const DbError &e) {
+        } catch (const db::DbError &e) {
             if (e.code() != kNotADatabase)
                 throw;
             prompt = QStringLiteral("密码不对。请再次输入备份“%1”的数据库密码：").arg(QFileInfo(backup).fileName());
             continue;
         }
-        OnlineBackup::rekey(*c, password);
+        db::OnlineBackup::rekey(*c, password);
         c.reset();
         return openWith(work, backup, password);
     }
-    throw DbError(QStringLiteral("三次输入的密码都不能打开备份“%1”，没有恢复。").arg(native(backup)), kNotADatabase);
+    throw db::DbError(QStringLiteral("三次输入的密码都不能打开备份“%1”，没有恢复。").arg(native(backup)),
+                      kNotADatabase);
 }
 
 } // namespace
 
-BackupRestore::BackupRestore(Connection &live, const QString &password, BackupStore &store)
+BackupRestore::BackupRestore(db::Connection &live, const QString &password, BackupStore &store)
     : m_live(live), m_password(password), m_store(store)
 {
 }
@@ -115,10 +118,11 @@ bool BackupRestore::run(const QString &backup, RestoreQuestions &questions)
     if (!questions.confirm(question))
         return false;
     m_backupOfToday = m_store.make(m_live, m_password, QStringLiteral("恢复之前")).path;
-    OnlineBackup::replaceContent(m_live, *copy);
-    if (!IntegrityCheck::sound(m_live))
-        throw DbError(QStringLiteral("恢复后的数据库未通过完整性检查。恢复前的数据在备份“%1”中。").arg(native(m_backupOfToday)),
-                      DbError::kCorrupt);
+    db::OnlineBackup::replaceContent(m_live, *copy);
+    if (!db::IntegrityCheck::sound(m_live))
+        throw db::DbError(
+            QStringLiteral("恢复后的数据库未通过完整性检查。恢复前的数据在备份“%1”中。").arg(native(m_backupOfToday)),
+            db::DbError::kCorrupt);
     return true;
 }
 
@@ -137,18 +141,18 @@ QString BackupRestore::replaceDamaged(const QString &databasePath, const QString
     // in one rename: a second name first, never a moment without a database
     if (::link(QFile::encodeName(databasePath).constData(), QFile::encodeName(aside).constData()) != 0 &&
         !QFile::copy(databasePath, aside))
-        throw DbError(QStringLiteral("无法把损坏的数据库保留为“%1”，没有恢复。").arg(native(aside)));
+        throw db::DbError(QStringLiteral("无法把损坏的数据库保留为“%1”，没有恢复。").arg(native(aside)));
     // a journal of the damaged file must never be played into the restored one
     for (const char *companion : {"-journal", "-wal", "-shm"}) {
         const QString from = databasePath + QLatin1String(companion);
         if (QFileInfo::exists(from) && !QFile::rename(from, aside + QLatin1String(companion)))
-            throw DbError(QStringLiteral("无法移开损坏的数据库的日志“%1”，没有恢复。").arg(native(from)));
+            throw db::DbError(QStringLiteral("无法移开损坏的数据库的日志“%1”，没有恢复。").arg(native(from)));
     }
     QString why;
-    if (!PartFile::commit(work.path(), databasePath, &why))
-        throw DbError(QStringLiteral("无法用备份替换数据库：%1").arg(why));
+    if (!db::PartFile::commit(work.path(), databasePath, &why))
+        throw db::DbError(QStringLiteral("无法用备份替换数据库：%1").arg(why));
     work.release();
     return aside;
 }
 
-} // namespace ovra::db
+} // namespace ovra::nomination

@@ -4,9 +4,12 @@
 #include <memory>
 
 namespace ovra::db {
+class Connection;
+}
+
+namespace ovra::nomination {
 
 class BackupStore;
-class Connection;
 class RestoreQuestions;
 
 // Puts a backup back in place of the database. The backup is first copied
@@ -17,7 +20,7 @@ class RestoreQuestions;
 // transaction, so an interruption leaves the database as it was.
 class BackupRestore {
 public:
-    BackupRestore(Connection &live, const QString &password, BackupStore &store);
+    BackupRestore(db::Connection &live, const QString &password, BackupStore &store);
     // false when the user declined or gave no password; throws DbError
     bool run(const QString &backup, RestoreQuestions &questions);
     // the backup of today made before the restore
@@ -31,10 +34,10 @@ public:
                                   RestoreQuestions &questions);
 
 private:
-    Connection &m_live;
+    db::Connection &m_live;
     QString m_password;
     BackupStore &m_store;
     QString m_backupOfToday;
 };
 
-} // namespace ovra::db
+} // namespace ovra::nomination

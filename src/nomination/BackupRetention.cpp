@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <numeric>
 
-namespace ovra::db {
+namespace ovra::nomination {
 
 BackupRetention::BackupRetention(int keepLast, int keepDays)
     : m_keepLast(std::max(1, keepLast)), m_keepDays(std::max(0, keepDays))
@@ -48,4 +48,4 @@ QList<int> BackupRetention::toRemove(const QList<Item> &items, const QDateTime &
     return removed;
 }
 
-} // namespace ovra::db
+} // namespace ovra::nomination

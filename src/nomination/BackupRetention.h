@@ -2,7 +2,7 @@
 #include <QDateTime>
 #include <QList>
 
-namespace ovra::db {
+namespace ovra::nomination {
 
 // Which dated backups to keep: the last few, the newest of each day for a
 // while, and always the newest sound one, whatever its age.
@@ -23,4 +23,4 @@ private:
     int m_keepDays;
 };
 
-} // namespace ovra::db
+} // namespace ovra::nomination

@@ -19,7 +19,7 @@
 #include <QRegularExpression>
 #include <QTemporaryFile>
 
-namespace ovra::db {
+namespace ovra::nomination {
 
 namespace {
 
@@ -84,65 +84,67 @@ QString BackupStore::freeName(const QDateTime &time) const
     return dir.filePath(name);
 }
 
-BackupEntry BackupStore::make(Connection &connection, const QString &password, const QString &reason)
+BackupEntry BackupStore::make(db::Connection &connection, const QString &password, const QString &reason)
 {
     // a change that touched no row may still have written pages into the file
-    if (connection.inTransaction() && (!connection.holdsUnusedWriteLock() || LockedFileCopy::changeUnderWay(connection)))
-        throw DbError(QStringLiteral("备份只能在取得写锁之后、写入任何数据之前制作。"));
+    if (connection.inTransaction() &&
+        (!connection.holdsUnusedWriteLock() || db::LockedFileCopy::changeUnderWay(connection)))
+        throw db::DbError(QStringLiteral("备份只能在取得写锁之后、写入任何数据之前制作。"));
     if (!QDir().mkpath(m_folder))
-        throw DbError(QStringLiteral("无法创建备份文件夹 %1。").arg(QDir::toNativeSeparators(m_folder)));
-    PartFile::removeStale(m_folder);
+        throw db::DbError(QStringLiteral("无法创建备份文件夹 %1。").arg(QDir::toNativeSeparators(m_folder)));
+    db::PartFile::removeStale(m_folder);
     {
         // a folder one may not write to says so in its own words; the engine
         // would speak of a database file it cannot open, as if it were the user's
         QTemporaryFile probe(QDir(m_folder).filePath(QStringLiteral(".write-test-XXXXXX")));
         if (!probe.open())
-            throw DbError(QStringLiteral("无法在备份文件夹 %1 中写入文件：%2。请检查该文件夹的写入权限和磁盘空间。")
-                              .arg(QDir::toNativeSeparators(m_folder), probe.errorString()));
+            throw db::DbError(QStringLiteral("无法在备份文件夹 %1 中写入文件：%2。请检查该文件夹的写入权限和磁盘空间。")
+                                  .arg(QDir::toNativeSeparators(m_folder), probe.errorString()));
     }
 
     const QDateTime now = QDateTime::currentDateTime();
     const QString target = freeName(now);
-    const QString part = PartFile::temporaryFor(target);
+    const QString part = db::PartFile::temporaryFor(target);
     // Outside a step the lock is taken for the copy when it comes at once;
     // when another program is writing, the engine's copy of the committed
     // state does not wait for it.
-    std::optional<Transaction> lock;
+    std::optional<db::Transaction> lock;
     if (!connection.inTransaction() && !connection.isReadOnly()) {
         connection.setBusyTimeout(0);
         try {
             lock.emplace(connection);
-        } catch (const DbError &) {
+        } catch (const db::DbError &) {
         }
-        connection.setBusyTimeout(Connection::kBusyTimeoutMs);
+        connection.setBusyTimeout(db::Connection::kBusyTimeoutMs);
     }
-    const bool byteCopy = LockedFileCopy::possible(connection);
+    const bool byteCopy = db::LockedFileCopy::possible(connection);
     QByteArray sha256;
     try {
         if (byteCopy) {
-            sha256 = LockedFileCopy::copy(connection, part);
+            sha256 = db::LockedFileCopy::copy(connection, part);
         } else if (connection.inTransaction()) {
             // The engine copies no source that holds a write transaction; a
             // reader of its own sees the file as committed, and no other program
             // can write meanwhile while `connection` holds the write lock.
-            auto reader = Connection::openReadOnly(connection.path(), password);
-            OnlineBackup::toNewFile(*reader, part, password);
+            auto reader = db::Connection::openReadOnly(connection.path(), password);
+            db::OnlineBackup::toNewFile(*reader, part, password);
         } else {
-            OnlineBackup::toNewFile(connection, part, password);
+            db::OnlineBackup::toNewFile(connection, part, password);
         }
-    } catch (const DbError &e) {
+    } catch (const db::DbError &e) {
         lock.reset();
         // a page the engine cannot read says little by itself
-        if (!IntegrityCheck::sound(connection))
-            throw DbError(QStringLiteral("备份 %1 没有完成：数据库已损坏（未通过完整性检查），原有的备份保持原样。")
-                              .arg(QDir::toNativeSeparators(target)),
-                          DbError::kCorrupt);
-        throw DbError(QStringLiteral("备份 %1 没有完成：%2").arg(QDir::toNativeSeparators(target), e.message()), e.code());
+        if (!db::IntegrityCheck::sound(connection))
+            throw db::DbError(QStringLiteral("备份 %1 没有完成：数据库已损坏（未通过完整性检查），原有的备份保持原样。")
+                                  .arg(QDir::toNativeSeparators(target)),
+                              db::DbError::kCorrupt);
+        throw db::DbError(QStringLiteral("备份 %1 没有完成：%2").arg(QDir::toNativeSeparators(target), e.message()),
+                          e.code());
     }
     QFile::setPermissions(part, QFile::ReadOwner | QFile::WriteOwner); // the whole nomination record
     const auto fail = [&](const QString &why, int code) {
         QFile::remove(part);
-        throw DbError(QStringLiteral("备份 %1 没有完成：%2").arg(QDir::toNativeSeparators(target), why), code);
+        throw db::DbError(QStringLiteral("备份 %1 没有完成：%2").arg(QDir::toNativeSeparators(target), why), code);
     };
     BackupRecord record;
     record.time = now;
@@ -151,28 +153,28 @@ BackupEntry BackupStore::make(Connection &connection, const QString &password, c
         // The copy is checked on its own connection, read-only: a byte copy
         // opens with the key already derived for its source, whose salt it
         // shares; the engine's copy has a salt of its own.
-        std::unique_ptr<Connection> copy;
+        std::unique_ptr<db::Connection> copy;
         try {
-            QByteArray key = byteCopy ? DerivedKey::of(connection) : QByteArray();
-            copy = Connection::openReadOnly(part, key.isEmpty() ? password : QString::fromLatin1(key));
+            QByteArray key = byteCopy ? db::DerivedKey::of(connection) : QByteArray();
+            copy = db::Connection::openReadOnly(part, key.isEmpty() ? password : QString::fromLatin1(key));
             key.fill('\0');
-        } catch (const DbError &e) {
+        } catch (const db::DbError &e) {
             fail(e.message(), e.code());
         }
         lock.reset(); // the copy is whole: another program may write again
-        if (!IntegrityCheck::sound(*copy))
-            fail(QStringLiteral("备份的文件未通过完整性检查（数据库可能已损坏）。"), DbError::kCorrupt);
+        if (!db::IntegrityCheck::sound(*copy))
+            fail(QStringLiteral("备份的文件未通过完整性检查（数据库可能已损坏）。"), db::DbError::kCorrupt);
         record.candidates = CandidateCount::of(*copy);
     }
     record.size = QFileInfo(part).size();
     record.sha256 = byteCopy ? sha256 : BackupRecord::checksumOf(part);
     try {
         record.write(target);
-    } catch (const DbError &e) {
+    } catch (const db::DbError &e) {
         fail(e.message(), e.code());
     }
     QString why;
-    if (!PartFile::commit(part, target, &why)) {
+    if (!db::PartFile::commit(part, target, &why)) {
         QFile::remove(BackupRecord::pathFor(target));
         fail(why, 1);
     }
@@ -242,13 +244,13 @@ QList<BackupEntry> BackupStore::list(const QString &password) const
             e.state = BackupEntry::State::Damaged;
         } else {
             try {
-                const auto c = Connection::openReadOnly(file, password);
+                const auto c = db::Connection::openReadOnly(file, password);
                 // an empty file opens as an empty database: without our tables it is no backup to restore
-                const int count = IntegrityCheck::sound(*c) ? CandidateCount::of(*c) : -1;
+                const int count = db::IntegrityCheck::sound(*c) ? CandidateCount::of(*c) : -1;
                 e.state = count >= 0 ? BackupEntry::State::Sound : BackupEntry::State::Damaged;
                 if (!record && e.state == BackupEntry::State::Sound)
                     e.candidates = count;
-            } catch (const DbError &) {
+            } catch (const db::DbError &) {
                 // another key or a damaged first page: only the record can tell
                 if (!record)
                     e.state = BackupEntry::State::Unverified;
@@ -273,4 +275,4 @@ std::optional<BackupEntry> BackupStore::newestSound(const QList<BackupEntry> &li
     return best;
 }
 
-} // namespace ovra::db
+} // namespace ovra::nomination

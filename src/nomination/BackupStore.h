@@ -8,8 +8,10 @@
 #include <optional>
 
 namespace ovra::db {
-
 class Connection;
+}
+
+namespace ovra::nomination {
 
 // The dated backups of one database ("<name>-YYYYMMDD-HHMMSS.mdb") in their
 // folder ("备份" beside the database unless another is chosen). Each is
@@ -27,7 +29,7 @@ public:
     // Backs up the open database, which is encrypted with `password`. Inside
     // a Transaction it must hold the write lock unused (the state before a
     // step); outside one it copies one consistent snapshot. Throws DbError.
-    BackupEntry make(Connection &connection, const QString &password, const QString &reason);
+    BackupEntry make(db::Connection &connection, const QString &password, const QString &reason);
     // newest first, each checked: with `password` where it opens with it,
     // else against its record
     QList<BackupEntry> list(const QString &password) const;
@@ -44,4 +46,4 @@ private:
     BackupRetention m_retention;
 };
 
-} // namespace ovra::db
+} // namespace ovra::nomination

@@ -2,7 +2,7 @@
 #include <QDateTime>
 #include <QString>
 
-namespace ovra::db {
+namespace ovra::nomination {
 
 // A barcode value: the kind digit, "@" and the local time to the
 // millisecond, 19 characters ("1@20190315093005123").
@@ -13,4 +13,4 @@ struct Barcode {
     }
 };
 
-} // namespace ovra::db
+} // namespace ovra::nomination

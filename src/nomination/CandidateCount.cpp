@@ -3,17 +3,17 @@
 #include "Connection.h"
 #include "DbError.h"
 
-namespace ovra::db {
+namespace ovra::nomination {
 
-int CandidateCount::of(Connection &connection)
+int CandidateCount::of(db::Connection &connection)
 {
     try {
         if (!connection.tableExists(QStringLiteral("候选人")))
             return -1;
         return connection.scalar(QStringLiteral("SELECT COUNT(*) FROM 候选人 WHERE 是否删除 = '否'")).toInt();
-    } catch (const DbError &) {
+    } catch (const db::DbError &) {
         return -1;
     }
 }
 
-} // namespace ovra::db
+} // namespace ovra::nomination

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace ovra::db {
+namespace ovra::nomination {
 
 // Which candidates a set-based reading covers: chosen IDs (whatever their
 // deletion mark) or every candidate not marked deleted. IDs are integers and
@@ -52,4 +52,4 @@ private:
     QString m_childRowTest;
 };
 
-} // namespace ovra::db
+} // namespace ovra::nomination

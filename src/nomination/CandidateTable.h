@@ -2,7 +2,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace ovra::db {
+namespace ovra::nomination {
 
 // One table of a candidate's record, as the catalog knows it: all of it
 // from the schema source (its `record` line, `limit`, `caption`, `req`).
@@ -26,4 +26,4 @@ struct CandidateTable {
     QString caption;      // the editor tab's caption, empty when no tab is named after the table
 };
 
-} // namespace ovra::db
+} // namespace ovra::nomination

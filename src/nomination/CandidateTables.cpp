@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <climits>
 
-namespace ovra::db {
+namespace ovra::nomination {
 
 namespace {
 
@@ -30,9 +30,9 @@ CandidateTable::Shape shapeOf(const QString &word)
     return CandidateTable::Unused;
 }
 
-CandidateTable entry(const SchemaTable &source)
+CandidateTable entry(const db::SchemaTable &source)
 {
-    const SchemaRecordPlace &place = *source.record;
+    const db::SchemaRecordPlace &place = *source.record;
     CandidateTable table;
     table.table = source.name;
     table.setName = place.setName;
@@ -53,7 +53,7 @@ CandidateTable entry(const SchemaTable &source)
         table.rowLimit = 0;
         break;
     }
-    for (const SchemaColumn &column : source.columns)
+    for (const db::SchemaColumn &column : source.columns)
         if (column.required) {
             table.required << column.name;
             if (!column.starred)
@@ -69,7 +69,7 @@ const std::vector<CandidateTable> &CandidateTables::all()
 {
     static const std::vector<CandidateTable> tables = [] {
         std::vector<CandidateTable> out;
-        for (const SchemaTable &source : Schema::delivered().tables())
+        for (const db::SchemaTable &source : db::Schema::delivered().tables())
             if (source.record)
                 out.push_back(entry(source));
         // the editor's sets in their load order, then the tables it does not load
@@ -119,4 +119,4 @@ const CandidateTable *CandidateTables::bySet(const QString &setName)
     return nullptr;
 }
 
-} // namespace ovra::db
+} // namespace ovra::nomination

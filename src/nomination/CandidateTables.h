@@ -3,7 +3,7 @@
 
 #include <vector>
 
-namespace ovra::db {
+namespace ovra::nomination {
 
 // The one list of the candidate tables: the editor's record sets in their
 // fixed order (also the save order), then the tables it does not load.
@@ -21,4 +21,4 @@ public:
     static const CandidateTable *bySet(const QString &setName);
 };
 
-} // namespace ovra::db
+} // namespace ovra::nomination

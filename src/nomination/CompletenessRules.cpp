@@ -14,7 +14,7 @@
 #include <functional>
 #include <vector>
 
-namespace ovra::db {
+namespace ovra::nomination {
 
 namespace {
 
@@ -172,7 +172,7 @@ const QString &blanks()
 // the text, not bound, so that the same expression can be indexed.
 QString emptyTest(const QString &column)
 {
-    const QString c = Connection::quoteIdentifier(column);
+    const QString c = db::Connection::quoteIdentifier(column);
     return QStringLiteral("(%1 IS NULL OR CASE WHEN typeof(%1)='blob' THEN length(%1)=0 ELSE trim(%1,'%2')='' END)")
         .arg(c, blanks());
 }
@@ -214,7 +214,7 @@ QList<RulesIndex> rulesIndexes()
 
 const QString kRulesIndexPrefix = QStringLiteral("ix_材料_");
 
-QString text(const QVariant &v) { return NullRule::isNull(v) ? QString() : v.toString(); }
+QString text(const QVariant &v) { return db::NullRule::isNull(v) ? QString() : v.toString(); }
 
 MissingItem missing(const Item &item, qint64 row = 0) { return {item.group, item.table, item.column, row, item.makesFail}; }
 
@@ -282,14 +282,14 @@ namespace {
 // is told each candidate (ID, 姓名) before anything of it; `lacks` each
 // missing item (candidate, item, row), in checking order per candidate.
 template <class Found, class Lacks>
-void applyRules(Connection &connection, const CandidateSelection &selection, Found &&found, Lacks &&lacks)
+void applyRules(db::Connection &connection, const CandidateSelection &selection, Found &&found, Lacks &&lacks)
 {
     QHash<qint64, qint64> channels; // every candidate read, with its channel
     QHash<qint64, QSet<const Item *>> emptyOnCandidateRow; // opinion items kept on the candidate row
     {
         const std::vector<const Item *> list = candidateRowItems();
-        Statement q(connection, QStringLiteral("SELECT ID,姓名,提名渠道ID,%1 FROM 候选人 WHERE %2")
-                                             .arg(emptyTests(list), selection.condition()));
+        db::Statement q(connection, QStringLiteral("SELECT ID,姓名,提名渠道ID,%1 FROM 候选人 WHERE %2")
+                                        .arg(emptyTests(list), selection.condition()));
         while (q.step()) {
             const qint64 id = q.value(0).toLongLong();
             found(id, text(q.value(1)));
@@ -307,7 +307,7 @@ void applyRules(Connection &connection, const CandidateSelection &selection, Fou
     }
     // Each row of a child statement (候选人ID first) that belongs to a candidate
     // read above, with that candidate's channel; returns the candidates seen.
-    const auto ownedRows = [&](Statement &q, const std::function<void(qint64 owner, qint64 channel)> &row) {
+    const auto ownedRows = [&](db::Statement &q, const std::function<void(qint64 owner, qint64 channel)> &row) {
         QSet<qint64> seen;
         while (q.step()) {
             const auto channel = q.isNull(0) ? channels.constEnd() : channels.constFind(q.value(0).toLongLong());
@@ -321,9 +321,9 @@ void applyRules(Connection &connection, const CandidateSelection &selection, Fou
     // the rows of a child table, each item checked; no row at all counts as an empty one
     const auto group = [&](MissingItem::Group kind) {
         const std::vector<const Item *> list = itemsOf(kind);
-        const QString table = Connection::quoteIdentifier(list.front()->table);
-        Statement q(connection, QStringLiteral("SELECT 候选人ID,rowid,%1 FROM %2%3 ORDER BY 候选人ID,rowid")
-                                             .arg(emptyTests(list), table, selection.childWhere()));
+        const QString table = db::Connection::quoteIdentifier(list.front()->table);
+        db::Statement q(connection, QStringLiteral("SELECT 候选人ID,rowid,%1 FROM %2%3 ORDER BY 候选人ID,rowid")
+                                        .arg(emptyTests(list), table, selection.childWhere()));
         const bool rowOf = kind == MissingItem::Academician; // which academician's opinion is missing
         const QSet<qint64> seen = ownedRows(q, [&](qint64 owner, qint64 channel) {
             for (size_t i = 0; i < list.size(); ++i)
@@ -346,9 +346,10 @@ void applyRules(Connection &connection, const CandidateSelection &selection, Fou
                 if (i->asked(channel, secrecy) && (empty.contains(i) || onCandidate.contains(i)))
                     lacks(id, *i, 0);
         };
-        Statement q(connection, QStringLiteral("SELECT 候选人ID,%1,%2 FROM 候选人补充信息%3 ORDER BY 候选人ID,rowid")
-                                             .arg(Connection::quoteIdentifier(kSecrecyColumn), emptyTests(onRow),
-                                                  selection.childWhere()));
+        db::Statement q(
+            connection,
+            QStringLiteral("SELECT 候选人ID,%1,%2 FROM 候选人补充信息%3 ORDER BY 候选人ID,rowid")
+                .arg(db::Connection::quoteIdentifier(kSecrecyColumn), emptyTests(onRow), selection.childWhere()));
         const QSet<qint64> seen = ownedRows(q, [&](qint64 owner, qint64 channel) {
             QSet<const Item *> empty;
             for (size_t i = 0; i < onRow.size(); ++i)
@@ -376,7 +377,8 @@ void applyRules(Connection &connection, const CandidateSelection &selection, Fou
 
 } // namespace
 
-QHash<qint64, CandidateCompleteness> CompletenessRules::evaluate(Connection &connection, const CandidateSelection &selection)
+QHash<qint64, CandidateCompleteness> CompletenessRules::evaluate(db::Connection &connection,
+                                                                 const CandidateSelection &selection)
 {
     QHash<qint64, CandidateCompleteness> out;
     applyRules(
@@ -397,11 +399,11 @@ QString sumOf(const QStringList &terms) { return QLatin1Char('(') + terms.join(Q
 // A child table's summed terms per candidate, read in one pass over its
 // rules index (in the candidate's order: the index starts with it); the
 // first result column is the candidate.
-void perCandidate(Connection &connection, const CandidateSelection &selection, const QString &table, const QString &sums,
-                  const std::function<void(qint64 owner, Statement &row)> &take)
+void perCandidate(db::Connection &connection, const CandidateSelection &selection, const QString &table,
+                  const QString &sums, const std::function<void(qint64 owner, db::Statement &row)> &take)
 {
-    Statement q(connection, QStringLiteral("SELECT 候选人ID,%1 FROM %2%3 GROUP BY 候选人ID")
-                                .arg(sums, Connection::quoteIdentifier(table), selection.childRowTest()));
+    db::Statement q(connection, QStringLiteral("SELECT 候选人ID,%1 FROM %2%3 GROUP BY 候选人ID")
+                                    .arg(sums, db::Connection::quoteIdentifier(table), selection.childRowTest()));
     while (q.step())
         take(q.int64(0), q);
 }
@@ -418,7 +420,7 @@ struct ChildPart {
 // The failing items of every selected candidate: one pass over each table's
 // rules index, joined here by the candidate's ID. A candidate without a row
 // of a table counts as one empty row, as applyRules() does.
-QHash<qint64, int> CompletenessRules::failingCounts(Connection &connection, const CandidateSelection &selection)
+QHash<qint64, int> CompletenessRules::failingCounts(db::Connection &connection, const CandidateSelection &selection)
 {
     std::vector<ChildPart> parts;
     for (MissingItem::Group kind : childGroups()) {
@@ -436,7 +438,7 @@ QHash<qint64, int> CompletenessRules::failingCounts(Connection &connection, cons
                 }
             ChildPart part{channels, qint64(tests.size()), {}};
             perCandidate(connection, selection, table, QStringLiteral("sum") + sumOf(tests),
-                         [&](qint64 owner, Statement &row) { part.sums.insert(owner, row.int64(1)); });
+                         [&](qint64 owner, db::Statement &row) { part.sums.insert(owner, row.int64(1)); });
             parts.push_back(std::move(part));
         }
     }
@@ -445,13 +447,14 @@ QHash<qint64, int> CompletenessRules::failingCounts(Connection &connection, cons
     const std::vector<const Item *> onRow = extraRowItems();
     for (const Item *i : onRow) {
         const QString test = emptyTest(i->column);
-        columns << QStringLiteral("sum(%1)").arg(i->onlyIfSecret ? QStringLiteral("CASE WHEN %1='%2' THEN 0 ELSE %3 END")
-                                                                        .arg(Connection::quoteIdentifier(kSecrecyColumn), kOpen, test)
-                                                                  : test);
+        columns << QStringLiteral("sum(%1)").arg(
+            i->onlyIfSecret ? QStringLiteral("CASE WHEN %1='%2' THEN 0 ELSE %3 END")
+                                  .arg(db::Connection::quoteIdentifier(kSecrecyColumn), kOpen, test)
+                            : test);
     }
     QHash<qint64, std::vector<qint64>> extra;
     perCandidate(connection, selection, QStringLiteral("候选人补充信息"), columns.join(QLatin1Char(',')),
-                 [&](qint64 owner, Statement &row) {
+                 [&](qint64 owner, db::Statement &row) {
                      std::vector<qint64> values(onRow.size() + 1);
                      for (size_t at = 0; at < values.size(); ++at)
                          values[at] = row.int64(int(at) + 1);
@@ -475,9 +478,9 @@ QHash<qint64, int> CompletenessRules::failingCounts(Connection &connection, cons
         tests << emptyTest(i->column);
     for (const Item *i : opinionsOnCandidate)
         tests << emptyTest(i->column);
-    Statement q(connection, QStringLiteral("SELECT ID,coalesce(提名渠道ID,0)%1 FROM 候选人 WHERE %2")
-                                .arg(tests.isEmpty() ? QString() : QLatin1Char(',') + tests.join(QLatin1Char(',')),
-                                     selection.rowTest()));
+    db::Statement q(connection, QStringLiteral("SELECT ID,coalesce(提名渠道ID,0)%1 FROM 候选人 WHERE %2")
+                                    .arg(tests.isEmpty() ? QString() : QLatin1Char(',') + tests.join(QLatin1Char(',')),
+                                         selection.rowTest()));
     QHash<qint64, int> out;
     while (q.step()) {
         const qint64 id = q.int64(0);
@@ -509,7 +512,7 @@ QHash<qint64, int> CompletenessRules::failingCounts(Connection &connection, cons
     return out;
 }
 
-void CompletenessRules::ensureIndexes(Connection &connection)
+void CompletenessRules::ensureIndexes(db::Connection &connection)
 {
     // a file that may not be written is read as it is: the rules read the rows then
     if (connection.isReadOnly())
@@ -526,18 +529,21 @@ void CompletenessRules::ensureIndexes(Connection &connection)
             continue;
         QStringList quoted;
         for (const QString &c : index.columns)
-            quoted << Connection::quoteIdentifier(c);
-        const QString on = QStringLiteral("%1(%2,%3)").arg(Connection::quoteIdentifier(index.table), quoted.join(QLatin1Char(',')),
-                                                        index.tests);
+            quoted << db::Connection::quoteIdentifier(c);
+        const QString on =
+            QStringLiteral("%1(%2,%3)")
+                .arg(db::Connection::quoteIdentifier(index.table), quoted.join(QLatin1Char(',')), index.tests);
         // named by what it holds: changed rules make a new index and the old one goes
         const QString name = kRulesIndexPrefix + index.table + QLatin1Char('_') +
                              QString::fromLatin1(QCryptographicHash::hash(on.toUtf8(), QCryptographicHash::Sha1).toHex().left(8));
         wanted << name;
-        statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2").arg(Connection::quoteIdentifier(name), on);
+        statements
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2").arg(db::Connection::quoteIdentifier(name), on);
     }
     QStringList stale;
     {
-        Statement q(connection, QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND substr(name,1,:n)=:p"));
+        db::Statement q(connection,
+                        QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND substr(name,1,:n)=:p"));
         q.bindAll({{QStringLiteral("n"), int(kRulesIndexPrefix.size())}, {QStringLiteral("p"), kRulesIndexPrefix}});
         while (q.step())
             if (!wanted.contains(q.value(0).toString()))
@@ -550,12 +556,12 @@ void CompletenessRules::ensureIndexes(Connection &connection)
             present << name;
     if (stale.isEmpty() && present.size() == wanted.size())
         return;
-    Transaction transaction(connection);
+    db::Transaction transaction(connection);
     for (const QString &name : stale)
-        connection.execScript(QStringLiteral("DROP INDEX IF EXISTS %1").arg(Connection::quoteIdentifier(name)));
+        connection.execScript(QStringLiteral("DROP INDEX IF EXISTS %1").arg(db::Connection::quoteIdentifier(name)));
     for (const QString &statement : statements)
         connection.execScript(statement);
     transaction.commit();
 }
 
-} // namespace ovra::db
+} // namespace ovra::nomination

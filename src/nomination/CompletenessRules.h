@@ -6,8 +6,10 @@
 #include <QString>
 
 namespace ovra::db {
-
 class Connection;
+}
+
+namespace ovra::nomination {
 
 // One item of a candidate's record that the completeness rules find empty.
 struct MissingItem {
@@ -36,14 +38,15 @@ struct CandidateCompleteness {
 class CompletenessRules {
 public:
     // by candidate ID; a chosen candidate that does not exist is absent
-    static QHash<qint64, CandidateCompleteness> evaluate(Connection &connection, const CandidateSelection &selection);
+    static QHash<qint64, CandidateCompleteness> evaluate(db::Connection &connection,
+                                                         const CandidateSelection &selection);
     // The same rules, only counted: by candidate ID, how many items leave the
     // record incomplete (CandidateCompleteness::failingCount), 0 when none.
-    static QHash<qint64, int> failingCounts(Connection &connection, const CandidateSelection &selection);
+    static QHash<qint64, int> failingCounts(db::Connection &connection, const CandidateSelection &selection);
 
     // Adds the indexes that let evaluate() read every candidate without
     // touching the rows themselves, and drops those of earlier rules.
-    static void ensureIndexes(Connection &connection);
+    static void ensureIndexes(db::Connection &connection);
 
     static QString displayName(const QString &column);
     static QString groupName(MissingItem::Group group); // "基本信息", "联系信息", …
@@ -51,4 +54,4 @@ public:
     static QString logLine(const QString &name, const MissingItem &item);
 };
 
-} // namespace ovra::db
+} // namespace ovra::nomination

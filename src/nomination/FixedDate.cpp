@@ -1,6 +1,6 @@
 #include "FixedDate.h"
 
-namespace ovra::db {
+namespace ovra::nomination {
 
 namespace {
 
@@ -53,4 +53,4 @@ std::optional<int> FixedDate::month(QStringView text)
     return year * 100 + month;
 }
 
-} // namespace ovra::db
+} // namespace ovra::nomination

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-namespace ovra::db {
+namespace ovra::nomination {
 
 // Dates and months in the fixed forms the database keeps them in, read digit
 // by digit: a check of many records reads thousands of them.
@@ -20,4 +20,4 @@ public:
     static std::optional<int> month(QStringView text);
 };
 
-} // namespace ovra::db
+} // namespace ovra::nomination

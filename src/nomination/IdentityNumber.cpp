@@ -2,7 +2,7 @@
 
 #include "FixedDate.h"
 
-namespace ovra::db {
+namespace ovra::nomination {
 
 namespace {
 
@@ -48,4 +48,4 @@ IdentityNumber::Verdict IdentityNumber::verify(const QString &number)
     return last == checkCharacter(number) ? Verdict::Valid : Verdict::WrongCheckDigit;
 }
 
-} // namespace ovra::db
+} // namespace ovra::nomination

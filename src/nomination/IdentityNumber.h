@@ -2,7 +2,7 @@
 #include <QDate>
 #include <QString>
 
-namespace ovra::db {
+namespace ovra::nomination {
 
 // A citizen identity number (公民身份号码): 18 characters, six of the
 // address, eight of the birth date, three of the sequence and a check
@@ -23,4 +23,4 @@ public:
     static QDate birthDate(const QString &number);
 };
 
-} // namespace ovra::db
+} // namespace ovra::nomination

@@ -7,7 +7,7 @@
 
 #include <QStringList>
 
-namespace ovra::db {
+namespace ovra::nomination {
 
 namespace {
 
@@ -62,12 +62,12 @@ QList<Trigger> triggers()
 
 // a column of every schema object that is the table, belongs to it, or is
 // one of its triggers on 候选人补充信息
-QStringList ours(Connection &connection, const QString &column, const QString &andAlso = {})
+QStringList ours(db::Connection &connection, const QString &column, const QString &andAlso = {})
 {
     const QString t = InstructionVerdicts::table();
-    Statement q(connection, QStringLiteral("SELECT %1 FROM main.sqlite_master WHERE (name=:T OR tbl_name=:T OR"
-                                           " (tbl_name='候选人补充信息' AND substr(name,1,:N)=:T))%2")
-                                .arg(column, andAlso));
+    db::Statement q(connection, QStringLiteral("SELECT %1 FROM main.sqlite_master WHERE (name=:T OR tbl_name=:T OR"
+                                               " (tbl_name='候选人补充信息' AND substr(name,1,:N)=:T))%2")
+                                    .arg(column, andAlso));
     q.bindAll({{QStringLiteral("T"), t}, {QStringLiteral("N"), t.size()}});
     QStringList out;
     while (q.step())
@@ -79,7 +79,7 @@ QStringList ours(Connection &connection, const QString &column, const QString &a
 
 QString InstructionVerdicts::table() { return QStringLiteral("本机成就文档核对"); }
 
-bool InstructionVerdicts::intact(Connection &connection)
+bool InstructionVerdicts::intact(db::Connection &connection)
 {
     QStringList expected{createTable()};
     for (const Trigger &trigger : triggers())
@@ -94,13 +94,13 @@ bool InstructionVerdicts::intact(Connection &connection)
     return true;
 }
 
-void InstructionVerdicts::ensure(Connection &connection)
+void InstructionVerdicts::ensure(db::Connection &connection)
 {
     if (connection.isReadOnly() || !connection.tableExists(QStringLiteral("候选人补充信息")) || intact(connection))
         return;
-    Transaction transaction(connection);
+    db::Transaction transaction(connection);
     for (const QString &name : ours(connection, QStringLiteral("name"), QStringLiteral(" AND type='trigger'")))
-        connection.execScript(QStringLiteral("DROP TRIGGER %1").arg(Connection::quoteIdentifier(name)));
+        connection.execScript(QStringLiteral("DROP TRIGGER %1").arg(db::Connection::quoteIdentifier(name)));
     connection.execScript(QStringLiteral("DROP TABLE IF EXISTS %1").arg(table()));
     connection.execScript(createTable());
     for (const Trigger &trigger : triggers())
@@ -111,4 +111,4 @@ void InstructionVerdicts::ensure(Connection &connection)
     transaction.commit();
 }
 
-} // namespace ovra::db
+} // namespace ovra::nomination

@@ -2,8 +2,10 @@
 #include <QString>
 
 namespace ovra::db {
-
 class Connection;
+}
+
+namespace ovra::nomination {
 
 // Whether each candidate's achievements document still holds the template's
 // instruction (TemplateInstruction), kept beside 候选人补充信息 in a table of
@@ -20,10 +22,10 @@ public:
     // now, unless both stand exactly as this program writes them; a table
     // whose triggers are missing or differ is made anew, since its verdicts
     // may be stale. Nothing on a read-only file.
-    static void ensure(Connection &connection);
+    static void ensure(db::Connection &connection);
     // The triggers and the table stand as ensure() makes them, so a verdict
     // whose length is the document's is the document's.
-    static bool intact(Connection &connection);
+    static bool intact(db::Connection &connection);
 };
 
-} // namespace ovra::db
+} // namespace ovra::nomination

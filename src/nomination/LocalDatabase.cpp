@@ -12,7 +12,7 @@
 
 #include <QFileInfo>
 
-namespace ovra::db {
+namespace ovra::nomination {
 
 namespace {
 
@@ -23,42 +23,43 @@ void refuseEmpty(const QString &path)
 {
     const QFileInfo file(path);
     if (file.isFile() && file.size() == 0)
-        throw DbError(QStringLiteral("数据库文件“%1”是空的（0 字节），其中没有任何数据。请从备份恢复，或选择正确的数据库文件。")
-                          .arg(file.absoluteFilePath()),
-                      DbError::kCorrupt);
+        throw db::DbError(
+            QStringLiteral("数据库文件“%1”是空的（0 字节），其中没有任何数据。请从备份恢复，或选择正确的数据库文件。")
+                .arg(file.absoluteFilePath()),
+            db::DbError::kCorrupt);
 }
 
-void refuseDamaged(Connection &connection, const QString &path)
+void refuseDamaged(db::Connection &connection, const QString &path)
 {
-    if (!IntegrityCheck::sound(connection))
-        throw DbError(IntegrityCheck::damagedText(path), DbError::kCorrupt);
+    if (!db::IntegrityCheck::sound(connection))
+        throw db::DbError(db::IntegrityCheck::damagedText(path), db::DbError::kCorrupt);
 }
 } // namespace
 
-std::unique_ptr<Connection> LocalDatabase::open(const QString &path, const QString &password)
+std::unique_ptr<db::Connection> LocalDatabase::open(const QString &path, const QString &password)
 {
     return openFor(path, password, nullptr);
 }
 
-std::unique_ptr<Connection> LocalDatabase::open(const QString &path, const QString &password,
-                                                std::unique_ptr<BackgroundIntegrityCheck> &check)
+std::unique_ptr<db::Connection> LocalDatabase::open(const QString &path, const QString &password,
+                                                    std::unique_ptr<db::BackgroundIntegrityCheck> &check)
 {
     return openFor(path, password, &check);
 }
 
-std::unique_ptr<Connection> LocalDatabase::openFor(const QString &path, const QString &password,
-                                                   std::unique_ptr<BackgroundIntegrityCheck> *aside)
+std::unique_ptr<db::Connection> LocalDatabase::openFor(const QString &path, const QString &password,
+                                                       std::unique_ptr<db::BackgroundIntegrityCheck> *aside)
 {
     refuseEmpty(path);
     const QFileInfo file(path);
     if (file.isFile() && !file.isWritable())
         return openReadOnly(path, password);
-    auto connection = Connection::open(path, password);
+    auto connection = db::Connection::open(path, password);
     if (aside) {
         // the first read rolls back what a killed writer left, which the
         // check's read-only connection could not
         connection->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-        *aside = std::make_unique<BackgroundIntegrityCheck>(*connection, password);
+        *aside = std::make_unique<db::BackgroundIntegrityCheck>(*connection, password);
     } else {
         refuseDamaged(*connection, path);
     }
@@ -69,22 +70,22 @@ std::unique_ptr<Connection> LocalDatabase::openFor(const QString &path, const QS
         connection.reset();
         return openReadOnly(path, password);
     }
-    OwnFiles::guard(path);
-    PartFile::removeStale(file.absolutePath());
+    db::OwnFiles::guard(path);
+    db::PartFile::removeStale(file.absolutePath());
     try {
-        Schema::delivered().ensureIndexes(*connection);
+        db::Schema::delivered().ensureIndexes(*connection);
         CompletenessRules::ensureIndexes(*connection);
-    } catch (const DbError &) {
+    } catch (const db::DbError &) {
         // a file of an earlier version waits here for the check's verdict
         if (aside && *aside && !(*aside)->sound())
-            throw DbError(IntegrityCheck::damagedText(path), DbError::kCorrupt);
+            throw db::DbError(db::IntegrityCheck::damagedText(path), db::DbError::kCorrupt);
         throw;
     }
     // Without its verdicts the hints read every document, as before: no reason
     // to refuse the file (a damaged one is refused its writes, and says so).
     try {
         InstructionVerdicts::ensure(*connection);
-    } catch (const DbError &) {
+    } catch (const db::DbError &) {
     }
     // The engine's pages are small (1 KB, the file format of the packages too)
     // and each is decrypted when read: the indexes a national list reads stay
@@ -93,18 +94,18 @@ std::unique_ptr<Connection> LocalDatabase::openFor(const QString &path, const QS
     return connection;
 }
 
-std::unique_ptr<Connection> LocalDatabase::openAsItIs(const QString &path, const QString &password)
+std::unique_ptr<db::Connection> LocalDatabase::openAsItIs(const QString &path, const QString &password)
 {
     refuseEmpty(path);
-    auto connection = Connection::open(path, password);
+    auto connection = db::Connection::open(path, password);
     refuseDamaged(*connection, path);
-    OwnFiles::guard(path);
+    db::OwnFiles::guard(path);
     // parts a killed run left are ours, not the database's
-    PartFile::removeStale(QFileInfo(path).absolutePath());
+    db::PartFile::removeStale(QFileInfo(path).absolutePath());
     return connection;
 }
 
-std::unique_ptr<Connection> LocalDatabase::openReadOnly(const QString &path, const QString &password)
+std::unique_ptr<db::Connection> LocalDatabase::openReadOnly(const QString &path, const QString &password)
 {
     refuseEmpty(path);
     // a journal a killed writer left must be rolled back before anyone
@@ -112,11 +113,11 @@ std::unique_ptr<Connection> LocalDatabase::openReadOnly(const QString &path, con
     const QFileInfo journal(path + QStringLiteral("-journal"));
     if (journal.exists() && journal.size() > 0 && QFileInfo(path).isWritable())
         return openAsItIs(path, password);
-    auto connection = Connection::openReadOnly(path, password);
+    auto connection = db::Connection::openReadOnly(path, password);
     refuseDamaged(*connection, path);
-    OwnFiles::guard(path);
-    PartFile::removeStale(QFileInfo(path).absolutePath());
+    db::OwnFiles::guard(path);
+    db::PartFile::removeStale(QFileInfo(path).absolutePath());
     return connection;
 }
 
-} // namespace ovra::db
+} // namespace ovra::nomination

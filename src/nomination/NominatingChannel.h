@@ -1,7 +1,7 @@
 #pragma once
 #include <QString>
 
-namespace ovra::db {
+namespace ovra::nomination {
 
 // The nominating channels the program tells apart (字典提名渠道.ID, kept in
 // the setting 遴选部门类别ID and in 候选人.提名渠道ID). Any other channel is
@@ -15,4 +15,4 @@ struct NominatingChannel {
     static QString text(int channel) { return QString::number(channel); }
 };
 
-} // namespace ovra::db
+} // namespace ovra::nomination

@@ -14,17 +14,17 @@
 #include <algorithm>
 #include <optional>
 
-namespace ovra::db {
+namespace ovra::nomination {
 
 namespace {
 
-QString text(const QVariant &v) { return NullRule::isNull(v) ? QString() : v.toString().trimmed(); }
+QString text(const QVariant &v) { return db::NullRule::isNull(v) ? QString() : v.toString().trimmed(); }
 
 QDate date(const QVariant &v) { return FixedDate::isoDay(text(v)); }
 
 // a column's text as the engine holds it, without a copy: valid until the
 // statement steps on; trimmed as text() trims
-QStringView rawText(const Statement &row, int column) { return row.text16(column).trimmed(); }
+QStringView rawText(const db::Statement &row, int column) { return row.text16(column).trimmed(); }
 
 // the list tables with a start and an end month
 struct Span {
@@ -51,15 +51,16 @@ QString PlausibilityHints::line(const QString &name, const PlausibilityHint &hin
     return QStringLiteral("提示:%1 %2").arg(name, hint.text);
 }
 
-QList<PlausibilityHint> PlausibilityHints::evaluate(Connection &connection, const CandidateSelection &selection,
+QList<PlausibilityHint> PlausibilityHints::evaluate(db::Connection &connection, const CandidateSelection &selection,
                                                     const QDate &today)
 {
     QList<PlausibilityHint> out;
     QSet<qint64> selected;
     const QString master = QStringLiteral("候选人");
     {
-        Statement q(connection,
-                    QStringLiteral("SELECT ID,证件类型,证件号码,出生日期 FROM 候选人 WHERE %1").arg(selection.rowTest()));
+        db::Statement q(
+            connection,
+            QStringLiteral("SELECT ID,证件类型,证件号码,出生日期 FROM 候选人 WHERE %1").arg(selection.rowTest()));
         while (q.step()) {
             const qint64 id = q.value(0).toLongLong();
             selected.insert(id);
@@ -96,8 +97,8 @@ QList<PlausibilityHint> PlausibilityHints::evaluate(Connection &connection, cons
         const QString table = QString::fromUtf8(span.table);
         const QString start = QString::fromUtf8(span.start);
         const QString end = QString::fromUtf8(span.end);
-        Statement q(connection, QStringLiteral("SELECT 候选人ID,ID,序号,%1,%2 FROM %3%4 ORDER BY 候选人ID,序号")
-                                             .arg(start, end, table, selection.childRowTest()));
+        db::Statement q(connection, QStringLiteral("SELECT 候选人ID,ID,序号,%1,%2 FROM %3%4 ORDER BY 候选人ID,序号")
+                                        .arg(start, end, table, selection.childRowTest()));
         while (q.step()) {
             const qint64 owner = q.int64(0);
             if (!selected.contains(owner))
@@ -123,9 +124,9 @@ QList<PlausibilityHint> PlausibilityHints::evaluate(Connection &connection, cons
     }
     {
         const QString table = QStringLiteral("候选人所属党派");
-        Statement q(connection,
-                    QStringLiteral("SELECT 候选人ID,ID,序号,参加日期 FROM 候选人所属党派%1 ORDER BY 候选人ID,序号")
-                        .arg(selection.childRowTest()));
+        db::Statement q(connection,
+                        QStringLiteral("SELECT 候选人ID,ID,序号,参加日期 FROM 候选人所属党派%1 ORDER BY 候选人ID,序号")
+                            .arg(selection.childRowTest()));
         while (q.step()) {
             const QDate joined = FixedDate::isoDay(rawText(q, 3));
             if (selected.contains(q.value(0).toLongLong()) && joined.isValid() && joined > today)
@@ -141,15 +142,15 @@ QList<PlausibilityHint> PlausibilityHints::evaluate(Connection &connection, cons
         const QString table = QStringLiteral("候选人补充信息");
         const QString column = QStringLiteral("主要成就文档");
         // one snapshot: the triggers found intact are those of the rows read
-        Transaction snapshot(connection, Transaction::Mode::Deferred);
+        db::Transaction snapshot(connection, db::Transaction::Mode::Deferred);
         const QString known = InstructionVerdicts::intact(connection)
                                   ? QStringLiteral("(SELECT v.含说明 FROM %1 v WHERE v.候选人ID=s.候选人ID AND"
                                                    " v.长度=length(s.主要成就文档) AND typeof(s.主要成就文档)='blob')")
                                         .arg(InstructionVerdicts::table())
                                   : QStringLiteral("NULL");
-        Statement q(connection, QStringLiteral("SELECT 候选人ID,%1,CASE WHEN %1 IS NULL THEN 主要成就文档 END"
-                                               " FROM 候选人补充信息 s%2")
-                                    .arg(known, selection.childWhere()));
+        db::Statement q(connection, QStringLiteral("SELECT 候选人ID,%1,CASE WHEN %1 IS NULL THEN 主要成就文档 END"
+                                                   " FROM 候选人补充信息 s%2")
+                                        .arg(known, selection.childWhere()));
         QSet<qint64> told;
         while (q.step()) {
             const qint64 owner = q.int64(0);
@@ -172,4 +173,4 @@ QList<PlausibilityHint> PlausibilityHints::evaluate(Connection &connection, cons
     return out;
 }
 
-} // namespace ovra::db
+} // namespace ovra::nomination

@@ -7,8 +7,10 @@
 #include <QString>
 
 namespace ovra::db {
-
 class Connection;
+}
+
+namespace ovra::nomination {
 
 // A value that is there but looks wrong; told, never refused.
 struct PlausibilityHint {
@@ -25,10 +27,10 @@ struct PlausibilityHint {
 // month after `today`.
 class PlausibilityHints {
 public:
-    static QList<PlausibilityHint> evaluate(Connection &connection, const CandidateSelection &selection,
+    static QList<PlausibilityHint> evaluate(db::Connection &connection, const CandidateSelection &selection,
                                             const QDate &today = QDate::currentDate());
     // the line for people and the command line: "提示:<姓名> <text>"
     static QString line(const QString &name, const PlausibilityHint &hint);
 };
 
-} // namespace ovra::db
+} // namespace ovra::nomination

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-namespace ovra::db {
+namespace ovra::nomination {
 
 // What a restore must ask its user: a page answers with dialogs, the command
 // line with its prompt (or --yes), a test with set answers.
@@ -15,4 +15,4 @@ public:
     virtual std::optional<QString> password(const QString &prompt) = 0;
 };
 
-} // namespace ovra::db
+} // namespace ovra::nomination

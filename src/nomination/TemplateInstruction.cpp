@@ -1,6 +1,6 @@
 #include "TemplateInstruction.h"
 
-namespace ovra::db {
+namespace ovra::nomination {
 
 QString TemplateInstruction::text() { return QStringLiteral("填写时请删除本段说明"); }
 
@@ -21,4 +21,4 @@ bool TemplateInstruction::foundIn(QByteArrayView document)
     return document.indexOf(wide) >= 0 || document.indexOf(narrow) >= 0;
 }
 
-} // namespace ovra::db
+} // namespace ovra::nomination

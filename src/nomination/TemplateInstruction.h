@@ -3,7 +3,7 @@
 #include <QByteArrayView>
 #include <QString>
 
-namespace ovra::db {
+namespace ovra::nomination {
 
 // The end of the instruction paragraph of the achievements template, as the
 // stored document keeps it: a Word 97 file holds Chinese text as UTF-16LE, a
@@ -17,4 +17,4 @@ public:
     static bool foundIn(QByteArrayView document);
 };
 
-} // namespace ovra::db
+} // namespace ovra::nomination

@@ -198,10 +198,11 @@ void TPagePrintOne::DBGrid1CellClick()
     const int channel = m_chosenChannel;
     // the buttons of the papers this candidate's document has; the setting matters to other channels only
     const QList<PaperKind> papers = NominationPapers::forChannel(
-        channel, channel == db::NominatingChannel::Academicians ? 0 : nominatingUnitSetting());
+        channel, channel == nomination::NominatingChannel::Academicians ? 0 : nominatingUnitSetting());
     btnPrintAcad->setVisible(papers.contains(NominationPapers::kind<AcademicianOpinionsPaper>()));
-    btnDepSelect->setText(channel == db::NominatingChannel::SpecialGroup ? QStringLiteral("打印部门（单位）推荐意见")
-                                                                         : QStringLiteral("打印学术团体推荐意见"));
+    btnDepSelect->setText(channel == nomination::NominatingChannel::SpecialGroup
+                              ? QStringLiteral("打印部门（单位）推荐意见")
+                              : QStringLiteral("打印学术团体推荐意见"));
     btnDepSelect->setVisible(papers.contains(NominationPapers::kind<RecommendationPaper>()));
     btnPrintSelect->setVisible(papers.contains(NominationPapers::kind<SelectionOpinionPaper>()));
 }
@@ -291,7 +292,7 @@ void TPagePrintOne::btnPreviewClick()
         return;
     TGlobalData *data = TGlobalData::instance();
     const QString name = m_chosenName;
-    const bool academicians = m_chosenChannel == db::NominatingChannel::Academicians;
+    const bool academicians = m_chosenChannel == nomination::NominatingChannel::Academicians;
     QTemporaryDir work(shell::WorkFolder::path() + QStringLiteral("/preview-XXXXXX"));
     if (!work.isValid())
         throw office::OfficeError(QStringLiteral("无法建立临时文件夹：%1").arg(work.errorString()));

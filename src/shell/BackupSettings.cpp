@@ -19,14 +19,14 @@ BackupSettings::BackupSettings(const QString &configFolder)
 
 BackupSettings BackupSettings::current() { return BackupSettings(InstallationLayout::current().configFolder()); }
 
-db::BackupStore BackupSettings::storeFor(const QString &databasePath) const
+nomination::BackupStore BackupSettings::storeFor(const QString &databasePath) const
 {
-    return db::BackupStore(databasePath, m_folder, db::BackupRetention(m_keepLast, m_keepDays));
+    return nomination::BackupStore(databasePath, m_folder, nomination::BackupRetention(m_keepLast, m_keepDays));
 }
 
 void BackupSettings::enableFor(const QString &databasePath, const QString &password)
 {
-    db::BackupPolicy::enable(current().storeFor(databasePath), password);
+    nomination::BackupPolicy::enable(current().storeFor(databasePath), password);
 }
 
 } // namespace ovra::shell

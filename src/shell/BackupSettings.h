@@ -13,7 +13,7 @@ class BackupSettings {
 public:
     explicit BackupSettings(const QString &configFolder);
     static BackupSettings current();
-    db::BackupStore storeFor(const QString &databasePath) const;
+    nomination::BackupStore storeFor(const QString &databasePath) const;
     // backups from now on before every step that removes or replaces data
     static void enableFor(const QString &databasePath, const QString &password);
 

@@ -42,11 +42,11 @@ void OwnPassword::rekey(db::Connection &local, const QString &newKey)
         // the new file is in place but could not be opened again: the run's key must follow it
         if (db::KeyCheck::opensWith(local.path(), newKey)) {
             LocalDatabaseKey::setOwn(newKey);
-            db::BackupPolicy::keyChanged(local.path(), newKey);
+            nomination::BackupPolicy::keyChanged(local.path(), newKey);
         }
         throw;
     }
-    db::BackupPolicy::keyChanged(local.path(), newKey);
+    nomination::BackupPolicy::keyChanged(local.path(), newKey);
 }
 
 void OwnPassword::remove(db::Connection &local)

@@ -295,7 +295,9 @@ void TFormMain::UpdateInterfaceForUserChange()
     TGlobalData *data = TGlobalData::instance();
     const QString channel = data->ReadSetting(QStringLiteral("遴选部门类别ID"));
     const QString unit = data->ReadSetting(QStringLiteral("是否提名单位"));
-    const bool academicianLike = channel == db::NominatingChannel::text(db::NominatingChannel::Academicians) || unit == QLatin1String("1");
+    const bool academicianLike =
+        channel == nomination::NominatingChannel::text(nomination::NominatingChannel::Academicians) ||
+        unit == QLatin1String("1");
     for (int item = 0; item < dxNavBarMain->itemCount(); ++item) {
         const TPageUsages usage = PageRegistry::at(dxNavBarMain->itemTag(item)).Usage;
         const bool enabled = academicianLike

@@ -88,7 +88,7 @@ void TGlobalData::open(const QString &databasePath, const QString &password)
 {
     releaseQueries();
     m_check.reset();
-    m_connection = db::LocalDatabase::open(databasePath, password, m_check);
+    m_connection = nomination::LocalDatabase::open(databasePath, password, m_check);
     m_path = databasePath;
     // the key's derivation and the first pages of the second connection cost
     // as much as the first: made while the start goes on

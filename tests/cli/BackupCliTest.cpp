@@ -185,7 +185,7 @@ TEST(CliBackup, AKilledBackupOrRestoreLeavesASoundDatabaseAndTheListIntact)
             run.waitForFinished();
 
             {
-                auto c = db::LocalDatabase::open(database, password());
+                auto c = nomination::LocalDatabase::open(database, password());
                 EXPECT_TRUE(db::IntegrityCheck::sound(*c));
             }
             const int now = candidatesIn(database);

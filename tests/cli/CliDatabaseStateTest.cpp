@@ -103,7 +103,7 @@ TEST(CliDatabaseState, ADamagedDatabaseIsNamedAtOpenWithTheWayBackToASoundBackup
     QTemporaryDir dir;
     const QString database = build(dir, QStringLiteral("ovra2019.mdb"));
     const QString package = dir.filePath(QStringLiteral("package.mdb"));
-    const db::BackupStore store(database, {}, db::BackupRetention(10, 30));
+    const nomination::BackupStore store(database, {}, nomination::BackupRetention(10, 30));
     QString backup;
     {
         auto c = db::Connection::open(database, password());
@@ -111,7 +111,7 @@ TEST(CliDatabaseState, ADamagedDatabaseIsNamedAtOpenWithTheWayBackToASoundBackup
         test::CandidateFactory factory(*c, {32, 1, 2});
         const QList<qint64> ids{factory.add(1)};
         exchange::PackageExport(*c, password()).write(ids, package);
-        backup = db::BackupStore(store).make(*c, password(), QStringLiteral("手动备份")).path;
+        backup = nomination::BackupStore(store).make(*c, password(), QStringLiteral("手动备份")).path;
     }
     damageCandidatePage(database);
     const QByteArray soundBackup = hashOf(backup);

@@ -124,10 +124,11 @@ TEST(Cli, CommandsDoThePagesWorkAndAnswerWithTheirExitStatus)
         }
     }
     // one backup per replacing import, each of the state before it (two candidates), and it opens
-    const QList<db::BackupEntry> backups = db::BackupStore(receiver, {}, db::BackupRetention(10, 30)).list(installationPassword());
+    const QList<nomination::BackupEntry> backups =
+        nomination::BackupStore(receiver, {}, nomination::BackupRetention(10, 30)).list(installationPassword());
     ASSERT_EQ(backups.size(), 2);
-    for (const db::BackupEntry &b : backups) {
-        EXPECT_EQ(b.state, db::BackupEntry::State::Sound) << b.path.toStdString();
+    for (const nomination::BackupEntry &b : backups) {
+        EXPECT_EQ(b.state, nomination::BackupEntry::State::Sound) << b.path.toStdString();
         EXPECT_EQ(b.reason, QStringLiteral("导入替换数据之前"));
         EXPECT_EQ(db::Connection::open(b.path, installationPassword())->scalar(QStringLiteral("SELECT count(*) FROM 候选人")).toInt(), 2);
     }

@@ -48,11 +48,11 @@ TEST(BackgroundIntegrityCheck, ADamagedFileIsFoundAndNeverWritten)
     const QString path = damaged(t);
     const QString password = QString::fromLatin1(test::kPassword);
     // opening for a command still refuses it at once
-    EXPECT_THROW(db::LocalDatabase::open(path, password), db::DbError);
+    EXPECT_THROW(nomination::LocalDatabase::open(path, password), db::DbError);
     const QByteArray before = bytesOf(path);
 
     std::unique_ptr<db::BackgroundIntegrityCheck> check;
-    auto c = db::LocalDatabase::open(path, password, check);
+    auto c = nomination::LocalDatabase::open(path, password, check);
     ASSERT_TRUE(check);
     // reading goes on; a write waits for the verdict and is refused
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = '增选年度'")).toInt(), 1);
@@ -74,7 +74,7 @@ TEST(BackgroundIntegrityCheck, ASoundFileTakesTheWritesAfterItsVerdict)
     const QString password = QString::fromLatin1(test::kPassword);
     t.empty(QStringLiteral("own.mdb")).reset();
     std::unique_ptr<db::BackgroundIntegrityCheck> check;
-    auto c = db::LocalDatabase::open(t.path(QStringLiteral("own.mdb")), password, check);
+    auto c = nomination::LocalDatabase::open(t.path(QStringLiteral("own.mdb")), password, check);
     ASSERT_TRUE(check);
     EXPECT_NO_THROW(c->exec(QStringLiteral("INSERT INTO 增选年度 (增选年度) VALUES ('2027')")));
     EXPECT_TRUE(check->finished());

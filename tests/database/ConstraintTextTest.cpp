@@ -145,9 +145,9 @@ TEST(CandidateTables, FactsOfEachTable)
         {"候选人海外经历", 0, {q("年限"), q("单位")}, ""},
         {"候选人人大政协", 0, {}, ""},
     };
-    ASSERT_EQ(db::CandidateTables::all().size(), expected.size());
+    ASSERT_EQ(nomination::CandidateTables::all().size(), expected.size());
     for (const Facts &f : expected) {
-        const db::CandidateTable *table = db::CandidateTables::find(q(f.table));
+        const nomination::CandidateTable *table = nomination::CandidateTables::find(q(f.table));
         ASSERT_NE(table, nullptr) << f.table;
         EXPECT_EQ(table->rowLimit, f.rowLimit) << f.table;
         EXPECT_EQ(std::set<QString>(table->required.begin(), table->required.end()), f.required) << f.table;
@@ -160,7 +160,7 @@ TEST(CandidateTables, FactsOfEachTable)
 // the package and of "清空数据".
 TEST(CandidateTables, PlaceOfEachTable)
 {
-    using T = db::CandidateTable;
+    using T = nomination::CandidateTable;
     struct Place {
         const char *table;
         const char *setName;
@@ -178,7 +178,7 @@ TEST(CandidateTables, PlaceOfEachTable)
         {"候选人社会职务", "CDSSocietyJob", "ID", T::List},  {"候选人提名院士", "CDSAcadList", "ID", T::List},
         {"候选人海外经历", "CDSAbroad", "ID", T::List},
     };
-    const auto sets = db::CandidateTables::editorSets();
+    const auto sets = nomination::CandidateTables::editorSets();
     ASSERT_EQ(sets.size(), editor.size());
     for (size_t i = 0; i < editor.size(); ++i) {
         const Place &p = editor[i];
@@ -186,14 +186,14 @@ TEST(CandidateTables, PlaceOfEachTable)
         EXPECT_EQ(sets[i]->setName, q(p.setName)) << p.table;
         EXPECT_EQ(sets[i]->key, q(p.key)) << p.table;
         EXPECT_EQ(sets[i]->shape, p.shape) << p.table;
-        EXPECT_EQ(db::CandidateTables::bySet(q(p.setName)), sets[i]) << p.setName;
+        EXPECT_EQ(nomination::CandidateTables::bySet(q(p.setName)), sets[i]) << p.setName;
     }
-    const db::CandidateTable *unused = db::CandidateTables::find(q("候选人人大政协"));
+    const nomination::CandidateTable *unused = nomination::CandidateTables::find(q("候选人人大政协"));
     ASSERT_NE(unused, nullptr);
     EXPECT_EQ(unused->shape, T::Unused);
     EXPECT_EQ(unused->key, q("ID"));
     EXPECT_TRUE(unused->setName.isEmpty());
-    EXPECT_EQ(db::CandidateTables::bySet(QString()), nullptr);
+    EXPECT_EQ(nomination::CandidateTables::bySet(QString()), nullptr);
 
     const auto names = [](const std::vector<const T *> &tables) {
         QStringList out;
@@ -205,16 +205,16 @@ TEST(CandidateTables, PlaceOfEachTable)
                                  q("候选人联系信息"), q("候选人论文专著"), q("候选人社会职务"), q("候选人所属党派"),
                                  q("候选人提名院士"), q("候选人主要成果"), q("候选人主要兼职"), q("候选人主要经历"),
                                  q("候选人主要学历")};
-    EXPECT_EQ(names(db::CandidateTables::exportedChildren()), package);
+    EXPECT_EQ(names(nomination::CandidateTables::exportedChildren()), package);
     const QStringList wipe = {q("候选人补充信息"), q("候选人发明专利"), q("候选人工作单位"), q("候选人科技奖项"),
                               q("候选人联系信息"), q("候选人论文专著"), q("候选人人大政协"), q("候选人社会职务"),
                               q("候选人所属党派"), q("候选人提名院士"), q("候选人主要成果"), q("候选人主要经历"),
                               q("候选人主要学历"), q("候选人主要兼职"), q("候选人")};
-    EXPECT_EQ(names(db::CandidateTables::wipeOrder()), wipe);
-    EXPECT_EQ(names(db::CandidateTables::companions()),
+    EXPECT_EQ(names(nomination::CandidateTables::wipeOrder()), wipe);
+    EXPECT_EQ(names(nomination::CandidateTables::companions()),
               (QStringList{q("候选人补充信息"), q("候选人工作单位"), q("候选人联系信息")}));
     // the one required field whose caption keeps no "*": "院士姓名"
-    for (const T &t : db::CandidateTables::all())
+    for (const T &t : nomination::CandidateTables::all())
         EXPECT_EQ(t.unstarred, t.table == q("候选人提名院士") ? QStringList{q("提名院士ID")} : QStringList()) << t.table.toStdString();
 }
 

@@ -175,7 +175,7 @@ TEST(LocalDatabase, APackageChosenAsTheDatabaseIsReadAsItIs)
     };
     const QByteArray before = bytes();
     {
-        auto c = db::LocalDatabase::open(path, password);
+        auto c = nomination::LocalDatabase::open(path, password);
         EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM 候选人")).toInt(), 0);
         EXPECT_THROW(c->exec(QStringLiteral("CREATE INDEX i ON 候选人(证件号码)")), db::DbError);
     }
@@ -183,7 +183,7 @@ TEST(LocalDatabase, APackageChosenAsTheDatabaseIsReadAsItIs)
     // the delivered database is opened for work
     auto own = t.empty(QStringLiteral("own.mdb"));
     own.reset();
-    auto c = db::LocalDatabase::open(t.path(QStringLiteral("own.mdb")), password);
+    auto c = nomination::LocalDatabase::open(t.path(QStringLiteral("own.mdb")), password);
     EXPECT_NO_THROW(c->exec(QStringLiteral("INSERT INTO 增选年度 (增选年度) VALUES ('2027')")));
 }
 
@@ -194,7 +194,8 @@ TEST(LocalDatabase, AnEmptyFileIsRefusedAsDamagedAndLeftAsItIs)
     const QString password = QString::fromLatin1(test::kPassword);
     QFile(path).open(QIODevice::WriteOnly);
     using Open = std::unique_ptr<db::Connection> (*)(const QString &, const QString &);
-    for (Open open : {Open(&db::LocalDatabase::open), &db::LocalDatabase::openReadOnly, &db::LocalDatabase::openAsItIs}) {
+    for (Open open : {Open(&nomination::LocalDatabase::open), &nomination::LocalDatabase::openReadOnly,
+                      &nomination::LocalDatabase::openAsItIs}) {
         try {
             open(path, password);
             ADD_FAILURE() << "an empty file was opened";

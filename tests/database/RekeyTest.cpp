@@ -79,7 +79,7 @@ TEST(Rekey, AnOwnPasswordLocksOutTheInstallationsOneAndCanBeRemovedAgain)
     EXPECT_FALSE(db::KeyCheck::opensWith(path, kOwn));
     EXPECT_FALSE(db::KeyCheck::locked(path, installation));
     live.reset();
-    EXPECT_NO_THROW(db::LocalDatabase::open(path, installation));
+    EXPECT_NO_THROW(nomination::LocalDatabase::open(path, installation));
 }
 
 TEST(Rekey, AWrongCurrentKeyOrAnotherProgramOnTheFileLeavesItAsItWas)
@@ -153,7 +153,7 @@ TEST(Rekey, AKillAtAnyMomentLeavesAFileThatOpensWithTheOldOrTheNewPassword)
         ASSERT_TRUE(old != fresh) << "killed after " << delay << " µs";
         ASSERT_TRUE(integrityOk(path, old ? installation : kOwn)) << "killed after " << delay << " µs";
         // the part a killed run left goes with the next opening
-        db::LocalDatabase::open(path, old ? installation : kOwn);
+        nomination::LocalDatabase::open(path, old ? installation : kOwn);
         EXPECT_TRUE(partsIn(t.path({})).isEmpty()) << "killed after " << delay << " µs";
     }
 }

@@ -68,10 +68,10 @@ TEST(Schema, TheCandidateCatalogKnowsEveryCandidateTableAndOnlyColumnsOfTheSchem
     const auto schema = db::Schema::fromFile(QStringLiteral(OVRA_SCHEMA_DIR "/tables.txt"));
     for (const auto &table : schema.tables()) {
         if (table.name.startsWith(QStringLiteral("候选人"))) {
-            EXPECT_NE(db::CandidateTables::find(table.name), nullptr) << table.name.toStdString();
+            EXPECT_NE(nomination::CandidateTables::find(table.name), nullptr) << table.name.toStdString();
         }
     }
-    for (const db::CandidateTable &entry : db::CandidateTables::all()) {
+    for (const nomination::CandidateTable &entry : nomination::CandidateTables::all()) {
         auto it = std::find_if(schema.tables().begin(), schema.tables().end(),
                                [&](const auto &t) { return t.name == entry.table; });
         ASSERT_NE(it, schema.tables().end()) << entry.table.toStdString();
@@ -80,7 +80,7 @@ TEST(Schema, TheCandidateCatalogKnowsEveryCandidateTableAndOnlyColumnsOfTheSchem
             columns << column.name;
         QStringList needed = entry.required;
         needed << entry.key;
-        if (entry.shape == db::CandidateTable::List)
+        if (entry.shape == nomination::CandidateTable::List)
             needed << QStringLiteral("序号") << QStringLiteral("候选人ID");
         for (const QString &column : needed)
             EXPECT_TRUE(columns.contains(column)) << entry.table.toStdString() << "." << column.toStdString();

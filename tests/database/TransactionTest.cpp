@@ -143,7 +143,7 @@ TEST(Schema, AReadOnlyDatabaseWithoutIndexesStillOpens)
     if (QFile(path).open(QIODevice::WriteOnly | QIODevice::Append))
         GTEST_SKIP() << "neither permissions nor chattr make the file read-only here";
     std::unique_ptr<Connection> c;
-    ASSERT_NO_THROW(c = db::LocalDatabase::open(path, QString::fromLatin1(test::kPassword)));
+    ASSERT_NO_THROW(c = nomination::LocalDatabase::open(path, QString::fromLatin1(test::kPassword)));
     EXPECT_GT(c->scalar(QStringLiteral("SELECT count(*) FROM 字典民族")).toInt(), 0);
 }
 
@@ -152,7 +152,7 @@ TEST(Schema, AnOpenedDatabaseGetsTheIndexesItsQueriesNeed)
     test::TestDatabase t;
     const QString path = t.buildDelivered(QStringLiteral("old.mdb"));
     ASSERT_GT(dropIndexes(path), 0) << "the delivered database has them";
-    auto c = db::LocalDatabase::open(path, QString::fromLatin1(test::kPassword));
+    auto c = nomination::LocalDatabase::open(path, QString::fromLatin1(test::kPassword));
     const auto plan = [&c](const QString &sql) {
         db::Statement q(*c, QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
         QStringList steps;

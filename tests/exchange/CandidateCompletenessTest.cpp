@@ -50,15 +50,15 @@ TEST(CandidateCompleteness, TheListReadsFromTheRulesIndexesAndOldOnesAreReplaced
     // a new database has them; one of earlier rules goes on opening
     EXPECT_EQ(ruleIndexes(*c).size(), 5);
     c->execScript(QStringLiteral("CREATE INDEX ix_材料_候选人_00000000 ON 候选人(姓名)"));
-    db::CompletenessRules::ensureIndexes(*c);
-    db::CompletenessRules::ensureIndexes(*c); // a second open changes nothing
+    nomination::CompletenessRules::ensureIndexes(*c);
+    nomination::CompletenessRules::ensureIndexes(*c); // a second open changes nothing
     const QStringList indexes = ruleIndexes(*c);
     EXPECT_EQ(indexes.size(), 5);
     EXPECT_FALSE(indexes.contains(QStringLiteral("ix_材料_候选人_00000000")));
 
     {
         db::StatementTrace trace(*c);
-        db::CompletenessRules::evaluate(*c, db::CandidateSelection::notDeleted());
+        nomination::CompletenessRules::evaluate(*c, nomination::CandidateSelection::notDeleted());
         ASSERT_EQ(trace.statements().size(), 5);
     }
     // the list's counts: each table's rules index read once in one pass, for
@@ -66,11 +66,12 @@ TEST(CandidateCompleteness, TheListReadsFromTheRulesIndexesAndOldOnesAreReplaced
     QList<qint64> many{1};
     for (qint64 id = 1000; many.size() <= 200; ++id)
         many << id;
-    for (const db::CandidateSelection &selection : {db::CandidateSelection::notDeleted(), db::CandidateSelection::of(many)}) {
+    for (const nomination::CandidateSelection &selection :
+         {nomination::CandidateSelection::notDeleted(), nomination::CandidateSelection::of(many)}) {
         QStringList counted;
         {
             db::StatementTrace trace(*c);
-            db::CompletenessRules::failingCounts(*c, selection);
+            nomination::CompletenessRules::failingCounts(*c, selection);
             ASSERT_EQ(trace.statements().size(), 5);
             counted = trace.plans();
         }
@@ -90,7 +91,7 @@ TEST(CandidateCompleteness, TheListReadsFromTheRulesIndexesAndOldOnesAreReplaced
     }
     // and the five of evaluate(), each through its index
     db::StatementTrace trace(*c);
-    db::CompletenessRules::evaluate(*c, db::CandidateSelection::notDeleted());
+    nomination::CompletenessRules::evaluate(*c, nomination::CandidateSelection::notDeleted());
     const QStringList statements = trace.statements();
     for (const QString &sql : statements) {
         db::Statement q(*c, QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
@@ -134,17 +135,18 @@ TEST(CandidateCompleteness, EveryCandidateAtOnceAgreesWithTheCheckOfEachAlone)
     }
     const qint64 deleted = test::CandidateFactory(*c, {16, 2, 2}).add(++seed, {{QStringLiteral("是否删除"), QStringLiteral("是")}});
 
-    const auto all = db::CompletenessRules::evaluate(*c, db::CandidateSelection::notDeleted());
+    const auto all = nomination::CompletenessRules::evaluate(*c, nomination::CandidateSelection::notDeleted());
     EXPECT_EQ(all.size(), qsizetype(cases.size()));
     EXPECT_FALSE(all.contains(deleted));
     // what the list shows: only the counts
-    const QHash<qint64, int> counts = db::CompletenessRules::failingCounts(*c, db::CandidateSelection::notDeleted());
+    const QHash<qint64, int> counts =
+        nomination::CompletenessRules::failingCounts(*c, nomination::CandidateSelection::notDeleted());
     EXPECT_EQ(counts.size(), qsizetype(cases.size()));
     const auto checked = exchange::CompletenessCheck(*c, kPassword).evaluate(ids);
     ASSERT_EQ(checked.size(), cases.size());
     for (size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].name);
-        const db::CandidateCompleteness &listed = all.value(ids[qsizetype(i)]);
+        const nomination::CandidateCompleteness &listed = all.value(ids[qsizetype(i)]);
         EXPECT_EQ(listed.name, QString::fromUtf8(cases[i].name));
         EXPECT_EQ(listed.failingCount(), cases[i].failing);
         EXPECT_EQ(counts.value(ids[qsizetype(i)], -1), cases[i].failing);
@@ -157,14 +159,15 @@ TEST(CandidateCompleteness, EveryCandidateAtOnceAgreesWithTheCheckOfEachAlone)
         QStringList lines;
         exchange::CompletenessCheck(*c, kPassword).run({ids[qsizetype(i)]}, [&](const QString &l) { lines << l; });
         int failingLines = 0;
-        for (const db::MissingItem &item : listed.missing)
-            failingLines += item.makesFail && lines.contains(db::CompletenessRules::logLine(listed.name, item)) ? 1 : 0;
+        for (const nomination::MissingItem &item : listed.missing)
+            failingLines +=
+                item.makesFail && lines.contains(nomination::CompletenessRules::logLine(listed.name, item)) ? 1 : 0;
         EXPECT_EQ(failingLines, cases[i].failing);
     }
     // a database without the rules' indexes (of an earlier version) gives the same answers
     c->execScript(QStringLiteral("DROP INDEX IF EXISTS \"%1\"").arg(ruleIndexes(*c).join(QStringLiteral("\"; DROP INDEX \""))));
     ASSERT_TRUE(ruleIndexes(*c).isEmpty());
-    const auto unindexed = db::CompletenessRules::evaluate(*c, db::CandidateSelection::notDeleted());
+    const auto unindexed = nomination::CompletenessRules::evaluate(*c, nomination::CandidateSelection::notDeleted());
     for (qint64 id : ids) {
         ASSERT_EQ(unindexed.value(id).missing.size(), all.value(id).missing.size());
         for (qsizetype m = 0; m < all.value(id).missing.size(); ++m)
@@ -226,7 +229,8 @@ TEST(PlausibilityHints, IdentityNumbersMonthsAndDatesAfterToday)
         for (const QString &sql : noMonths + k.statements)
             c->exec(sql, {{QStringLiteral("ID"), id}});
         QStringList got;
-        for (const db::PlausibilityHint &h : db::PlausibilityHints::evaluate(*c, db::CandidateSelection::of({id}), today)) {
+        for (const nomination::PlausibilityHint &h :
+             nomination::PlausibilityHints::evaluate(*c, nomination::CandidateSelection::of({id}), today)) {
             EXPECT_EQ(h.candidate, id);
             got << h.text;
         }
@@ -269,7 +273,8 @@ TEST(PlausibilityHints, TheTemplatesInstructionLeftInTheAchievementsDocument)
         c->exec(QStringLiteral("UPDATE 候选人补充信息 SET 主要成就文档 = :D WHERE 候选人ID = :ID"),
                 {{QStringLiteral("D"), k.document}, {QStringLiteral("ID"), id}});
         QStringList got;
-        for (const db::PlausibilityHint &h : db::PlausibilityHints::evaluate(*c, db::CandidateSelection::of({id}))) {
+        for (const nomination::PlausibilityHint &h :
+             nomination::PlausibilityHints::evaluate(*c, nomination::CandidateSelection::of({id}))) {
             got << h.text;
             // the editor goes to the document's tab
             EXPECT_EQ(h.table + h.column, QStringLiteral("候选人补充信息主要成就文档"));
@@ -285,8 +290,10 @@ TEST(PlausibilityHints, MonthsAndDatesComeFromIndexes)
     test::TestDatabase t;
     auto c = t.empty();
     const qint64 id = test::CandidateFactory(*c, {16, 2, 1}).add(1);
-    for (const db::CandidateSelection &selection : {db::CandidateSelection::notDeleted(), db::CandidateSelection::of({id})}) {
-        const QStringList steps = test::plannedSteps(*c, [&] { db::PlausibilityHints::evaluate(*c, selection); });
+    for (const nomination::CandidateSelection &selection :
+         {nomination::CandidateSelection::notDeleted(), nomination::CandidateSelection::of({id})}) {
+        const QStringList steps =
+            test::plannedSteps(*c, [&] { nomination::PlausibilityHints::evaluate(*c, selection); });
         for (const char *table : {"候选人主要学历", "候选人主要经历", "候选人主要兼职", "候选人社会职务", "候选人所属党派"}) {
             const QString name = QString::fromUtf8(table);
             const bool covered = std::any_of(steps.begin(), steps.end(), [&](const QString &step) {

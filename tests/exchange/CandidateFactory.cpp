@@ -93,13 +93,13 @@ qint64 CandidateFactory::add(int seed, const QVariantMap &overrides)
     insert(QStringLiteral("候选人"), row);
     const qint64 id = m_connection.lastInsertId();
 
-    for (const db::CandidateTable &t : db::CandidateTables::all()) {
-        if (t.shape == db::CandidateTable::Master || t.shape == db::CandidateTable::Unused)
+    for (const nomination::CandidateTable &t : nomination::CandidateTables::all()) {
+        if (t.shape == nomination::CandidateTable::Master || t.shape == nomination::CandidateTable::Unused)
             continue;
-        const int rows = t.shape == db::CandidateTable::Companion ? 1
-                         : m_options.listRows > 0                ? m_options.listRows
-                         : t.rowLimit > 0                        ? t.rowLimit
-                                                                 : 3;
+        const int rows = t.shape == nomination::CandidateTable::Companion ? 1
+                         : m_options.listRows > 0                         ? m_options.listRows
+                         : t.rowLimit > 0                                 ? t.rowLimit
+                                                                          : 3;
         for (int r = 0; r < rows; ++r) {
             QVariantMap child;
             for (const db::SchemaColumn &c : schema().table(t.table)->columns)
@@ -108,7 +108,7 @@ qint64 CandidateFactory::add(int seed, const QVariantMap &overrides)
             child.insert(QStringLiteral("候选人ID"), id);
             child.insert(QStringLiteral("候选人UUID"), uuid);
             child.insert(QStringLiteral("增选年度"), QStringLiteral("2027"));
-            if (t.shape == db::CandidateTable::List)
+            if (t.shape == nomination::CandidateTable::List)
                 child.insert(QStringLiteral("序号"), r + 1);
             insert(t.table, child);
         }

@@ -36,15 +36,15 @@ const QString kKey = QStringLiteral("482915");
 
 // the dated backups before destructive steps, as the program makes them for its database
 struct BackupsMade {
-    db::BackupStore store;
-    explicit BackupsMade(const QString &database) : store(database, {}, db::BackupRetention(10, 30))
+    nomination::BackupStore store;
+    explicit BackupsMade(const QString &database) : store(database, {}, nomination::BackupRetention(10, 30))
     {
-        db::BackupPolicy::enable(store, kKey);
+        nomination::BackupPolicy::enable(store, kKey);
     }
-    ~BackupsMade() { db::BackupPolicy::disable(); }
+    ~BackupsMade() { nomination::BackupPolicy::disable(); }
     BackupsMade(const BackupsMade &) = delete;
     BackupsMade &operator=(const BackupsMade &) = delete;
-    QList<db::BackupEntry> list() const { return store.list(kKey); }
+    QList<nomination::BackupEntry> list() const { return store.list(kKey); }
 };
 
 // The three exchange pages over the fixture database: export, check and
@@ -230,7 +230,7 @@ private slots:
         QCOMPARE(asked.at(0), QStringLiteral("数据文件包含提名部门或提名委员会信息，是否导入？"));
         QVERIFY2(asked.at(1).contains(QStringLiteral("另有 1 名候选人的信息已存在")), qPrintable(asked.at(1)));
         QVERIFY2(asked.at(2).endsWith(QStringLiteral("的信息已存在，是否替换现有数据？")), qPrintable(asked.at(2)));
-        const QList<db::BackupEntry> made = backups.list();
+        const QList<nomination::BackupEntry> made = backups.list();
         QCOMPARE(made.size(), 1);
         QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Information),
                  QStringList{QStringLiteral("数据导入完成\n新增 0 人，替换 1 人，保留本地 1 人\n导入前的数据已备份到 %1").arg(made.first().path)});
@@ -317,7 +317,7 @@ private slots:
         list.clearButton()->click();
         QCOMPARE(Dialogs::shownTexts(Dialogs::Kind::Error), QStringList());
         QCOMPARE(env.data().connection().scalar(QStringLiteral("SELECT count(*) FROM 候选人")).toInt(), 0);
-        const QList<db::BackupEntry> made = backups.list();
+        const QList<nomination::BackupEntry> made = backups.list();
         QCOMPARE(made.size(), 1);
         QCOMPARE(made.first().reason, QStringLiteral("删除全部数据之前"));
         auto before = db::Connection::open(made.first().path, kKey);

@@ -42,7 +42,7 @@ QStringList snapshot(db::Connection &connection)
     QStringList all;
     QStringList tables{QStringLiteral("遴选单位信息"), QStringLiteral("遴选委员会"), QStringLiteral("遴选委员会成员"),
                        QStringLiteral("下发系统设置")};
-    for (const db::CandidateTable &t : db::CandidateTables::all())
+    for (const nomination::CandidateTable &t : nomination::CandidateTables::all())
         tables << t.table;
     for (const QString &t : tables)
         for (const QString &row : rowsOf(connection, t))

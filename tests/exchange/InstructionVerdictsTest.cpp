@@ -45,13 +45,14 @@ QByteArray wordFile()
 
 QByteArray overwritten(QByteArray document)
 {
-    const QByteArray wide = db::TemplateInstruction::utf16le();
+    const QByteArray wide = nomination::TemplateInstruction::utf16le();
     return document.replace(wide, QByteArray(wide.size(), 'a'));
 }
 
 bool hinted(db::Connection &c, qint64 id)
 {
-    for (const db::PlausibilityHint &h : db::PlausibilityHints::evaluate(c, db::CandidateSelection::of({id})))
+    for (const nomination::PlausibilityHint &h :
+         nomination::PlausibilityHints::evaluate(c, nomination::CandidateSelection::of({id})))
         if (h.column == QStringLiteral("主要成就文档"))
             return true;
     return false;
@@ -66,8 +67,9 @@ void setDocument(db::Connection &c, qint64 id, const QVariant &document)
 // the verdict kept for the candidate: null when none
 QVariant verdict(db::Connection &c, qint64 id)
 {
-    return c.scalar(QStringLiteral("SELECT 含说明 FROM %1 WHERE 候选人ID = :ID").arg(db::InstructionVerdicts::table()),
-                    {{QStringLiteral("ID"), id}});
+    return c.scalar(
+        QStringLiteral("SELECT 含说明 FROM %1 WHERE 候选人ID = :ID").arg(nomination::InstructionVerdicts::table()),
+        {{QStringLiteral("ID"), id}});
 }
 
 qint64 addCandidate(db::Connection &c, int seed = 1)
@@ -92,7 +94,7 @@ TEST(InstructionVerdicts, TheHintOfAKeptVerdictIsTheHintOfTheBytes)
 {
     const QByteArray word = wordFile();
     const QByteArray flat = fileBytes(QStringLiteral(OVRA_TEMPLATES_DIR "/提名书主要成就.fodt"));
-    ASSERT_TRUE(db::TemplateInstruction::foundIn(word));
+    ASSERT_TRUE(nomination::TemplateInstruction::foundIn(word));
     struct Case {
         const char *what;
         QVariant document;
@@ -103,10 +105,11 @@ TEST(InstructionVerdicts, TheHintOfAKeptVerdictIsTheHintOfTheBytes)
         {"Word 97 file still holding it", word, true, true},
         {"flat ODF file still holding it", flat, true, true},
         {"the Word 97 paragraph written over", overwritten(word), false, true},
-        {"the ODF paragraph written over", QByteArray(flat).replace(db::TemplateInstruction::utf8(), "x"), false, true},
+        {"the ODF paragraph written over", QByteArray(flat).replace(nomination::TemplateInstruction::utf8(), "x"),
+         false, true},
         {"an empty document", QByteArray(""), false, true},
         {"no document", QVariant(), false, false},
-        {"the words as text, not a blob", db::TemplateInstruction::text(), true, false},
+        {"the words as text, not a blob", nomination::TemplateInstruction::text(), true, false},
     };
     enum class Way { WrittenWithIt, FoundWhenMade, NoneKept };
     for (const Case &k : cases) {
@@ -115,17 +118,17 @@ TEST(InstructionVerdicts, TheHintOfAKeptVerdictIsTheHintOfTheBytes)
             test::TestDatabase t;
             auto c = t.empty();
             if (way == Way::WrittenWithIt)
-                db::InstructionVerdicts::ensure(*c);
+                nomination::InstructionVerdicts::ensure(*c);
             const qint64 id = addCandidate(*c);
             setDocument(*c, id, k.document);
             if (way == Way::FoundWhenMade)
-                db::InstructionVerdicts::ensure(*c);
+                nomination::InstructionVerdicts::ensure(*c);
             EXPECT_EQ(hinted(*c, id), k.hint);
             if (way == Way::NoneKept) {
-                EXPECT_FALSE(db::InstructionVerdicts::intact(*c));
+                EXPECT_FALSE(nomination::InstructionVerdicts::intact(*c));
                 continue;
             }
-            EXPECT_TRUE(db::InstructionVerdicts::intact(*c));
+            EXPECT_TRUE(nomination::InstructionVerdicts::intact(*c));
             EXPECT_EQ(verdict(*c, id).isNull(), !k.kept);
             if (k.kept) {
                 EXPECT_EQ(verdict(*c, id).toBool(), k.hint);
@@ -140,14 +143,14 @@ TEST(InstructionVerdicts, AKeptVerdictIsReadInsteadOfTheDocument)
 {
     test::TestDatabase t;
     auto c = t.empty();
-    db::InstructionVerdicts::ensure(*c);
+    nomination::InstructionVerdicts::ensure(*c);
     const qint64 id = addCandidate(*c);
     setDocument(*c, id, overwritten(wordFile()));
     ASSERT_FALSE(hinted(*c, id));
-    c->exec(QStringLiteral("UPDATE %1 SET 含说明 = 1").arg(db::InstructionVerdicts::table()));
+    c->exec(QStringLiteral("UPDATE %1 SET 含说明 = 1").arg(nomination::InstructionVerdicts::table()));
     EXPECT_TRUE(hinted(*c, id));
     // of another length it is stale, and the bytes are searched
-    c->exec(QStringLiteral("UPDATE %1 SET 长度 = 长度 + 1").arg(db::InstructionVerdicts::table()));
+    c->exec(QStringLiteral("UPDATE %1 SET 长度 = 长度 + 1").arg(nomination::InstructionVerdicts::table()));
     EXPECT_FALSE(hinted(*c, id));
 }
 
@@ -210,7 +213,7 @@ TEST(InstructionVerdicts, ADocumentChangedBehindOurBackIsNeverTrustedWrongly)
         const QString path = t.buildDelivered();
         qint64 id = 0;
         {
-            auto ours = db::LocalDatabase::open(path, kPassword);
+            auto ours = nomination::LocalDatabase::open(path, kPassword);
             id = addCandidate(*ours);
             setDocument(*ours, id, without);
             ASSERT_FALSE(hinted(*ours, id));
@@ -221,8 +224,8 @@ TEST(InstructionVerdicts, ADocumentChangedBehindOurBackIsNeverTrustedWrongly)
             k.change(*other, id);
             EXPECT_TRUE(hinted(*other, id));
         }
-        auto ours = db::LocalDatabase::open(path, kPassword);
-        EXPECT_TRUE(db::InstructionVerdicts::intact(*ours));
+        auto ours = nomination::LocalDatabase::open(path, kPassword);
+        EXPECT_TRUE(nomination::InstructionVerdicts::intact(*ours));
         EXPECT_TRUE(hinted(*ours, id));
         EXPECT_EQ(verdict(*ours, id), QVariant(1));
     }
@@ -234,7 +237,7 @@ TEST(InstructionVerdicts, NeverInAPackageAndMadeOnImport)
 {
     test::TestDatabase t;
     const QString senderPath = t.buildDelivered(QStringLiteral("sender.mdb"));
-    auto sender = db::LocalDatabase::open(senderPath, kPassword);
+    auto sender = nomination::LocalDatabase::open(senderPath, kPassword);
     const qint64 id = addCandidate(*sender);
     setDocument(*sender, id, wordFile());
     ASSERT_EQ(verdict(*sender, id), QVariant(1));
@@ -242,11 +245,11 @@ TEST(InstructionVerdicts, NeverInAPackageAndMadeOnImport)
     exchange::PackageExport(*sender, kPassword).write({id}, package);
     {
         auto p = db::Connection::openReadOnly(package, kPassword);
-        EXPECT_FALSE(p->tableExists(db::InstructionVerdicts::table()));
+        EXPECT_FALSE(p->tableExists(nomination::InstructionVerdicts::table()));
         EXPECT_EQ(p->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='trigger'")), QVariant(0));
     }
     const QString receiverPath = t.buildDelivered(QStringLiteral("receiver.mdb"));
-    auto receiver = db::LocalDatabase::open(receiverPath, kPassword);
+    auto receiver = nomination::LocalDatabase::open(receiverPath, kPassword);
     test::setSettings(*receiver, QStringLiteral("5"), QStringLiteral("82"), QStringLiteral("0"));
     struct Yes : exchange::ExchangeQuestions {
         bool ask(Question, const QString &) override { return true; }
@@ -269,7 +272,7 @@ TEST(InstructionVerdicts, AKilledWriterLeavesNoWrongVerdict)
     const QByteArray without = overwritten(with);
     qint64 id = 0;
     {
-        auto c = db::LocalDatabase::open(path, kPassword);
+        auto c = nomination::LocalDatabase::open(path, kPassword);
         id = addCandidate(*c);
     }
     constexpr int kKills = 16;
@@ -296,10 +299,10 @@ TEST(InstructionVerdicts, AKilledWriterLeavesNoWrongVerdict)
         ::waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer failed on its own";
         auto c = db::Connection::open(path, kPassword); // rolls back what the killed writer left
-        ASSERT_TRUE(db::InstructionVerdicts::intact(*c));
+        ASSERT_TRUE(nomination::InstructionVerdicts::intact(*c));
         db::Statement q(*c, QStringLiteral("SELECT 主要成就文档 FROM 候选人补充信息 WHERE 候选人ID = %1").arg(id));
         ASSERT_TRUE(q.step());
-        const bool holds = db::TemplateInstruction::foundIn(q.bytes(0));
+        const bool holds = nomination::TemplateInstruction::foundIn(q.bytes(0));
         q.reset();
         EXPECT_EQ(verdict(*c, id).toBool(), holds) << "killed after kill " << k;
         EXPECT_EQ(hinted(*c, id), holds);
@@ -319,7 +322,7 @@ TEST(InstructionVerdicts, AReadOnlyFileIsLeftAsItIs)
         setDocument(*c, id, wordFile());
     }
     auto c = db::Connection::openReadOnly(path, kPassword);
-    db::InstructionVerdicts::ensure(*c);
-    EXPECT_FALSE(c->tableExists(db::InstructionVerdicts::table()));
+    nomination::InstructionVerdicts::ensure(*c);
+    EXPECT_FALSE(c->tableExists(nomination::InstructionVerdicts::table()));
     EXPECT_TRUE(hinted(*c, id));
 }

@@ -44,19 +44,19 @@ struct Exchange {
     test::TestDatabase t;
     std::unique_ptr<db::Connection> sender = t.delivered(QStringLiteral("sender.mdb"));
     std::unique_ptr<db::Connection> receiver = t.delivered(QStringLiteral("receiver.mdb"));
-    db::BackupStore store{receiver->path(), {}, db::BackupRetention(10, 30)};
+    nomination::BackupStore store{receiver->path(), {}, nomination::BackupRetention(10, 30)};
     test::ScriptedQuestions questions;
 
     Exchange()
     {
         test::setSettings(*sender, QStringLiteral("2"), QStringLiteral("82"), QStringLiteral("0"));
         test::setSettings(*receiver, QStringLiteral("5"), QStringLiteral("82"), QStringLiteral("0"));
-        db::BackupPolicy::enable(store, kPassword);
+        nomination::BackupPolicy::enable(store, kPassword);
     }
-    ~Exchange() { db::BackupPolicy::disable(); }
+    ~Exchange() { nomination::BackupPolicy::disable(); }
     Exchange(const Exchange &) = delete;
     Exchange &operator=(const Exchange &) = delete;
-    QList<db::BackupEntry> backups() const { return store.list(kPassword); }
+    QList<nomination::BackupEntry> backups() const { return store.list(kPassword); }
     QString exportPackage(const QList<qint64> &ids, const QString &name = QStringLiteral("package.mdb"))
     {
         const QString path = t.path(name);
@@ -159,11 +159,11 @@ TEST(PackageImport, DuplicateNumbersAskAndTheAnswerDecides)
     for (int round = 0; round < 2; ++round) {
         result = x.importAll(path);
         EXPECT_EQ(result.replaced, 1);
-        const QList<db::BackupEntry> made = x.backups();
+        const QList<nomination::BackupEntry> made = x.backups();
         ASSERT_EQ(made.size(), round + 1);
         EXPECT_EQ(result.backup, made.first().path);
         EXPECT_EQ(made.first().reason, QStringLiteral("导入替换数据之前"));
-        EXPECT_EQ(made.first().state, db::BackupEntry::State::Sound);
+        EXPECT_EQ(made.first().state, nomination::BackupEntry::State::Sound);
     }
     EXPECT_EQ(x.receiver->scalar(QStringLiteral("SELECT count(*) FROM 候选人 WHERE 证件号码 = :N"), {{QStringLiteral("N"), number}}).toInt(), 1)
         << "the deleted one went with it";

@@ -103,7 +103,7 @@ private slots:
     {
         test::GuiEnvironment env;
         const QString stem = QFileInfo(env.data().connection().path()).completeBaseName();
-        const QString folder = db::BackupStore::defaultFolder(env.data().connection().path());
+        const QString folder = nomination::BackupStore::defaultFolder(env.data().connection().path());
         QVERIFY(QDir().mkpath(folder));
         const QString empty = QDir(folder).filePath(stem + QStringLiteral("-29990101-000000.mdb"));
         QVERIFY(QFile(empty).open(QIODevice::WriteOnly));
@@ -118,8 +118,8 @@ private slots:
         QCOMPARE(cellText(grid, 0, 2), QStringLiteral("—"));
         QCOMPARE(cellText(grid, 1, 4), QStringLiteral("完好"));
         // the longest state, of a backup made before the password changed, in full
-        QVERIFY(grid->columnWidth(4) >
-                grid->fontMetrics().horizontalAdvance(db::BackupEntry::stateText(db::BackupEntry::State::SoundOtherKey)));
+        QVERIFY(grid->columnWidth(4) > grid->fontMetrics().horizontalAdvance(nomination::BackupEntry::stateText(
+                                           nomination::BackupEntry::State::SoundOtherKey)));
 
         QCOMPARE(grid->currentRow(), 1);
         // chosen all the same: refused, the database as it was
@@ -142,7 +142,8 @@ private slots:
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
         {
             auto c = db::Connection::open(path, key);
-            db::BackupStore(path, {}, db::BackupRetention(10, 30)).make(*c, key, QStringLiteral("手动备份"));
+            nomination::BackupStore(path, {}, nomination::BackupRetention(10, 30))
+                .make(*c, key, QStringLiteral("手动备份"));
         }
         QFile damage(path);
         QVERIFY(damage.open(QIODevice::ReadWrite));

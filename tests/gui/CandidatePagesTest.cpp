@@ -121,7 +121,7 @@ private slots:
         shell::TFormMain main;
         showActive(main);
         auto *page = open<candidates::TPageCandList>(main, "候选人列表");
-        const auto found = db::CompletenessRules::evaluate(c, db::CandidateSelection::notDeleted());
+        const auto found = nomination::CompletenessRules::evaluate(c, nomination::CandidateSelection::notDeleted());
         QCOMPARE(page->list()->recordCount(), 3);
         widgets::RecordSetModel *model = page->grid()->recordModel();
         const int column = 1; // beside the name

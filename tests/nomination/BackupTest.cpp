@@ -37,7 +37,10 @@ void addCandidate(db::Connection &c, const QString &uuid, const QString &name, c
 
 int rowsOf(db::Connection &c) { return c.scalar(QStringLiteral("SELECT COUNT(*) FROM 候选人")).toInt(); }
 
-db::BackupStore storeOf(const db::Connection &c) { return db::BackupStore(c.path(), {}, db::BackupRetention(10, 30)); }
+nomination::BackupStore storeOf(const db::Connection &c)
+{
+    return nomination::BackupStore(c.path(), {}, nomination::BackupRetention(10, 30));
+}
 
 void overwriteMiddle(const QString &path)
 {
@@ -48,7 +51,7 @@ void overwriteMiddle(const QString &path)
 }
 
 // answers set by the test; records what was asked
-class SetAnswers : public db::RestoreQuestions {
+class SetAnswers : public nomination::RestoreQuestions {
 public:
     bool yes = true;
     QStringList passwords;
@@ -74,8 +77,8 @@ TEST(Backup, IsAnEncryptedCopyThatOpensWithItsKeyOnly)
     test::TestDatabase t;
     auto c = t.empty(QStringLiteral("ovra2019.mdb"));
     addCandidate(*c, QStringLiteral("u-0001"), QStringLiteral("张三"), QStringLiteral("2026-12-01 10:00:00"));
-    db::BackupStore store = storeOf(*c);
-    const db::BackupEntry made = store.make(*c, kKey, QStringLiteral("手动备份"));
+    nomination::BackupStore store = storeOf(*c);
+    const nomination::BackupEntry made = store.make(*c, kKey, QStringLiteral("手动备份"));
 
     EXPECT_EQ(QFileInfo(made.path).absolutePath(), QDir(t.path({})).filePath(QStringLiteral("备份")));
     EXPECT_TRUE(QFileInfo(made.path).fileName().contains(QRegularExpression(QStringLiteral("^ovra2019-\\d{8}-\\d{6}\\.mdb$"))));
@@ -86,7 +89,7 @@ TEST(Backup, IsAnEncryptedCopyThatOpensWithItsKeyOnly)
     EXPECT_THROW(db::Connection::openReadOnly(made.path, QStringLiteral("wrong")), db::DbError);
     auto copy = db::Connection::openReadOnly(made.path, kKey);
     EXPECT_EQ(copy->scalar(QStringLiteral("SELECT 姓名 FROM 候选人")).toString(), QStringLiteral("张三"));
-    const auto record = db::BackupRecord::read(made.path);
+    const auto record = nomination::BackupRecord::read(made.path);
     ASSERT_TRUE(record);
     EXPECT_EQ(record->reason, QStringLiteral("手动备份"));
     EXPECT_EQ(record->size, QFileInfo(made.path).size());
@@ -97,20 +100,20 @@ TEST(Backup, BeforeAStepItHoldsTheStateBeforeTheStep)
     test::TestDatabase t;
     auto c = t.empty(QStringLiteral("ovra2019.mdb"));
     addCandidate(*c, QStringLiteral("u-0001"), QStringLiteral("张三"), {});
-    db::BackupPolicy::enable(storeOf(*c), kKey);
+    nomination::BackupPolicy::enable(storeOf(*c), kKey);
     candidates::CandidateWipe::run(*c);
-    db::BackupPolicy::disable();
+    nomination::BackupPolicy::disable();
     EXPECT_EQ(rowsOf(*c), 0);
 
-    const QList<db::BackupEntry> list = storeOf(*c).list(kKey);
+    const QList<nomination::BackupEntry> list = storeOf(*c).list(kKey);
     ASSERT_EQ(list.size(), 1);
     EXPECT_EQ(list[0].reason, QStringLiteral("删除全部数据之前"));
     EXPECT_EQ(list[0].candidates, 1);
-    EXPECT_EQ(list[0].state, db::BackupEntry::State::Sound);
+    EXPECT_EQ(list[0].state, nomination::BackupEntry::State::Sound);
     // written under the lock before the step: never once something was written
     db::Transaction tx(*c);
     addCandidate(*c, QStringLiteral("u-0002"), QStringLiteral("李四"), {});
-    db::BackupStore store = storeOf(*c);
+    nomination::BackupStore store = storeOf(*c);
     EXPECT_THROW(store.make(*c, kKey, QStringLiteral("x")), db::DbError);
 }
 
@@ -127,23 +130,23 @@ TEST(Backup, HoldsOnlyWhatWasCommitted)
         auto other = db::Connection::open(c->path(), kKey);
         db::Transaction writing(*other);
         addCandidate(*other, QStringLiteral("u-0002"), QStringLiteral("李四"), {});
-        db::BackupStore store = storeOf(*c);
-        const db::BackupEntry made = store.make(*c, kKey, QStringLiteral("手动备份"));
+        nomination::BackupStore store = storeOf(*c);
+        const nomination::BackupEntry made = store.make(*c, kKey, QStringLiteral("手动备份"));
         EXPECT_EQ(made.candidates, 1);
         EXPECT_EQ(rowsOf(*db::Connection::openReadOnly(made.path, kKey)), 1);
         writing.commit();
     }
     EXPECT_EQ(rowsOf(*c), 2) << "the other program's write was not in the way";
     {
-        const QByteArray committed = db::BackupRecord::checksumOf(c->path());
+        const QByteArray committed = nomination::BackupRecord::checksumOf(c->path());
         // a cache this small spills the change into the file before it is committed
         c->execScript(QStringLiteral("PRAGMA cache_size = 2"));
         db::Transaction step(*c);
         c->execScript(QStringLiteral("CREATE TABLE 另一个表 AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000)"
                                      " SELECT i, printf('%0200d', i) AS t FROM n"));
         ASSERT_TRUE(c->holdsUnusedWriteLock()) << "no row was changed";
-        ASSERT_NE(db::BackupRecord::checksumOf(c->path()), committed) << "the file holds uncommitted pages";
-        db::BackupStore store = storeOf(*c);
+        ASSERT_NE(nomination::BackupRecord::checksumOf(c->path()), committed) << "the file holds uncommitted pages";
+        nomination::BackupStore store = storeOf(*c);
         try {
             store.make(*c, kKey, QStringLiteral("x"));
             ADD_FAILURE() << "a backup of a file with uncommitted pages";
@@ -162,26 +165,28 @@ TEST(BackupPolicy, BeforeAStepOnlyUnderTheUnusedWriteLockOfAWritableFile)
     test::TestDatabase t;
     auto c = t.empty(QStringLiteral("ovra2019.mdb"));
     addCandidate(*c, QStringLiteral("u-0001"), QStringLiteral("张三"), {});
-    EXPECT_THROW(db::BackupPolicy::beforeStep(*c, QStringLiteral("x")), db::DbError) << "no lock held";
+    EXPECT_THROW(nomination::BackupPolicy::beforeStep(*c, QStringLiteral("x")), db::DbError) << "no lock held";
     {
         db::Transaction transaction(*c);
         addCandidate(*c, QStringLiteral("u-0002"), QStringLiteral("李四"), {});
-        EXPECT_THROW(db::BackupPolicy::beforeStep(*c, QStringLiteral("x")), db::DbError) << "already written under the lock";
+        EXPECT_THROW(nomination::BackupPolicy::beforeStep(*c, QStringLiteral("x")), db::DbError)
+            << "already written under the lock";
     }
     {
         db::Transaction transaction(*c);
-        EXPECT_EQ(db::BackupPolicy::beforeStep(*c, QStringLiteral("x")), QString()) << "not enabled for the file";
+        EXPECT_EQ(nomination::BackupPolicy::beforeStep(*c, QStringLiteral("x")), QString())
+            << "not enabled for the file";
     }
     auto readOnly = db::Connection::openReadOnly(c->path(), kKey);
-    db::BackupPolicy::enable(storeOf(*c), kKey);
+    nomination::BackupPolicy::enable(storeOf(*c), kKey);
     try {
-        db::BackupPolicy::beforeStep(*readOnly, QStringLiteral("x"));
+        nomination::BackupPolicy::beforeStep(*readOnly, QStringLiteral("x"));
         ADD_FAILURE() << "a backup for a step on a database that cannot be written";
     } catch (const db::DbError &e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("是只读的，不能写入"))) << e.message().toStdString();
         EXPECT_FALSE(e.message().contains(QStringLiteral("写锁")));
     }
-    db::BackupPolicy::disable();
+    nomination::BackupPolicy::disable();
     EXPECT_TRUE(storeOf(*c).list(kKey).isEmpty());
 }
 
@@ -197,7 +202,7 @@ TEST(BackupPolicy, AWipeWhoseBackupFailsWipesNothing)
         c->exec(QStringLiteral("INSERT INTO 增选年度 (增选年度) VALUES (:Y)"), {{QStringLiteral("Y"), QString::number(1800 + i)}});
     const auto wipeFails = [&](const char *cause) {
         SCOPED_TRACE(cause);
-        db::BackupPolicy::enable(storeOf(*c), kKey);
+        nomination::BackupPolicy::enable(storeOf(*c), kKey);
         try {
             candidates::CandidateWipe::run(*c);
             ADD_FAILURE() << "wiped without a backup";
@@ -206,7 +211,7 @@ TEST(BackupPolicy, AWipeWhoseBackupFailsWipesNothing)
             EXPECT_TRUE(e.message().contains(QString::fromUtf8(cause))) << e.message().toStdString();
             EXPECT_TRUE(e.message().endsWith(QStringLiteral("数据没有删除，本地数据没有改变。"))) << e.message().toStdString();
         }
-        db::BackupPolicy::disable();
+        nomination::BackupPolicy::disable();
         EXPECT_FALSE(c->inTransaction());
         // read afresh: the connection that met the damaged page may go on failing
         EXPECT_EQ(rowsOf(*db::Connection::openReadOnly(c->path(), kKey)), 1);
@@ -220,7 +225,7 @@ TEST(BackupPolicy, AWipeWhoseBackupFailsWipesNothing)
     ASSERT_TRUE(QFile::remove(folder));
 
     const QString sound = storeOf(*c).make(*c, kKey, QStringLiteral("手动备份")).path;
-    const QByteArray soundBytes = db::BackupRecord::checksumOf(sound);
+    const QByteArray soundBytes = nomination::BackupRecord::checksumOf(sound);
     const qint64 page = c->scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = '增选年度'")).toLongLong();
     const qint64 pageSize = c->scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
     const QString path = c->path();
@@ -233,10 +238,10 @@ TEST(BackupPolicy, AWipeWhoseBackupFailsWipesNothing)
     }
     c = db::Connection::open(path, kKey);
     wipeFails("完整性检查");
-    const QList<db::BackupEntry> list = storeOf(*c).list(kKey);
+    const QList<nomination::BackupEntry> list = storeOf(*c).list(kKey);
     ASSERT_EQ(list.size(), 1) << "no backup of the damaged file";
     EXPECT_EQ(list[0].path, sound);
-    EXPECT_EQ(db::BackupRecord::checksumOf(sound), soundBytes);
+    EXPECT_EQ(nomination::BackupRecord::checksumOf(sound), soundBytes);
     EXPECT_TRUE(QDir(folder).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
@@ -244,26 +249,26 @@ TEST(Backup, ADamagedBackupIsListedAsDamagedAndNeverOfferedAsTheNewestSound)
 {
     test::TestDatabase t;
     auto c = t.empty(QStringLiteral("ovra2019.mdb"));
-    db::BackupStore store = storeOf(*c);
+    nomination::BackupStore store = storeOf(*c);
     const QString older = store.make(*c, kKey, QStringLiteral("一")).path;
     addCandidate(*c, QStringLiteral("u-0001"), QStringLiteral("张三"), {});
     const QString newer = store.make(*c, kKey, QStringLiteral("二")).path;
     // made with another key: only its record can tell whether its bytes changed
     auto other = t.empty(QStringLiteral("other.mdb"));
-    db::BackupStore otherStore(other->path(), store.folder(), db::BackupRetention(10, 30));
+    nomination::BackupStore otherStore(other->path(), store.folder(), nomination::BackupRetention(10, 30));
     const QString otherKey = otherStore.make(*other, kKey, QStringLiteral("三")).path;
     const QString foreign = QDir(store.folder()).filePath(QStringLiteral("ovra2019-29990101-000000.mdb"));
     ASSERT_TRUE(QFile::rename(otherKey, foreign));
-    ASSERT_TRUE(QFile::rename(db::BackupRecord::pathFor(otherKey), db::BackupRecord::pathFor(foreign)));
+    ASSERT_TRUE(QFile::rename(nomination::BackupRecord::pathFor(otherKey), nomination::BackupRecord::pathFor(foreign)));
 
     overwriteMiddle(newer);
     const auto states = [&](const QString &key) {
-        QMap<QString, db::BackupEntry::State> m;
-        for (const db::BackupEntry &e : store.list(key))
+        QMap<QString, nomination::BackupEntry::State> m;
+        for (const nomination::BackupEntry &e : store.list(key))
             m.insert(e.path, e.state);
         return m;
     };
-    using State = db::BackupEntry::State;
+    using State = nomination::BackupEntry::State;
     // the file with another key is checked as sound by its bytes; the damaged one is told by the engine
     EXPECT_EQ(states(QStringLiteral("another key")).value(foreign), State::SoundOtherKey);
     auto seen = states(kKey);
@@ -275,7 +280,7 @@ TEST(Backup, ADamagedBackupIsListedAsDamagedAndNeverOfferedAsTheNewestSound)
     EXPECT_EQ(seen.value(foreign), State::Damaged) << "its bytes are not those recorded";
 
     QFile::remove(foreign);
-    const auto newest = db::BackupStore::newestSound(store.list(kKey));
+    const auto newest = nomination::BackupStore::newestSound(store.list(kKey));
     ASSERT_TRUE(newest);
     EXPECT_EQ(newest->path, older);
 }
@@ -288,7 +293,7 @@ TEST(BackupRetention, KeepsTheLastFewOnePerDayAndTheNewestSound)
         const char *what;
         int keepLast;
         int keepDays;
-        QList<db::BackupRetention::Item> items;
+        QList<nomination::BackupRetention::Item> items;
         QList<int> removed;
     };
     const QList<Case> cases{
@@ -305,7 +310,7 @@ TEST(BackupRetention, KeepsTheLastFewOnePerDayAndTheNewestSound)
         {"nothing to keep from: nothing removed", 10, 30, {}, {}},
     };
     for (const Case &k : cases) {
-        QList<int> removed = db::BackupRetention(k.keepLast, k.keepDays).toRemove(k.items, now);
+        QList<int> removed = nomination::BackupRetention(k.keepLast, k.keepDays).toRemove(k.items, now);
         std::sort(removed.begin(), removed.end());
         EXPECT_EQ(removed, k.removed) << k.what;
     }
@@ -317,7 +322,7 @@ TEST(BackupRestore, ShowsTheDifferencesBacksUpTodayAndPutsTheBackupBack)
     auto c = t.empty(QStringLiteral("ovra2019.mdb"));
     addCandidate(*c, QStringLiteral("u-0001"), QStringLiteral("张三"), QStringLiteral("2026-12-01 10:00:00"));
     addCandidate(*c, QStringLiteral("u-0002"), QStringLiteral("李四"), QStringLiteral("2026-12-01 10:00:00"));
-    db::BackupStore store = storeOf(*c);
+    nomination::BackupStore store = storeOf(*c);
     const QString backup = store.make(*c, kKey, QStringLiteral("手动备份")).path;
     c->exec(QStringLiteral("DELETE FROM 候选人 WHERE 候选人UUID = 'u-0002'"));
     c->exec(QStringLiteral("UPDATE 候选人 SET 修改时间 = '2027-01-02 09:00:00' WHERE 候选人UUID = 'u-0001'"));
@@ -325,13 +330,13 @@ TEST(BackupRestore, ShowsTheDifferencesBacksUpTodayAndPutsTheBackupBack)
 
     SetAnswers no;
     no.yes = false;
-    EXPECT_FALSE(db::BackupRestore(*c, kKey, store).run(backup, no));
+    EXPECT_FALSE(nomination::BackupRestore(*c, kKey, store).run(backup, no));
     EXPECT_EQ(rowsOf(*c), 2);
     EXPECT_EQ(store.list(kKey).size(), 1) << "declined: nothing backed up";
 
     {
         auto copy = db::Connection::openReadOnly(backup, kKey);
-        const db::BackupComparison diff = db::BackupComparison::of(*c, *copy);
+        const nomination::BackupComparison diff = nomination::BackupComparison::of(*c, *copy);
         ASSERT_EQ(diff.onlyInBackup.size(), 1);
         EXPECT_EQ(diff.onlyInBackup[0].name, QStringLiteral("李四"));
         ASSERT_EQ(diff.onlyToday.size(), 1);
@@ -341,7 +346,7 @@ TEST(BackupRestore, ShowsTheDifferencesBacksUpTodayAndPutsTheBackupBack)
         EXPECT_EQ(diff.changed[0].backupChanged, QStringLiteral("2026-12-01 10:00:00"));
     }
     SetAnswers yes;
-    db::BackupRestore restore(*c, kKey, store);
+    nomination::BackupRestore restore(*c, kKey, store);
     ASSERT_TRUE(restore.run(backup, yes));
     ASSERT_EQ(yes.asked.size(), 1);
     EXPECT_TRUE(yes.asked[0].contains(QStringLiteral("李四"))) << yes.asked[0].toStdString();
@@ -363,7 +368,7 @@ TEST(BackupRestore, ABackupOfAnotherKeyAsksForItAndIsReKeyedToTheCurrentOne)
 {
     test::TestDatabase t;
     auto c = t.empty(QStringLiteral("ovra2019.mdb"));
-    db::BackupStore store = storeOf(*c);
+    nomination::BackupStore store = storeOf(*c);
     // a backup made while the office had a key of its own
     const QString ownKey = QStringLiteral("办公室的密码-7");
     auto old = t.empty(QStringLiteral("old.mdb"));
@@ -371,12 +376,14 @@ TEST(BackupRestore, ABackupOfAnotherKeyAsksForItAndIsReKeyedToTheCurrentOne)
     old.reset();
     auto keyed = db::Connection::open(t.path(QStringLiteral("old.mdb")), ownKey);
     addCandidate(*keyed, QStringLiteral("u-0009"), QStringLiteral("赵六"), {});
-    const QString backup = db::BackupStore(keyed->path(), store.folder(), db::BackupRetention(10, 30)).make(*keyed, ownKey, QStringLiteral("x")).path;
+    const QString backup = nomination::BackupStore(keyed->path(), store.folder(), nomination::BackupRetention(10, 30))
+                               .make(*keyed, ownKey, QStringLiteral("x"))
+                               .path;
     keyed.reset();
 
     SetAnswers wrongThenRight;
     wrongThenRight.passwords = {QStringLiteral("not it"), ownKey};
-    ASSERT_TRUE(db::BackupRestore(*c, kKey, store).run(backup, wrongThenRight));
+    ASSERT_TRUE(nomination::BackupRestore(*c, kKey, store).run(backup, wrongThenRight));
     EXPECT_EQ(wrongThenRight.asked.size(), 3) << "two passwords, then the question";
     for (const QString &asked : wrongThenRight.asked)
         EXPECT_FALSE(asked.contains(ownKey)) << "the password is never shown";
@@ -388,10 +395,10 @@ TEST(BackupRestore, ABackupOfAnotherKeyAsksForItAndIsReKeyedToTheCurrentOne)
 
     auto again = db::Connection::open(t.path(QStringLiteral("ovra2019.mdb")), kKey);
     SetAnswers gaveUp;
-    EXPECT_FALSE(db::BackupRestore(*again, kKey, store).run(backup, gaveUp));
+    EXPECT_FALSE(nomination::BackupRestore(*again, kKey, store).run(backup, gaveUp));
     SetAnswers neverRight;
     neverRight.passwords = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), ownKey};
-    EXPECT_THROW(db::BackupRestore(*again, kKey, store).run(backup, neverRight), db::DbError);
+    EXPECT_THROW(nomination::BackupRestore(*again, kKey, store).run(backup, neverRight), db::DbError);
     EXPECT_EQ(rowsOf(*again), 1);
 }
 
@@ -411,7 +418,7 @@ TEST(BackupRestore, ADamagedDatabaseIsReplacedAndKeptAside)
     ASSERT_FALSE(db::IntegrityCheck::soundFile(path, kKey));
 
     SetAnswers answers;
-    const QString aside = db::BackupRestore::replaceDamaged(path, backup, kKey, answers);
+    const QString aside = nomination::BackupRestore::replaceDamaged(path, backup, kKey, answers);
     EXPECT_TRUE(QFileInfo::exists(aside));
     EXPECT_TRUE(QFileInfo::exists(aside + QStringLiteral("-journal")));
     EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("-journal")));
@@ -428,25 +435,26 @@ TEST(BackupStore, OddFilesInTheFolderAreToldForWhatTheyAre)
     test::TestDatabase t;
     auto c = t.empty(QStringLiteral("ovra2019.mdb"));
     addCandidate(*c, QStringLiteral("u-0001"), QStringLiteral("张三"), {});
-    db::BackupStore store = storeOf(*c);
+    nomination::BackupStore store = storeOf(*c);
     const QString sound = store.make(*c, kKey, QStringLiteral("手动备份")).path;
     const QDir folder(store.folder());
     const QString empty = folder.filePath(QStringLiteral("ovra2019-29990101-000000.mdb"));
     const QString unrecorded = folder.filePath(QStringLiteral("ovra2019-20000101-000000.mdb"));
-    const QString orphan = db::BackupRecord::pathFor(folder.filePath(QStringLiteral("ovra2019-20000102-000000.mdb")));
+    const QString orphan =
+        nomination::BackupRecord::pathFor(folder.filePath(QStringLiteral("ovra2019-20000102-000000.mdb")));
     ASSERT_TRUE(QFile(empty).open(QIODevice::WriteOnly));
     ASSERT_TRUE(QFile::copy(sound, unrecorded));
-    ASSERT_TRUE(QFile::copy(db::BackupRecord::pathFor(sound), orphan));
+    ASSERT_TRUE(QFile::copy(nomination::BackupRecord::pathFor(sound), orphan));
 
-    QMap<QString, db::BackupEntry> listed;
-    for (const db::BackupEntry &e : store.list(kKey))
+    QMap<QString, nomination::BackupEntry> listed;
+    for (const nomination::BackupEntry &e : store.list(kKey))
         listed.insert(e.path, e);
     EXPECT_EQ(listed.keys(), (QList<QString>{unrecorded, sound, empty})) << "a record alone is no backup";
-    using State = db::BackupEntry::State;
+    using State = nomination::BackupEntry::State;
     EXPECT_EQ(listed.value(empty).state, State::Damaged);
     EXPECT_EQ(listed.value(unrecorded).state, State::Sound);
     EXPECT_EQ(listed.value(unrecorded).candidates, 1) << "counted from the file itself";
-    const auto newest = db::BackupStore::newestSound(store.list(kKey));
+    const auto newest = nomination::BackupStore::newestSound(store.list(kKey));
     ASSERT_TRUE(newest);
     EXPECT_EQ(newest->path, sound) << "the empty file is newer by its name, but never offered";
 
@@ -454,7 +462,7 @@ TEST(BackupStore, OddFilesInTheFolderAreToldForWhatTheyAre)
     SetAnswers yes;
     const int backups = int(store.list(kKey).size());
     try {
-        db::BackupRestore(*c, kKey, store).run(empty, yes);
+        nomination::BackupRestore(*c, kKey, store).run(empty, yes);
         ADD_FAILURE() << "an empty file was restored";
     } catch (const db::DbError &e) {
         EXPECT_EQ(e.message(), QStringLiteral("备份“%1”不是本系统的数据库（空文件或其他文件），不能用来恢复。")
@@ -472,7 +480,7 @@ TEST(BackupStore, OddFilesInTheFolderAreToldForWhatTheyAre)
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }();
-    EXPECT_THROW(db::BackupRestore::replaceDamaged(path, empty, kKey, yes), db::DbError);
+    EXPECT_THROW(nomination::BackupRestore::replaceDamaged(path, empty, kKey, yes), db::DbError);
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), damaged);
@@ -480,7 +488,8 @@ TEST(BackupStore, OddFilesInTheFolderAreToldForWhatTheyAre)
     // the next backup clears the record left alone, and only that
     c.reset();
     auto other = t.empty(QStringLiteral("other.mdb"));
-    db::BackupStore(path, store.folder(), db::BackupRetention(10, 30)).make(*other, kKey, QStringLiteral("手动备份"));
+    nomination::BackupStore(path, store.folder(), nomination::BackupRetention(10, 30))
+        .make(*other, kKey, QStringLiteral("手动备份"));
     EXPECT_FALSE(QFileInfo::exists(orphan));
     EXPECT_TRUE(QFileInfo::exists(unrecorded));
     EXPECT_TRUE(QFileInfo::exists(empty));
@@ -500,7 +509,7 @@ TEST(BackupStore, AFolderThatTakesNoFileSaysSo)
         probe.remove();
         folder = QStringLiteral("/proc/self");
     }
-    db::BackupStore store(c->path(), folder, db::BackupRetention(10, 30));
+    nomination::BackupStore store(c->path(), folder, nomination::BackupRetention(10, 30));
     try {
         store.make(*c, kKey, QStringLiteral("手动备份"));
         ADD_FAILURE() << "a backup was made in " << folder.toStdString();

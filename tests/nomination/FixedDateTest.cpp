@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace ovra::db;
+using namespace ovra::nomination;
 
 TEST(FixedDate, StoredDaysAndMonthValues)
 {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-using ovra::db::IdentityNumber;
+using ovra::nomination::IdentityNumber;
 using Verdict = IdentityNumber::Verdict;
 
 TEST(IdentityNumber, CheckCharacterAndBirthDate)

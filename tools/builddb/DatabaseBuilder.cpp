@@ -134,7 +134,7 @@ void DatabaseBuilder::build(const QString &outPath, const QString &password) con
             transaction.commit();
         }
         // the program's open would add them to the user's copy otherwise
-        db::CompletenessRules::ensureIndexes(*connection);
+        nomination::CompletenessRules::ensureIndexes(*connection);
     } catch (...) {
         QFile::remove(partial);
         throw;

@@ -9,9 +9,9 @@ namespace ovra::printing {
 
 QString CoverPaper::templateName() const
 {
-    if (channel() == db::NominatingChannel::Academicians)
+    if (channel() == nomination::NominatingChannel::Academicians)
         return QStringLiteral("提名书封皮院士");
-    if (channel() == db::NominatingChannel::SpecialGroup)
+    if (channel() == nomination::NominatingChannel::SpecialGroup)
         return QStringLiteral("提名书封皮特别");
     return QStringLiteral("提名书封皮科协");
 }
@@ -21,7 +21,7 @@ QString CoverPaper::errorCaption() const { return QStringLiteral("打印提名�
 
 void CoverPaper::fill(FillPlan &plan)
 {
-    const bool academicians = channel() == db::NominatingChannel::Academicians;
+    const bool academicians = channel() == nomination::NominatingChannel::Academicians;
     const QVariantMap row = firstRow(PaperStatements::coverCandidate(channel()));
     plan.put(QStringLiteral("$候选人$姓名$"), PaperText::coverName(text(row, "姓名")));
     QString title = text(row, academicians ? "技术职务" : "技术职称");
@@ -32,7 +32,7 @@ void CoverPaper::fill(FillPlan &plan)
     plan.put(QStringLiteral("$候选人$拟提名学部$"), text(row, "拟提名学部"));
     if (!academicians)
         plan.put(QStringLiteral("$候选人$推荐部门学术团体$"), text(row, "推荐单位名称"));
-    if (channel() == db::NominatingChannel::SpecialGroup) {
+    if (channel() == nomination::NominatingChannel::SpecialGroup) {
         const QVariantMap supplement = firstRow(PaperStatements::coverSecrecy());
         plan.put(QStringLiteral("$候选人$密级和时限$"),
                 PaperText::secrecyAndPeriod(text(supplement, "单位附件密级"), text(supplement, "单位密级时限")));

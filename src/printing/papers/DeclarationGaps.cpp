@@ -16,7 +16,7 @@ QStringList DeclarationGaps::of(db::RecordSet &query, qint64 candidateId)
         for (const char *column : {"学风道德", "机关干部", "军队干部", "党政处分"}) {
             const QString name = QString::fromUtf8(column);
             if (PaperText::undeclared(PaperText::value(query.value(name))))
-                gaps << db::CompletenessRules::displayName(name);
+                gaps << nomination::CompletenessRules::displayName(name);
         }
     query.close();
     return gaps;

@@ -71,8 +71,8 @@ QList<PaperKind> NominationDocument::papers() const
 {
     const auto cover = NominationPapers::make(NominationPapers::kind<CoverPaper>(), m_query, m_id);
     const int channel = cover->channel();
-    return NominationPapers::forChannel(channel,
-                                        channel == db::NominatingChannel::Academicians ? 0 : m_nominatingUnit());
+    return NominationPapers::forChannel(
+        channel, channel == nomination::NominatingChannel::Academicians ? 0 : m_nominatingUnit());
 }
 
 QList<NominationDocument::PaperOutcome> NominationDocument::printEach(const QString &folder)

@@ -29,8 +29,8 @@ template <class Paper> struct Of {
 };
 
 constexpr bool always(int, int) { return true; }
-constexpr bool academicians(int channel, int) { return channel == db::NominatingChannel::Academicians; }
-constexpr bool others(int channel, int) { return channel != db::NominatingChannel::Academicians; }
+constexpr bool academicians(int channel, int) { return channel == nomination::NominatingChannel::Academicians; }
+constexpr bool others(int channel, int) { return channel != nomination::NominatingChannel::Academicians; }
 // a body that is itself a nominating unit has no selection committee
 constexpr bool selectedByCommittee(int channel, int nominatingUnit)
 {

@@ -80,9 +80,9 @@ QString PaperText::shortDate(const QVariant &v)
 
 QString PaperText::acceptedChannel(int channel)
 {
-    if (channel == db::NominatingChannel::Academicians)
+    if (channel == nomination::NominatingChannel::Academicians)
         return QStringLiteral("院士");
-    if (channel == db::NominatingChannel::SpecialGroup)
+    if (channel == nomination::NominatingChannel::SpecialGroup)
         return QStringLiteral("特别通道");
     return QStringLiteral("中国科协");
 }

@@ -8,8 +8,8 @@ namespace ovra::printing {
 
 QString RecommendationPaper::templateName() const
 {
-    return channel() == db::NominatingChannel::SpecialGroup ? QStringLiteral("提名书部门推荐意见")
-                                                            : QStringLiteral("提名书学术团体推荐意见");
+    return channel() == nomination::NominatingChannel::SpecialGroup ? QStringLiteral("提名书部门推荐意见")
+                                                                    : QStringLiteral("提名书学术团体推荐意见");
 }
 
 QString RecommendationPaper::outputBaseName() const { return candidateName() + QStringLiteral("的推荐意见"); }

@@ -9,8 +9,8 @@ namespace ovra::printing {
 
 QString SelectionOpinionPaper::templateName() const
 {
-    return channel() == db::NominatingChannel::SpecialGroup ? QStringLiteral("提名书特别小组评审意见")
-                                                            : QStringLiteral("提名书科协遴选意见");
+    return channel() == nomination::NominatingChannel::SpecialGroup ? QStringLiteral("提名书特别小组评审意见")
+                                                                    : QStringLiteral("提名书科协遴选意见");
 }
 
 QString SelectionOpinionPaper::outputBaseName() const { return candidateName() + QStringLiteral("的提名意见"); }

@@ -19,7 +19,7 @@ void UnitReviewPaper::fill(FillPlan &plan)
     plan.put(QStringLiteral("$提$附件$"), volumes);
     plan.put(QStringLiteral("$提$密级$"),
             volumes == QStringLiteral("0") ? QString() : QStringLiteral("，密级情况为：") + level);
-    if (channel() == db::NominatingChannel::SpecialGroup) {
+    if (channel() == nomination::NominatingChannel::SpecialGroup) {
         plan.put(QStringLiteral("$候$密级1$"), QStringLiteral("密级为："));
         plan.put(QStringLiteral("$候$密级2$"), level);
     } else {
