@@ -61,6 +61,17 @@ void type(QWidget *w, const QString &text)
 
 QString currentName(db::RecordSet *set) { return set->value(QStringLiteral("姓名")).toString(); }
 
+// The main window shown and active, on the candidate list; null when it is not.
+candidates::TPageCandList *openList(shell::TFormMain &main)
+{
+    main.show();
+    QApplication::setActiveWindow(&main);
+    if (!QTest::qWaitForWindowActive(&main))
+        return nullptr;
+    main.NewPage(QStringLiteral("候选人列表"), 0, false);
+    return qobject_cast<candidates::TPageCandList *>(main.currentPage());
+}
+
 // 林清远 of the fixture and two more whose names, pinyin and 证件号码 tell them apart
 QHash<QString, qint64> addNamed(db::Connection &c)
 {
@@ -105,11 +116,7 @@ private slots:
         env.setChannel("1");
         const QHash<QString, qint64> ids = addNamed(env.data().connection());
         shell::TFormMain main;
-        main.show();
-        QApplication::setActiveWindow(&main);
-        QVERIFY(QTest::qWaitForWindowActive(&main));
-        main.NewPage(QStringLiteral("候选人列表"), 0, false);
-        auto *page = qobject_cast<candidates::TPageCandList *>(main.currentPage());
+        auto *page = openList(main);
         QVERIFY(page);
         widgets::DBGrid *grid = page->grid();
         db::RecordSet *list = page->list();
@@ -201,11 +208,7 @@ private slots:
         env.setChannel("1");
         const QHash<QString, qint64> ids = addNamed(env.data().connection());
         shell::TFormMain main;
-        main.show();
-        QApplication::setActiveWindow(&main);
-        QVERIFY(QTest::qWaitForWindowActive(&main));
-        main.NewPage(QStringLiteral("候选人列表"), 0, false);
-        auto *page = qobject_cast<candidates::TPageCandList *>(main.currentPage());
+        auto *page = openList(main);
         QVERIFY(page);
         auto *box = page->findChild<widgets::GridSearchBox *>();
         box->setFocus();
