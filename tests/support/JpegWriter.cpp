@@ -1,5 +1,6 @@
 #include "JpegWriter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -8,7 +9,11 @@
 
 namespace ovra::test {
 
-QByteArray JpegWriter::encode(int width, int height, const Colour &colour, int quality, bool grey, bool progressive)
+namespace {
+// One JPEG in memory: `configure` sets the quality and progression after the
+// defaults, `fillRow` writes scan line y into a row of width × components.
+template <class Configure, class FillRow>
+QByteArray compress(int width, int height, int components, J_COLOR_SPACE space, Configure configure, FillRow fillRow)
 {
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
@@ -19,23 +24,15 @@ QByteArray JpegWriter::encode(int width, int height, const Colour &colour, int q
     jpeg_mem_dest(&info, &buffer, &size);
     info.image_width = JDIMENSION(width);
     info.image_height = JDIMENSION(height);
-    info.input_components = grey ? 1 : 3;
-    info.in_color_space = grey ? JCS_GRAYSCALE : JCS_EXT_BGR;
+    info.input_components = components;
+    info.in_color_space = space;
     jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, quality, TRUE);
-    if (progressive)
-        jpeg_simple_progression(&info);
+    configure(info);
     jpeg_start_compress(&info, TRUE);
-    std::vector<unsigned char> row(std::size_t(width) * 3);
-    std::vector<unsigned char> greyRow(static_cast<std::size_t>(width));
+    std::vector<unsigned char> row(std::size_t(width) * std::size_t(components));
     while (info.next_scanline < info.image_height) {
-        const int y = int(info.next_scanline);
-        for (int x = 0; x < width; ++x)
-            colour(x, y, row.data() + std::size_t(x) * 3);
-        if (grey)
-            for (int x = 0; x < width; ++x)
-                greyRow[std::size_t(x)] = row[std::size_t(x) * 3];
-        JSAMPROW p = grey ? greyRow.data() : row.data();
+        fillRow(int(info.next_scanline), row.data());
+        JSAMPROW p = row.data();
         jpeg_write_scanlines(&info, &p, 1);
     }
     jpeg_finish_compress(&info);
@@ -44,32 +41,33 @@ QByteArray JpegWriter::encode(int width, int height, const Colour &colour, int q
     std::free(buffer);
     return out;
 }
+} // namespace
+
+QByteArray JpegWriter::encode(int width, int height, const Colour &colour, int quality, bool grey, bool progressive)
+{
+    std::vector<unsigned char> rgb(std::size_t(width) * 3);
+    return compress(
+        width, height, grey ? 1 : 3, grey ? JCS_GRAYSCALE : JCS_EXT_BGR,
+        [&](jpeg_compress_struct &info) {
+            jpeg_set_quality(&info, quality, TRUE);
+            if (progressive)
+                jpeg_simple_progression(&info);
+        },
+        [&](int y, unsigned char *row) {
+            unsigned char *colours = grey ? rgb.data() : row;
+            for (int x = 0; x < width; ++x)
+                colour(x, y, colours + std::size_t(x) * 3);
+            if (grey)
+                for (int x = 0; x < width; ++x)
+                    row[std::size_t(x)] = rgb[std::size_t(x) * 3];
+        });
+}
 
 QByteArray JpegWriter::cmyk(int width, int height)
 {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char *buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = JDIMENSION(width);
-    info.image_height = JDIMENSION(height);
-    info.input_components = 4;
-    info.in_color_space = JCS_CMYK;
-    jpeg_set_defaults(&info);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<unsigned char> row(std::size_t(width) * 4, 0x40);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW rows[] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    const QByteArray out(reinterpret_cast<const char *>(buffer), qsizetype(size));
-    jpeg_destroy_compress(&info);
-    std::free(buffer);
-    return out;
+    return compress(
+        width, height, 4, JCS_CMYK, [](jpeg_compress_struct &) {},
+        [&](int, unsigned char *row) { std::fill(row, row + std::size_t(width) * 4, 0x40); });
 }
 
 } // namespace ovra::test
